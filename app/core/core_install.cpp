@@ -2,7 +2,7 @@
 
 #include "core/partners/partner_edition_info.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "model/packages/package.h"
 #include "storage/database/active_package.h"
 #include "storage/prefs/pref_service.h"
@@ -40,7 +40,7 @@ void installCore()
         return AppState::instance().package->id;
     });
     prefs.setThemeApplier([](ThemeMode mode) {
-        if (PlatformStateManager::isInstalled())
-            PlatformStateManager::instance().setTheme(mode);
+        if (ShellState::isInstalled())
+            ShellState::instance().setTheme(mode);
     });
 }

@@ -2,27 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMutex>
 
-namespace {
-QMutex rootLock;
-QString rootOverride;
-} // namespace
-
-QString AssetFolder::root()
+const AssetFolder &AssetFolder::processDefault()
 {
-    {
-        const QMutexLocker locker(&rootLock);
-        if (!rootOverride.isEmpty())
-            return rootOverride;
-    }
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-}
-
-void AssetFolder::setRoot(const QString &root)
-{
-    const QMutexLocker locker(&rootLock);
-    rootOverride = root;
+    static const AssetFolder folder(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
+    return folder;
 }
 
 QString AssetFolder::filePath(const QString &assetPath)

@@ -9,6 +9,7 @@
 //   submit  as resume, then submitted by key;
 //   check   a start after the submission offers nothing.
 // Each child says what it saw in lines on its standard output.
+#include "asset_folder_fixture.h"
 #include "app_entry.h"
 #include "qml_items.h"
 #include "core/dialogs/dialog_service.h"
@@ -159,7 +160,7 @@ int failed(int code)
 // Returns the process's exit code; non-zero codes name the step that failed.
 int runChild(const QString &phase)
 {
-    AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+    useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
     QQuickWindow window;
     window.resize(1280, 720);
     const bp_host_channels channels { nullptr, [](void *, const char *, bp_event_fn, void *) { return 0; },

@@ -4,10 +4,12 @@
 // set-up page, "Download all" with progress on the tiles, "Continue", home; then a subject zip
 // imported from disk with the overlay. With BP_SCREENSHOT_DIR set (under Xvfb) each step is saved
 // as a picture.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "app_entry.h"
 #include "content_stand_in.h"
 #include "qml_items.h"
+#include "routed_root.h"
 #include "content/download/content_loader_controller.h"
 #include "content/files/file_handler.h"
 #include "content/setup/package_setup_controller.h"
@@ -49,7 +51,7 @@ class TestPackageRoad : public QObject
     QQuickWindow *_window = nullptr;
     QStringList _served;
 
-    QQuickItem *top() const { return Router::instance().currentItem(); }
+    QQuickItem *top() const { return topPage(); }
 
     // What went to the error log (shown when a step fails).
     QString errorLog() const
@@ -61,9 +63,7 @@ class TestPackageRoad : public QObject
     // Waits for the page stack's transition to end and the page on top to stand still.
     void settle()
     {
-        QQuickItem *stack = top() ? top()->parentItem() : nullptr;
-        QVERIFY(stack && stack->objectName() == QStringLiteral("appStack"));
-        QTRY_VERIFY(!stack->property("busy").toBool());
+        QVERIFY(settleTopPage());
         QVERIFY(waitSettled(top()));
     }
 
@@ -100,7 +100,7 @@ private slots:
         connect(_server.get(), &ContentStandIn::served, this, [this](const QString &line) { _served << line; });
         qputenv("BP_DATA_ROOT", _root.path().toUtf8());
         // The program's drawn images (the exam-body logos) beside the build's program.
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         qputenv("BP_MAIN_SERVER", "http://127.0.0.1:9/");
         qputenv("BP_CONTENT_SERVER", _server->baseUrl().toString().toUtf8());
     }

@@ -2,6 +2,7 @@
 // empty data folder, the built-in package, three learners who each have subjects, a saved result, a
 // study plan and a reminder, and fifty switches through the profile page to the next learner, each
 // tearing the home page down and building it afresh. The program must live through them all.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "../exam/exam_test_fixture.h"
 #include "app_entry.h"
@@ -153,7 +154,7 @@ private slots:
     void initTestCase()
     {
         qputenv("BP_DATA_ROOT", _root.path().toUtf8());
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         // Servers nobody answers on.
         qputenv("BP_MAIN_SERVER", "http://127.0.0.1:9/");
         qputenv("BP_CONTENT_SERVER", "http://127.0.0.1:9/");

@@ -62,7 +62,7 @@ QByteArray envelopeWith(const Json &data, const Json &time)
     return QByteArray::fromStdString(body.dump());
 }
 
-QStringList column(const RecordListModel *model, const char *role)
+QStringList column(const RowListModel *model, const char *role)
 {
     QStringList out;
     for (int i = 0; i < model->count(); ++i)
@@ -195,7 +195,7 @@ private slots:
         awaitTask(controller.load());
         QVERIFY2(controller.errorText().isEmpty(), qPrintable(controller.errorText()));
         QCOMPARE(rig.server.requests().last().target, QByteArray("/api/offline-app/challenge/leader-board/3"));
-        const RecordListModel *rows = controller.entries();
+        const RowListModel *rows = controller.entries();
         QCOMPARE(column(rows, "name"), (QStringList { "halima.s", "Adaeze Okafor", "tunde_b", "User", "chinedu" }));
         QCOMPARE(column(rows, "score"), (QStringList { "95%", "85%", "80%", "60%", "45%" }));
         QCOMPARE(column(rows, "rank"), (QStringList { "1", "2", "3", "4", "5" }));

@@ -4,11 +4,11 @@
 // that keeps what is shown, the subject choice's refusals and the start that replaces the choice
 // with the exam page. With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures,
 // light and dark.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "main_server_rig.h"
-#include "app_root.h"
 #include "qml_items.h"
-#include "qml_view.h"
+#include "routed_root.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
@@ -28,9 +28,10 @@ class TestChallengeViews : public QObject
     Q_OBJECT
 
     std::unique_ptr<MainServerRig> _rig;
-    std::unique_ptr<QmlView> _view;
+    std::optional<TestRoutes> _routes;
+    std::unique_ptr<RoutedRoot> _root;
 
-    QQuickItem *top() const { return Router::instance().currentItem(); }
+    QQuickItem *top() const { return topPage(); }
     QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
     QQuickItem *inside(const QString &parent, const char *name) const
     {
@@ -40,42 +41,27 @@ class TestChallengeViews : public QObject
     void openRoot(bool dark)
     {
         Theme::instance().setModeName(dark ? "dark" : "light");
-        _view = openAppRoot();
-        QVERIFY(_view->root());
-        Router::instance().pushPage(RouteGenerator::placeholderUrl());
+        _root = std::make_unique<RoutedRoot>();
+        QVERIFY(_root->loaded());
     }
-
-    // Clicks the middle of an item once it has settled; false (with the reason logged) when the
-    // item is missing, hidden, never settled or outside the window.
-    bool click(QQuickItem *item)
-    {
-        if (!item || !itemShown(item)) {
-            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
-            return false;
-        }
-        return clickItem(item);
-    }
-
-    void shoot(const QString &name, bool dark)
-    {
-        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
-    }
+    bool click(QQuickItem *item) { return _root->click(item); }
+    void shoot(const QString &name, bool dark) { QVERIFY(_root->shoot(name, dark)); }
 
 private slots:
-    void initTestCase() { AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
+    void initTestCase() { useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
 
     void init()
     {
         _rig = std::make_unique<MainServerRig>();
         // The exam page itself is the exam engine's: a stand-in page shows what it was given.
-        RouteGenerator::registerPage(QStringLiteral("/exam-page"), RouteGenerator::placeholderUrl());
+        _routes.emplace(QStringList { QStringLiteral("/exam-page") });
     }
 
     void cleanup()
     {
-        _view.reset();
+        _root.reset();
         _rig.reset();
-        RouteGenerator::resetPages();
+        _routes.reset();
         Theme::instance().setModeName("light");
     }
 
@@ -164,7 +150,7 @@ private slots:
 
         QVERIFY(click(named("startChallengeButton")));
         QTRY_COMPARE(Router::instance().routeNames(),
-                     (QStringList { QString(), "list-challenge-events", "/exam-page" }));
+                     (QStringList { "start", "list-challenge-events", "/exam-page" }));
         const ExamPageDto dto = top()->property("routeArgument").value<ExamPageDto>();
         QVERIFY(dto.exam);
         const Exam &exam = *dto.exam;
@@ -198,8 +184,8 @@ private slots:
         QFETCH(bool, dark);
         _rig->setLearner(MainServerRig::learner(MainServerRig::Profile::RegisteredBase));
         openRoot(dark);
-        _view->window().resize(1280, 420);
-        _view->root()->setSize(QSizeF(1280, 420));
+        _root->view().window().resize(1280, 420);
+        _root->view().root()->setSize(QSizeF(1280, 420));
         Router::instance().push(QStringLiteral("list-challenge-events"));
         QTRY_VERIFY(itemShown(named("challengeEventsList")));
         QTRY_VERIFY(named("challengeEventCard_0"));

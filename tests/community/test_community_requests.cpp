@@ -2,12 +2,13 @@
 // what each page shows when the server fails in each way (a held list survives a failed reload),
 // the base-profile rule of the forum writes, the buttons of announcement payloads and the
 // finder's filters and columns.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "community_fixtures.h"
 #include "fake_time.h"
 #include "main_server_rig.h"
 #include "recording_link_opener.h"
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "community/feedback/feedback_controller.h"
 #include "community/forum/base_profile_rule.h"
 #include "community/forum/create_thread_controller.h"
@@ -146,7 +147,7 @@ private slots:
             thread->favourite();
             QTRY_COMPARE(thread->favouritesCount(), 8);
         } else if (operation == QLatin1String("centres")) {
-            AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+            useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
             TutorialCentersController finder;
             finder.componentComplete();
             QTRY_VERIFY(!finder.loading());
@@ -205,7 +206,7 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QString, shown);
         MainServerRig rig;
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         std::unique_ptr<FakeTimerFactory> timers;
         if (failure == QLatin1String("refused"))
             MainServerRig::pointAt(MainServerRig::refusedAddress());
@@ -500,7 +501,7 @@ private slots:
     void finderFilters()
     {
         MainServerRig rig;
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         TutorialCentersController finder;
         finder.componentComplete();
         QCOMPARE(finder.states().size(), 37);

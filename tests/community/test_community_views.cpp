@@ -3,12 +3,12 @@
 // form, a new thread (posted and cancelled), "Get a Tutor", the centre finder's cards and
 // columns, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures, light and dark.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "community_fixtures.h"
 #include "main_server_rig.h"
-#include "app_root.h"
 #include "qml_items.h"
-#include "qml_view.h"
+#include "routed_root.h"
 #include "community/forum/forum_state_manager.h"
 #include "shell/home/study_destinations.h"
 #include "core/routes/route_generator.h"
@@ -28,34 +28,21 @@ class TestCommunityViews : public QObject
     Q_OBJECT
 
     std::unique_ptr<MainServerRig> _rig;
-    std::unique_ptr<QmlView> _view;
+    std::unique_ptr<RoutedRoot> _root;
 
-    QQuickItem *root() const { return _view->root(); }
-    QQuickItem *top() const { return Router::instance().currentItem(); }
+    QQuickItem *root() const { return _root->view().root(); }
+    QQuickItem *top() const { return topPage(); }
     QQuickItem *named(const char *name) const { return itemNamed(top(), QString::fromLatin1(name)); }
 
-    // The root view with its page stack, without page transitions, and no page yet.
+    // The root view with its page stack, without page transitions, and a first page under the
+    // pages of the test, so that they can close.
     void openRoot(bool dark)
     {
         Theme::instance().setModeName(dark ? "dark" : "light");
-        _view = openAppRoot();
-        QVERIFY(_view->root());
-        // A first page under the pages of the test, so that they can close.
-        Router::instance().pushPage(RouteGenerator::placeholderUrl());
+        _root = std::make_unique<RoutedRoot>();
+        QVERIFY(_root->loaded());
     }
-
-    // Clicks the middle of an item once it has settled; false (with the reason logged) when the
-    // item is missing, hidden, never settled or outside the window.
-    bool click(QQuickItem *item)
-    {
-        if (!item || !itemShown(item)) {
-            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
-            return false;
-        }
-        if (qEnvironmentVariableIsSet("BP_DEBUG_CLICKS") && waitSettled(item))
-            _view->grab(QStringLiteral("/tmp/click_%1.png").arg(item->objectName()));
-        return clickItem(item);
-    }
+    bool click(QQuickItem *item) { return _root->click(item); }
 
     void type(const char *field, const QString &text)
     {
@@ -64,19 +51,16 @@ class TestCommunityViews : public QObject
         input->setProperty("text", text);
     }
 
-    void shoot(const QString &name, bool dark)
-    {
-        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
-    }
+    void shoot(const QString &name, bool dark) { QVERIFY(_root->shoot(name, dark)); }
 
 private slots:
-    void initTestCase() { AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
+    void initTestCase() { useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
 
     void init() { _rig = std::make_unique<MainServerRig>(); }
 
     void cleanup()
     {
-        _view.reset();
+        _root.reset();
         _rig.reset();
         Theme::instance().setModeName("light");
         Theme::instance().setTextScale(1.0);
@@ -112,11 +96,13 @@ private slots:
 
         // "Goto Forum": the home page (a stand-in view here) on its Forum tab, in place of this page.
         QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-        QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
-        QCOMPARE(Router::instance().routeNames(), (QStringList { QString(), QStringLiteral("/home") }));
-        QCOMPARE(top()->property("routeArgument").toInt(), 1);
-        RouteGenerator::resetPages();
+        {
+            const TestRoutes homeStandIn({ QStringLiteral("/home") });
+            QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
+            QCOMPARE(Router::instance().routeNames(),
+                     (QStringList { QStringLiteral("start"), QStringLiteral("/home") }));
+            QCOMPARE(top()->property("routeArgument").toInt(), 1);
+        }
 
         // Without a Forum tab (a package of exam content 2) the same button opens the forum page.
         const auto withForum = rig.provider.package;

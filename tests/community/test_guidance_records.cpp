@@ -1,6 +1,7 @@
 // The guidance records: what the strict readers accept and refuse, the answers' own `ok` envelope
 // (only the value true is a success), the writers' key orders as golden JSON, the decoder of the
 // department list and the department list the program ships.
+#include "asset_folder_fixture.h"
 #include "community/guidance/department.h"
 #include "community/guidance/guidance_answers.h"
 #include "community/guidance/guidance_state.h"
@@ -342,9 +343,9 @@ void TestGuidanceRecords::departmentList()
 // unique (the department search tells items apart by name).
 void TestGuidanceRecords::shippedDepartmentList()
 {
-    AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+    useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
     const QString text = GuidanceState::getFile();
-    AssetFolder::setRoot(QString());
+    useAssetFolder(QString());
     const Json raw = parseJson(text);
     const std::vector<Department> departments = ParseToModel::departmentModelFromJson(text);
     QVERIFY(!departments.empty());

@@ -2,6 +2,7 @@
 // the paths and the body sent, what is stored and signalled after an answer, what the learner is
 // told when an answer fails in each way (and that nothing is said after a success), that a step
 // closed before its answer opens nothing, and the one load of the department list.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "community_fixtures.h"
 #include "memory_package_stores.h"
@@ -48,7 +49,7 @@ public:
     {
         QVERIFY(server.start());
         pointAt(server.baseUrl().toString());
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         auto package = std::make_shared<Package>();
         package->id = 1;
         package->name = QStringLiteral("utme");
@@ -61,7 +62,7 @@ public:
     ~GuidanceRequestRig()
     {
         AppState::setInstance(nullptr);
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
         AppSettings::resetServerOverrides();
     }
     GuidanceRequestRig(const GuidanceRequestRig &) = delete;
@@ -625,7 +626,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(R"([{"id": 900, "name": "Only Department", "faculty_id": 1}])");
         file.close();
-        AssetFolder::setRoot(other.path());
+        useAssetFolder(other.path());
 
         for (int entry = 0; entry < 3; ++entry) {
             GuidanceController step;
@@ -643,7 +644,7 @@ private slots:
     void unreadableDepartmentList()
     {
         QTemporaryDir empty;
-        AssetFolder::setRoot(empty.path());
+        useAssetFolder(empty.path());
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported.append(text); });
         {
@@ -652,7 +653,7 @@ private slots:
             QVERIFY(!state.loading());
         }
         ErrorSink::setHandler({});
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
         QCOMPARE(reported.size(), 1);
         QVERIFY(reported.first().contains(GuidanceState::departmentsAsset));
     }

@@ -5,14 +5,14 @@
 // and without faculty and summary, the career step's subject check and its result cards, and the
 // result pages once the guidance state has gone. With BP_SCREENSHOT_DIR set (under Xvfb) the
 // views are saved as pictures, light and dark.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "community_fixtures.h"
 #include "await_task.h"
 #include "content_stand_in.h"
 #include "memory_package_stores.h"
-#include "app_root.h"
 #include "qml_items.h"
-#include "qml_view.h"
+#include "routed_root.h"
 #include "community/guidance/guidance_state.h"
 #include "core/home/preferred_subjects.h"
 #include "shell/home/side_drawer_menu.h"
@@ -111,14 +111,14 @@ class TestGuidanceViews : public QObject
     Q_OBJECT
 
     std::unique_ptr<GuidanceViewRig> _rig;
-    std::unique_ptr<QmlView> _view;
+    std::unique_ptr<RoutedRoot> _root;
 
-    QQuickItem *top() const { return Router::instance().currentItem(); }
+    QQuickItem *top() const { return topPage(); }
     QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
     // Items of popups hang in the window's overlay, outside the page.
     QQuickItem *inWindow(const QString &name) const
     {
-        return itemNamed(_view->window().contentItem(), name, ItemVisibility::VisibleOnly);
+        return itemNamed(_root->window().contentItem(), name, ItemVisibility::VisibleOnly);
     }
     QString topName() const { return top() ? top()->objectName() : QString(); }
     GuidanceState *stateOf(QQuickItem *page) const
@@ -131,9 +131,8 @@ class TestGuidanceViews : public QObject
     void openRoot(bool dark)
     {
         Theme::instance().setModeName(dark ? "dark" : "light");
-        _view = openAppRoot();
-        QVERIFY(_view->root());
-        Router::instance().pushPage(RouteGenerator::placeholderUrl());
+        _root = std::make_unique<RoutedRoot>();
+        QVERIFY(_root->loaded());
     }
 
     // The drawer's "Career Guide", then the department list loaded.
@@ -151,26 +150,20 @@ class TestGuidanceViews : public QObject
         QTRY_VERIFY(!state->allDepartments().empty());
         QVERIFY(!state->loading());
         // The option cards laid out (the last one stands below the first).
-        QTRY_VERIFY(named(QStringLiteral("gcOptionCareer"))->y() > named(QStringLiteral("gcOptionSchoolFinder"))->y());
+        QTRY_VERIFY(named(QStringLiteral("guidanceOptionCareer"))->y()
+                    > named(QStringLiteral("guidanceOptionSchoolFinder"))->y());
     }
 
     // Clicks the middle of an item once it has settled; false (with the reason logged) when the
     // item is missing, hidden, never settled or outside the window.
-    bool click(QQuickItem *item)
-    {
-        if (!item || !itemShown(item)) {
-            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
-            return false;
-        }
-        return clickItem(item);
-    }
+    bool click(QQuickItem *item) { return _root->click(item); }
     bool click(const QString &name) { return click(named(name)); }
 
     // Scrolls the page so the item stands in the window, then clicks it once the page's layout has
     // settled (a page pushed a moment ago may still move its items, and so the place to scroll to).
     bool scrollAndClick(QQuickItem *item)
     {
-        auto *scroller = qobject_cast<QQuickItem *>(findDeep(top(), QStringLiteral("gcScroller")));
+        auto *scroller = qobject_cast<QQuickItem *>(findDeep(top(), QStringLiteral("guidanceScroller")));
         for (int i = 0; i < 50 && item && scroller; ++i) {
             const qreal y = item->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
             const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
@@ -229,7 +222,7 @@ class TestGuidanceViews : public QObject
 
     void chooseCategory(const QString &category)
     {
-        QVERIFY(click(QStringLiteral("gcCategoryChooser")));
+        QVERIFY(click(QStringLiteral("guidanceCategoryChooser")));
         waitOpened("dropDownMenu");
         QQuickItem *entry = inWindow(QStringLiteral("dropDownEntry_") + category);
         QVERIFY(entry);
@@ -241,7 +234,7 @@ class TestGuidanceViews : public QObject
     // Taps continue on a step and waits for its result page.
     void continueTo(const QString &resultPage)
     {
-        QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
+        QVERIFY(scrollAndClick(named(QStringLiteral("guidanceContinue"))));
         auto explain = qScopeGuard([this] {
             if (QTest::currentTestFailed())
                 qWarning() << "last message:" << _rig->lastMessage() << "requests:" << _rig->server.requests().size();
@@ -253,7 +246,7 @@ class TestGuidanceViews : public QObject
     void expectMessage(const QString &text)
     {
         QTRY_COMPARE(_rig->lastMessage(), text);
-        QQuickItem *bar = itemNamed(_view->window().contentItem(), QStringLiteral("snackBar"));
+        QQuickItem *bar = itemNamed(_root->window().contentItem(), QStringLiteral("snackBar"));
         QVERIFY(bar);
         QTRY_VERIFY(bar->isVisible());
         QMetaObject::invokeMethod(bar->parentItem(), "close", Q_ARG(QVariant, false));
@@ -271,19 +264,16 @@ class TestGuidanceViews : public QObject
         }
     }
 
-    void shoot(const QString &name, bool dark)
-    {
-        QVERIFY(screenshots::save(*_view, name + (dark ? "_dark.png" : "_light.png")));
-    }
+    void shoot(const QString &name, bool dark) { QVERIFY(_root->shoot(name, dark)); }
 
 private slots:
-    void initTestCase() { AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
+    void initTestCase() { useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data")); }
 
     void init() { _rig = std::make_unique<GuidanceViewRig>(); }
 
     void cleanup()
     {
-        _view.reset();
+        _root.reset();
         _rig.reset();
         Theme::instance().setModeName("light");
     }
@@ -313,31 +303,31 @@ private slots:
             return;
         QQuickItem *page = top();
         page->setProperty("maxWidth", bodyWidth);
-        QQuickItem *options = named(QStringLiteral("gcOptions"));
+        QQuickItem *options = named(QStringLiteral("guidanceOptions"));
         QTRY_COMPARE(options->width(), bodyWidth);
-        QQuickItem *school = named(QStringLiteral("gcOptionSchoolFinder"));
-        QQuickItem *department = named(QStringLiteral("gcOptionDepartment"));
-        QQuickItem *career = named(QStringLiteral("gcOptionCareer"));
+        QQuickItem *school = named(QStringLiteral("guidanceOptionSchoolFinder"));
+        QQuickItem *department = named(QStringLiteral("guidanceOptionDepartment"));
+        QQuickItem *career = named(QStringLiteral("guidanceOptionCareer"));
         QTRY_COMPARE(school->width(), twoPerRow ? (bodyWidth - 12) / 2 : bodyWidth);
         QTRY_COMPARE(department->y() == school->y(), twoPerRow);
         QCOMPARE(department->x() > school->x(), twoPerRow);
         QVERIFY(career->y() > school->y());
         QCOMPARE(career->x(), 0.0);
-        QVERIFY(!itemShown(named(QStringLiteral("gcContinue"))));
-        QVERIFY(!itemShown(named(QStringLiteral("gcProgress"))));
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceContinue"))));
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceProgress"))));
 
         GuidanceState *state = stateOf(page);
         const QList<std::tuple<QString, QString, QString>> steps {
-            { "gcOptionSchoolFinder", "gcSelectUniScreen", "/guidance-select-university-page" },
-            { "gcOptionDepartment", "gcDepartmentGuidanceScreen", "/guidance-department-page" },
-            { "gcOptionCareer", "gcCareerGuidance", "/guidance-career-page" }
+            { "guidanceOptionSchoolFinder", "guidanceSelectUniScreen", "/guidance-select-university-page" },
+            { "guidanceOptionDepartment", "departmentGuidanceScreen", "/guidance-department-page" },
+            { "guidanceOptionCareer", "careerGuidance", "/guidance-career-page" }
         };
         for (const auto &[option, step, route] : steps) {
             QVERIFY(click(option));
             QTRY_COMPARE(topName(), step);
             QCOMPARE(Router::instance().currentRouteName(), route);
             QCOMPARE(stateOf(top()), state);
-            QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 0.5);
+            QCOMPARE(named(QStringLiteral("guidanceProgress"))->property("value").toDouble(), 0.5);
             QVERIFY(Router::instance().pop());
             QTRY_COMPARE(topName(), QStringLiteral("selectGcOptions"));
         }
@@ -368,21 +358,21 @@ private slots:
         openEntry(dark);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QVERIFY(click(QStringLiteral("guidanceOptionSchoolFinder")));
+        QTRY_COMPARE(topName(), QStringLiteral("guidanceSelectUniScreen"));
         QCOMPARE(
-            itemText(named(QStringLiteral("gcHeading"))),
+            itemText(named(QStringLiteral("guidanceHeading"))),
             QStringLiteral("Select any course of your choice. Choose an institution type, then search for a course."));
         QCOMPARE(itemText(named(QStringLiteral("departmentValue"))), QStringLiteral("Select Course of choice"));
         QCOMPARE(itemText(named(QStringLiteral("dropDownLabel"))), QStringLiteral("University"));
 
-        QVERIFY(click(QStringLiteral("gcContinue")));
+        QVERIFY(click(QStringLiteral("guidanceContinue")));
         expectMessage(QStringLiteral("Please select a course"));
-        QCOMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QCOMPARE(topName(), QStringLiteral("guidanceSelectUniScreen"));
         QVERIFY(_rig->server.requests().isEmpty());
 
         // The category menu, one entry per category, capitalised.
-        QVERIFY(click(QStringLiteral("gcCategoryChooser")));
+        QVERIFY(click(QStringLiteral("guidanceCategoryChooser")));
         waitOpened("dropDownMenu");
         QQuickItem *collegeEntry = inWindow(QStringLiteral("dropDownEntry_college-of-education"));
         QVERIFY(collegeEntry);
@@ -411,36 +401,37 @@ private slots:
             QVERIFY2(name.contains(QStringLiteral("Engineering")), qPrintable(name));
         QVERIFY(findDeep(top(), QStringLiteral("departmentMenu"))->property("height").toReal() <= 350);
         shoot(QStringLiteral("guidance_filtered_search"), dark);
-        QTest::keyClick(&_view->window(), Qt::Key_Escape);
+        QTest::keyClick(&_root->window(), Qt::Key_Escape);
         waitClosed("departmentMenu");
 
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
         QCOMPARE(stateOf(top())->selectedDepartment()->name, QStringLiteral("Law"));
-        continueTo(QStringLiteral("gcUniOffering"));
+        continueTo(QStringLiteral("guidanceUniOffering"));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/guidance-university-offering-page"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("No monotechnic offering Law."));
-        QVERIFY(itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))), QStringLiteral("No monotechnic offering Law."));
+        QVERIFY(itemShown(named(QStringLiteral("guidanceNoOfferingIcon"))));
         // The icon stands centred below the heading.
-        QQuickItem *icon = named(QStringLiteral("gcNoOfferingIcon"));
-        QQuickItem *heading = named(QStringLiteral("gcHeading"));
+        QQuickItem *icon = named(QStringLiteral("guidanceNoOfferingIcon"));
+        QQuickItem *heading = named(QStringLiteral("guidanceHeading"));
         QTRY_VERIFY(qAbs(icon->mapToScene(QPointF(icon->width() / 2, 0)).x()
                          - heading->mapToScene(QPointF(heading->width() / 2, 0)).x())
                     < 1);
         QVERIFY(cards(QStringLiteral("uniOffering_")).isEmpty());
-        QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Finish"));
-        QCOMPARE(named(QStringLiteral("gcProgress"))->property("value").toDouble(), 1.0);
+        QCOMPARE(itemText(named(QStringLiteral("guidanceContinue"))), QStringLiteral("Finish"));
+        QCOMPARE(named(QStringLiteral("guidanceProgress"))->property("value").toDouble(), 1.0);
         shoot(QStringLiteral("guidance_no_offering"), dark);
 
-        QVERIFY(click(QStringLiteral("gcContinue")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QVERIFY(click(QStringLiteral("guidanceContinue")));
+        QTRY_COMPARE(topName(), QStringLiteral("guidanceSelectUniScreen"));
         QCOMPARE(itemText(named(QStringLiteral("departmentValue"))), QStringLiteral("Law"));
         QCOMPARE(itemText(named(QStringLiteral("dropDownLabel"))), QStringLiteral("Monotechnic"));
 
         chooseCategory(QStringLiteral("university"));
         chooseDepartment(QStringLiteral("medic"), QStringLiteral("Medicine"));
-        continueTo(QStringLiteral("gcUniOffering"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Every university offering Medicine."));
-        QVERIFY(!itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
+        continueTo(QStringLiteral("guidanceUniOffering"));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))),
+                 QStringLiteral("Every university offering Medicine."));
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceNoOfferingIcon"))));
         const QList<QQuickItem *> offered = cards(QStringLiteral("uniOffering_"));
         QCOMPARE(offered.size(), int(stateOf(top())->instituteOfferings().size()));
         QVERIFY(!offered.isEmpty());
@@ -462,10 +453,10 @@ private slots:
         openEntry(false);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(click(QStringLiteral("gcOptionSchoolFinder")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcSelectUniScreen"));
+        QVERIFY(click(QStringLiteral("guidanceOptionSchoolFinder")));
+        QTRY_COMPARE(topName(), QStringLiteral("guidanceSelectUniScreen"));
         chooseDepartment(QStringLiteral("civil"), QStringLiteral("Civil Engineering"));
-        continueTo(QStringLiteral("gcUniOffering"));
+        continueTo(QStringLiteral("guidanceUniOffering"));
 
         QQuickItem *withSite = nullptr;
         QQuickItem *emptySite = nullptr;
@@ -499,17 +490,18 @@ private slots:
         openEntry(dark);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(click(QStringLiteral("gcOptionDepartment")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any course of your choice"));
-        QVERIFY(click(QStringLiteral("gcContinue")));
+        QVERIFY(click(QStringLiteral("guidanceOptionDepartment")));
+        QTRY_COMPARE(topName(), QStringLiteral("departmentGuidanceScreen"));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))),
+                 QStringLiteral("Select any course of your choice"));
+        QVERIFY(click(QStringLiteral("guidanceContinue")));
         expectMessage(QStringLiteral("Please select a course"));
 
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
-        continueTo(QStringLiteral("gcDepartmentInfo"));
+        continueTo(QStringLiteral("guidanceDepartmentInfo"));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/guidance-department-info-page"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Medicine."));
-        QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), QStringLiteral("Okay"));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))), QStringLiteral("Medicine."));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceContinue"))), QStringLiteral("Okay"));
         QVERIFY(itemShown(named(QStringLiteral("facultySection"))));
         QCOMPARE(itemText(named(QStringLiteral("facultyName"))), QStringLiteral("College of Medicine"));
         QVERIFY(itemShown(named(QStringLiteral("aboutSection"))));
@@ -519,11 +511,11 @@ private slots:
         QVERIFY(!itemShown(itemNamed(named(QStringLiteral("ssceRequirements")), QStringLiteral("noRequirements"))));
         shoot(QStringLiteral("guidance_department_info"), dark);
 
-        QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
-        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        QVERIFY(scrollAndClick(named(QStringLiteral("guidanceContinue"))));
+        QTRY_COMPARE(topName(), QStringLiteral("departmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("theatre"), QStringLiteral("Theatre Arts"));
-        continueTo(QStringLiteral("gcDepartmentInfo"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Theatre Arts."));
+        continueTo(QStringLiteral("guidanceDepartmentInfo"));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))), QStringLiteral("Theatre Arts."));
         QQuickItem *ssce = named(QStringLiteral("ssceRequirements"));
         QVERIFY(!itemNamed(ssce, QStringLiteral("requirementChip_0")));
         QQuickItem *none = itemNamed(ssce, QStringLiteral("noRequirements"));
@@ -554,10 +546,10 @@ private slots:
                                       {"id": 2, "department_id": 14, "course_id": 7, "type": "UTME"},
                                       {"id": 3, "department_id": 14, "course_id": 9, "type": "utme",
                                        "course": {"id": 9, "course_code": "CRS", "course_title": "Christian Religious Studies"}}]}})"));
-        QVERIFY(click(QStringLiteral("gcOptionDepartment")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        QVERIFY(click(QStringLiteral("guidanceOptionDepartment")));
+        QTRY_COMPARE(topName(), QStringLiteral("departmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("law"), QStringLiteral("Law"));
-        continueTo(QStringLiteral("gcDepartmentInfo"));
+        continueTo(QStringLiteral("guidanceDepartmentInfo"));
         QVERIFY(!itemShown(named(QStringLiteral("facultySection"))));
         QVERIFY(!itemShown(named(QStringLiteral("aboutSection"))));
         QVERIFY(itemShown(named(QStringLiteral("utmeSection"))));
@@ -588,12 +580,12 @@ private slots:
         openEntry(false);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(click(QStringLiteral("gcOptionCareer")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
-        QVERIFY(click(QStringLiteral("gcContinue")));
+        QVERIFY(click(QStringLiteral("guidanceOptionCareer")));
+        QTRY_COMPARE(topName(), QStringLiteral("careerGuidance"));
+        QVERIFY(click(QStringLiteral("guidanceContinue")));
         expectMessage(QStringLiteral("Please select 4 subjects"));
         QVERIFY(probeServer(_rig->server, probePath));
-        QCOMPARE(topName(), QStringLiteral("gcCareerGuidance"));
+        QCOMPARE(topName(), QStringLiteral("careerGuidance"));
         QVERIFY(requestsBesidesProbes(_rig->server.requests()).isEmpty());
     }
 
@@ -608,14 +600,15 @@ private slots:
         openEntry(dark);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(click(QStringLiteral("gcOptionCareer")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QStringLiteral("Select any subject of your choice"));
-        QQuickItem *preferred = named(QStringLiteral("gcUserSubjects"));
+        QVERIFY(click(QStringLiteral("guidanceOptionCareer")));
+        QTRY_COMPARE(topName(), QStringLiteral("careerGuidance"));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))),
+                 QStringLiteral("Select any subject of your choice"));
+        QQuickItem *preferred = named(QStringLiteral("guidanceUserSubjects"));
         QVERIFY(preferred);
         QCOMPARE(itemsNamed(preferred, QStringLiteral("subjectChip_1")).size(), 1);
         shoot(QStringLiteral("guidance_career_step"), dark);
-        continueTo(QStringLiteral("gcCareerDepartments"));
+        continueTo(QStringLiteral("guidanceCareerDepartments"));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/guidance-career-departments-page"));
 
         GuidanceState *state = stateOf(top());
@@ -623,12 +616,12 @@ private slots:
         for (const QVariant &subject : state->chosenSubjectItems())
             codes << subject.toMap().value(QStringLiteral("course_code")).toString();
         QCOMPARE(codes.size(), 4);
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))),
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))),
                  QStringLiteral("Courses for ") + codes.join(QStringLiteral(", ")) + '.');
         const QList<QQuickItem *> departments = cards(QStringLiteral("careerView_"));
         QCOMPARE(departments.size(), int(state->departmentsOfferings().size()));
         QVERIFY(!departments.isEmpty());
-        QVERIFY(!itemShown(named(QStringLiteral("gcNoDepartmentIcon"))));
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceNoDepartmentIcon"))));
 
         QQuickItem *first = departments.first();
         QCOMPARE(itemText(itemNamed(first, QStringLiteral("careerTitle"))), state->departmentsOfferings().front().name);
@@ -648,8 +641,8 @@ private slots:
         shoot(QStringLiteral("guidance_career"), dark);
 
         // Back on the step, the subjects sent stand as removable chips.
-        QVERIFY(scrollAndClick(named(QStringLiteral("gcContinue"))));
-        QTRY_COMPARE(topName(), QStringLiteral("gcCareerGuidance"));
+        QVERIFY(scrollAndClick(named(QStringLiteral("guidanceContinue"))));
+        QTRY_COMPARE(topName(), QStringLiteral("careerGuidance"));
         const qint64 firstId = state->chosenSubjectItems().first().toMap().value(QStringLiteral("id")).toLongLong();
         // The remove button's black circle fills the button, so its white cross stands on it.
         QQuickItem *remove = named(QStringLiteral("removeSubject_%1").arg(firstId));
@@ -667,37 +660,36 @@ private slots:
     // nothing and closes on its button.
     void resultWithoutState_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("button");
-        QTest::newRow("school finder") << "GuidanceUniOffering.qml"
+        QTest::newRow("school finder") << "/guidance-university-offering-page"
                                        << "Finish";
-        QTest::newRow("department") << "GuidanceDepartmentInfo.qml"
+        QTest::newRow("department") << "/guidance-department-info-page"
                                     << "Okay";
-        QTest::newRow("career") << "GuidanceCareerDepartments.qml"
+        QTest::newRow("career") << "/guidance-career-departments-page"
                                 << "Finish";
     }
     void resultWithoutState()
     {
-        QFETCH(QString, file);
+        QFETCH(QString, route);
         QFETCH(QString, button);
         openRoot(false);
         if (QTest::currentTestFailed())
             return;
         auto *state = new GuidanceState;
         QTRY_VERIFY(!state->allDepartments().empty());
-        Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Community/guidance/") + file),
-                                    { { QStringLiteral("guidanceState"), QVariant::fromValue<QObject *>(state) } });
+        Router::instance().push(route, QVariant::fromValue<QObject *>(state));
         QVERIFY(top());
         QCOMPARE(stateOf(top()), state);
         delete state;
         QTRY_VERIFY(!stateOf(top()));
-        QCOMPARE(itemText(named(QStringLiteral("gcHeading"))), QString());
-        QVERIFY(!itemShown(named(QStringLiteral("gcNoOfferingIcon"))));
-        QVERIFY(!itemShown(named(QStringLiteral("gcNoDepartmentIcon"))));
-        QVERIFY(!itemShown(named(QStringLiteral("gcDepartmentSections"))));
-        QCOMPARE(itemText(named(QStringLiteral("gcContinue"))), button);
+        QCOMPARE(itemText(named(QStringLiteral("guidanceHeading"))), QString());
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceNoOfferingIcon"))));
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceNoDepartmentIcon"))));
+        QVERIFY(!itemShown(named(QStringLiteral("guidanceDepartmentSections"))));
+        QCOMPARE(itemText(named(QStringLiteral("guidanceContinue"))), button);
         const int depth = Router::instance().depth();
-        QVERIFY(click(QStringLiteral("gcContinue")));
+        QVERIFY(click(QStringLiteral("guidanceContinue")));
         QTRY_COMPARE(Router::instance().depth(), depth - 1);
     }
 
@@ -717,8 +709,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         GuidanceState *state = stateOf(top());
-        QVERIFY(click(QStringLiteral("gcOptionDepartment")));
-        QTRY_COMPARE(topName(), QStringLiteral("gcDepartmentGuidanceScreen"));
+        QVERIFY(click(QStringLiteral("guidanceOptionDepartment")));
+        QTRY_COMPARE(topName(), QStringLiteral("departmentGuidanceScreen"));
         chooseDepartment(QStringLiteral("medicine"), QStringLiteral("Medicine"));
         _rig->server.setBrochureDelay(400);
         // The guidance requests that have ended, by path.
@@ -726,11 +718,11 @@ private slots:
         QObject watch;
         connect(&NetworkRequest::accessManager(), &QNetworkAccessManager::finished, &watch,
                 [&ended](QNetworkReply *reply) { ended << reply->url().path(); });
-        QVERIFY(click(QStringLiteral("gcContinue")));
-        QTRY_VERIFY(named(QStringLiteral("gcContinue"))->property("isLoading").toBool());
+        QVERIFY(click(QStringLiteral("guidanceContinue")));
+        QTRY_VERIFY(named(QStringLiteral("guidanceContinue"))->property("isLoading").toBool());
         const int depth = Router::instance().depth();
         if (covered)
-            Router::instance().pushPage(RouteGenerator::placeholderUrl());
+            Router::instance().push(QStringLiteral("start"));
         else
             QVERIFY(Router::instance().pop());
         QTRY_COMPARE(Router::instance().depth(), covered ? depth + 1 : depth - 1);

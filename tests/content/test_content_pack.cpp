@@ -1,5 +1,6 @@
 // The content-pack tool round-trips: what it writes from content-src/, the readers read back to
 // the same records as the plain sources.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content_pack.h"
 #include "content/cipher/m_crypt.h"
@@ -139,7 +140,7 @@ void TestContentPack::initTestCase()
     options.assets = _dir.filePath("data/assets/content/main");
     options.zips = _dir.filePath("zips");
     QVERIFY2(pack.build(options), qPrintable(pack.errors().join('\n')));
-    AssetFolder::setRoot(_dir.filePath("data"));
+    useAssetFolder(_dir.filePath("data"));
     FileHandler::extractDir = _dir.filePath("extract");
     FileHandler::zipDir = _dir.filePath("zips");
 }

@@ -6,6 +6,7 @@
 #include "core/state/app_state.h"
 #include "model/packages/package.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -20,13 +21,13 @@ class TestContentViewsInCorePages : public QObject
 private slots:
     void updateCheckerButtonOnTheAboutAndHomePages_data()
     {
-        QTest::addColumn<QString>("page");
-        QTest::newRow("about page") << "qrc:/BrightPath/Shell/about/AboutPage.qml";
-        QTest::newRow("home tab") << "qrc:/BrightPath/Shell/home/MainPage.qml";
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("about page") << QByteArray("about/AboutPage.qml");
+        QTest::newRow("home tab") << QByteArray("home/MainPage.qml");
     }
     void updateCheckerButtonOnTheAboutAndHomePages()
     {
-        QFETCH(QString, page);
+        QFETCH(QByteArray, file);
         AppState provider;
         provider.package = std::make_shared<Package>();
         AppState::setInstance(&provider);
@@ -40,7 +41,9 @@ private slots:
             QmlView view;
             view.window().resize(1280, 720);
             QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
-            QQuickItem *shown = Router::instance().pushPage(QUrl(page));
+            const TestRoutes routes(
+                {}, { TestRoutes::viewOf(QStringLiteral("/shown"), "BrightPath.Shell", file.constData()) });
+            QQuickItem *shown = Router::instance().push(QStringLiteral("/shown"));
             QVERIFY(shown);
             QTRY_VERIFY(visualChild(shown, QStringLiteral("updateCheckerButton")));
         }

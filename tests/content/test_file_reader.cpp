@@ -1,5 +1,6 @@
 // The content readers over a small fixture: built-in assets and an unpacked exam content folder,
 // enciphered with the content cipher's settings as the package format says.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
@@ -87,7 +88,7 @@ private slots:
 void TestFileReader::initTestCase()
 {
     QVERIFY(_dir.isValid());
-    AssetFolder::setRoot(_dir.filePath("data"));
+    useAssetFolder(_dir.filePath("data"));
     _assets = _dir.filePath("data/assets/content/main");
     FileHandler::extractDir = _dir.filePath("extract");
     FileHandler::zipDir = _dir.filePath("zips");

@@ -1,5 +1,6 @@
 // The reader of the built-in content database: each operation answers from its data-access call,
 // by the id the operation's table names (the course id, or the paper, topic or question id alone).
+#include "asset_folder_fixture.h"
 #include "../storage/database/db_test_support.h"
 #include "await_task.h"
 #include "test_registry.h"
@@ -60,7 +61,7 @@ class TestFileReaderDb : public QObject
 private slots:
     void initTestCase()
     {
-        AssetFolder::setRoot(_assets.path());
+        useAssetFolder(_assets.path());
         const QString asset = AssetFolder::filePath(AssetDbConnection::assetPath());
         QDir().mkpath(QFileInfo(asset).absolutePath());
         {

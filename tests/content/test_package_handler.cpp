@@ -1,4 +1,5 @@
 // Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "log_capture.h"
 #include "stand_in_server.h"
@@ -145,7 +146,7 @@ private slots:
 void TestPackageHandler::initTestCase()
 {
     QVERIFY(_dir.isValid());
-    AssetFolder::setRoot(_dir.filePath("data"));
+    useAssetFolder(_dir.filePath("data"));
     FileHandler::extractDir = _dir.filePath("extract");
     FileHandler::zipDir = _dir.filePath("zips");
     const QString assets = _dir.filePath("data/assets/content/main/questions/");

@@ -14,6 +14,7 @@
 // longest option is the key of about a quarter of the questions that have one, and in each
 // subject no length rank of the key stands out. Each problem names the source file under
 // content-src/ and the question or topic id.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content/download/extract_zip_file.h"
 #include "content/download/subject_zip.h"
@@ -770,7 +771,7 @@ void TestShippedContent::initTestCase()
 {
     QVERIFY(_dir.isValid());
     const QString build = qEnvironmentVariable("BP_BUILD_DIR");
-    AssetFolder::setRoot(build + QStringLiteral("/data"));
+    useAssetFolder(build + QStringLiteral("/data"));
     _assets = build + QStringLiteral("/data/assets/content/main");
     _zips = build + QStringLiteral("/content-zips");
     QVERIFY2(QDir(_assets + QStringLiteral("/questions")).exists(), qPrintable(_assets));

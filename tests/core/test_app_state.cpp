@@ -2,8 +2,7 @@
 #include "core/state/app.h"
 #include "core/state/app_state.h"
 #include "fake_profile_switching.h"
-#include "core/state/my_colors.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "support/errors.h"
 #include "test_registry.h"
 
@@ -130,31 +129,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StateError, provider.examContent());
     }
 
-    void lightDarkAndColoursFollowTheThemeAtOnce()
+    // Colours come from the theme alone (Theme.lightDark and the theme's named colours): the
+    // app-wide access point offers none of its own.
+    void theAppOffersNoColoursOfItsOwn()
     {
-        PlatformStateManager controller;
-        QCOMPARE(App::lightDark(1, 2), 1); // no controller yet: light
-        PlatformStateManager::setInstance(&controller);
-        MyColors colors;
-        QSignalSpy changed(&colors, &MyColors::changed);
-        QCOMPARE(App::lightDark(1, 2), 1);
-        QCOMPARE(colors.white(), QColor(Qt::white));
+        for (const char *name : { "colors", "lightDark" })
+            QCOMPARE(App::staticMetaObject.indexOfProperty(name), -1);
+    }
+
+    void darkModeFollowsTheThemeAtOnce()
+    {
+        ShellState controller;
+        QVERIFY(!App::isDark()); // no controller yet: light
+        ShellState::setInstance(&controller);
+        App app;
+        QSignalSpy changed(&app, &App::themeChanged);
+        QVERIFY(!app.inDarkMode());
         controller.setTheme(ThemeMode::dark);
-        QCOMPARE(App::lightDark(1, 2), 2);
-        QCOMPARE(colors.white(), QColor(0xFF121212));
-        QCOMPARE(colors.white(QColor(0xFF0000FF)), QColor(0xFF0000FF));
-        QCOMPARE(colors.greyFg(), QColor(0xFFBDBDBD));
+        QVERIFY(App::isDark());
+        QVERIFY(app.inDarkMode());
         QCOMPARE(changed.count(), 1);
         controller.setTheme(ThemeMode::system);
         QVERIFY(!controller.inDarkMode());
-        QCOMPARE(App::lightDark(1, 2), 1);
-        PlatformStateManager::setInstance(nullptr);
+        QVERIFY(!App::isDark());
+        ShellState::setInstance(nullptr);
     }
 
     void popPageNotifiesAlsoWithoutChange()
     {
-        PlatformStateManager controller;
-        QSignalSpy popped(&controller, &PlatformStateManager::popFlagChanged);
+        ShellState controller;
+        QSignalSpy popped(&controller, &ShellState::popFlagChanged);
         controller.popPage(false);
         controller.popPage(true);
         QCOMPARE(popped.count(), 2);

@@ -4,6 +4,7 @@
 // the pending copy still decodes and holds every reported answer, or that the stored result
 // does. The same binary is parent and child (BP_EXAM_KILL_CHILD names the child's folder).
 
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 
 #include "content/files/file_handler.h"
@@ -52,7 +53,7 @@ void say(const QByteArray &line)
 // SUBMITTED and STORED.
 int runChild(const QString &folder)
 {
-    AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+    useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
     FileHandler::extractDir = folder + QStringLiteral("/extract");
     DbConnection database(folder);
     DbConnection::setInstance(&database);

@@ -10,6 +10,7 @@
 #include "qml_view.h"
 #include "screenshots.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -51,6 +52,9 @@ QString answersOf(const ExamCourse &subject)
 class TestExamPage : public QObject
 {
     Q_OBJECT
+
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
 
     std::unique_ptr<ExamStores> stores;
     std::unique_ptr<ExamControllerRig> rig;
@@ -150,8 +154,8 @@ class TestExamPage : public QObject
     }
 
 private slots:
-    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl()); }
-    void cleanupTestCase() { RouteGenerator::resetPages(); }
+    void initTestCase() { _standIns.emplace(QStringList { QStringLiteral("/home") }); }
+    void cleanupTestCase() { _standIns.reset(); }
     void init()
     {
         stores = std::make_unique<ExamStores>();

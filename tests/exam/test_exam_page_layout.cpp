@@ -9,6 +9,7 @@
 #include "qml_view.h"
 #include "screenshots.h"
 #include "test_registry.h"
+#include "test_routes.h"
 #include "wheel_input.h"
 
 #include "core/routes/route_generator.h"
@@ -111,12 +112,15 @@ class TestExamPageLayout : public QObject
 {
     Q_OBJECT
 
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
+
     std::unique_ptr<ExamStores> _stores;
     std::unique_ptr<ExamControllerRig> _rig;
 
 private slots:
-    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl()); }
-    void cleanupTestCase() { RouteGenerator::resetPages(); }
+    void initTestCase() { _standIns.emplace(QStringList { QStringLiteral("/home") }); }
+    void cleanupTestCase() { _standIns.reset(); }
     void init()
     {
         _stores = std::make_unique<ExamStores>();

@@ -6,6 +6,7 @@
 #include "qml_view.h"
 #include "screenshots.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -168,7 +169,7 @@ private slots:
     void subjectDetails()
     {
         QFETCH(bool, showResult);
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        const TestRoutes homeStandIn({ QStringLiteral("/home") });
         QmlView root;
         root.window().resize(1280, 720);
         QVERIFY2(loadAppRoot(root, QStringLiteral("/home")), qPrintable(root.errors()));
@@ -198,7 +199,6 @@ private slots:
         QVERIFY(coach);
         QMetaObject::invokeMethod(coach, "clicked");
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/study-coach"));
-        RouteGenerator::resetPages();
     }
 
     // 23 of 80 (28.75): the result dialog's score, average and tile and the print preview's row
@@ -252,7 +252,7 @@ private slots:
         const int before = DialogService::instance().openCount();
         QMetaObject::invokeMethod(print, "clicked");
         QTRY_COMPARE(DialogService::instance().openCount(), before + 1);
-        QTRY_VERIFY(findDeep(root.window().contentItem(), QStringLiteral("printPreviewDialogue")));
+        QTRY_VERIFY(findDeep(root.window().contentItem(), QStringLiteral("printPreviewDialog")));
         // The preview shows this exam: 3 of 4 and 2 of 4 right.
         QQuickItem *total = nullptr;
         QTRY_VERIFY((total = itemNamed(root.window().contentItem(), QStringLiteral("previewTotal"),

@@ -2,6 +2,7 @@
 // one: those of question 5 are ready before the learner turns to it. A subject whose formulas
 // shipped with it shows them without the script engine (with BP_SCREENSHOT_DIR set, under Xvfb,
 // the page is saved light and dark).
+#include "asset_folder_fixture.h"
 #include "app_root.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -9,6 +10,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "content/display/html_display_controller.h"
 #include "content/html/html_dom.h"
@@ -74,6 +76,9 @@ class TestExamTypesetAhead : public QObject
 {
     Q_OBJECT
 
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
+
     std::unique_ptr<ExamStores> stores;
     std::unique_ptr<ExamControllerRig> rig;
     std::unique_ptr<QmlView> view;
@@ -104,8 +109,8 @@ class TestExamTypesetAhead : public QObject
     }
 
 private slots:
-    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl()); }
-    void cleanupTestCase() { RouteGenerator::resetPages(); }
+    void initTestCase() { _standIns.emplace(QStringList { QStringLiteral("/home") }); }
+    void cleanupTestCase() { _standIns.reset(); }
     void init()
     {
         stores = std::make_unique<ExamStores>();
@@ -151,7 +156,7 @@ private slots:
     // ships, with no script engine to typeset them.
     void shippedFormulasShowWithoutTheEngine()
     {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         const QStringList shipped =
             FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
         QVERIFY(!shipped.isEmpty());

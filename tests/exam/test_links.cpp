@@ -7,6 +7,7 @@
 #include "qml_view.h"
 #include "stand_in_server.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/init/app_settings.h"
 #include "core/platform/host_channel.h"
@@ -55,7 +56,8 @@ class TestLinks : public QObject
                              QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
                                             " replaceEnter = null; replaceExit = null"));
         clear.evaluate();
-        Router::instance().pushPage(RouteGenerator::placeholderUrl(), {}, firstRoute);
+        const TestRoutes routes({}, { TestRoutes::standIn(firstRoute) });
+        Router::instance().push(firstRoute);
     }
     // The references of the launch pages on the stack, bottom to top.
     static QStringList launchPages()
@@ -250,8 +252,10 @@ private slots:
             running->markSubmitted();
         else if (situation == QLatin1String("left"))
             running.reset();
-        else
-            Router::instance().clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/home"));
+        else {
+            const TestRoutes routes({}, { TestRoutes::standIn(QStringLiteral("/home")) });
+            Router::instance().clearAndPush(QStringLiteral("/home"));
+        }
         rig.timers.advance(400ms);
         QCOMPARE(launchPages(), QStringList { QStringLiteral("HELD") });
     }

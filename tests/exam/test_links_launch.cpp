@@ -9,6 +9,7 @@
 #include "subject_content.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/routes/route_generator.h"
 #include "core/network/network_request.h"
@@ -26,7 +27,6 @@
 
 #include <QDir>
 #include <QNetworkAccessManager>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -89,27 +89,18 @@ class TestLinksLaunch : public QObject
 
     std::unique_ptr<examtest::ExamStores> stores;
     std::unique_ptr<SubjectContent<>> installed;
+    std::optional<TestRoutes> routes;
     std::unique_ptr<QmlView> view;
     AppState provider;
 
     // The launch page for the reference, pushed over a first page as a link would.
     QQuickItem *openLaunchPage()
     {
-        view = std::make_unique<QmlView>();
-        view->window().resize(1280, 720);
-        if (!loadAppRoot(*view, QString())) {
-            qWarning().noquote() << view->errors();
+        view = openAppRoot();
+        if (!view->root())
             return nullptr;
-        }
-        QObject *stack = view->find(QStringLiteral("appStack"));
-        QQmlExpression clear(qmlContext(stack), stack,
-                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                            " replaceEnter = null; replaceExit = null"));
-        clear.evaluate();
         Router::instance().push(QStringLiteral("/home"));
-        return Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/ExamLaunchPage.qml")),
-                                           { { QStringLiteral("reference"), launchReference } },
-                                           QStringLiteral("/exam-deep-link"));
+        return Router::instance().push(QStringLiteral("/exam-deep-link"), launchReference);
     }
     ExamLaunchController *launch() const
     {
@@ -147,10 +138,9 @@ class TestLinksLaunch : public QObject
 private slots:
     void initTestCase()
     {
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-        RouteGenerator::registerPage(QStringLiteral("/prepare-exam-page"), RouteGenerator::placeholderUrl());
+        routes.emplace(QStringList { QStringLiteral("/home"), QStringLiteral("/prepare-exam-page") });
     }
-    void cleanupTestCase() { RouteGenerator::resetPages(); }
+    void cleanupTestCase() { routes.reset(); }
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();

@@ -8,6 +8,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/network/network_request.h"
 #include "core/routes/route_generator.h"
@@ -22,7 +23,6 @@
 
 #include <QDir>
 #include <QNetworkAccessManager>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +67,7 @@ class TestLinksTutor : public QObject
     Q_OBJECT
 
     std::unique_ptr<examtest::ExamStores> stores;
+    std::optional<TestRoutes> routes;
     std::unique_ptr<QmlView> view;
     AppState provider;
 
@@ -83,19 +84,12 @@ class TestLinksTutor : public QObject
     // The Tutor tab's view as the page on top of the root stack.
     QQuickItem *openTab()
     {
-        view = std::make_unique<QmlView>();
-        view->window().resize(1280, 720);
-        if (!loadAppRoot(*view, QString())) {
-            qWarning().noquote() << view->errors();
+        view = openAppRoot();
+        if (!view->root())
             return nullptr;
-        }
-        QObject *stack = view->find(QStringLiteral("appStack"));
-        QQmlExpression clear(qmlContext(stack), stack,
-                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                            " replaceEnter = null; replaceExit = null"));
-        clear.evaluate();
-        return Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
-                                           QStringLiteral("/home"));
+        const TestRoutes tab(
+            {}, { TestRoutes::viewOf(QStringLiteral("/home"), "BrightPath.Exam", "links/TutorExamTab.qml") });
+        return Router::instance().push(QStringLiteral("/home"));
     }
     QQuickItem *item(const QString &name) const { return itemNamed(view->window().contentItem(), name); }
     void typeCode(const QString &code)
@@ -125,11 +119,8 @@ class TestLinksTutor : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        RouteGenerator::registerPage(QStringLiteral("/select-event-courses"), RouteGenerator::placeholderUrl());
-    }
-    void cleanupTestCase() { RouteGenerator::resetPages(); }
+    void initTestCase() { routes.emplace(QStringList { QStringLiteral("/select-event-courses") }); }
+    void cleanupTestCase() { routes.reset(); }
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();
@@ -255,7 +246,10 @@ private slots:
         typeCode(QStringLiteral("ENG1"));
         click(QStringLiteral("eventSubmitButton"));
         QTRY_COMPARE(int(sentCodes().size()), 1);
-        Router::instance().clearAndPushPage(RouteGenerator::placeholderUrl(), {}, QStringLiteral("/profile"));
+        {
+            const TestRoutes profile({}, { TestRoutes::standIn(QStringLiteral("/profile")) });
+            Router::instance().clearAndPush(QStringLiteral("/profile"));
+        }
         QTRY_VERIFY(!item(QStringLiteral("tutorExamTab")));
         // The late answer (or the request's end as the tab went) is handled as its reply ends;
         // past it, a lookup still running would only read the user database before going on.

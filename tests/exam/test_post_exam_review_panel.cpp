@@ -9,6 +9,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "content/files/file_handler.h"
 #include "core/routes/route_generator.h"
@@ -84,6 +85,9 @@ class TestPostExamReviewPanel : public QObject
 {
     Q_OBJECT
 
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
+
     std::unique_ptr<ExamControllerRig> rig;
     std::unique_ptr<QmlView> appRoot;
     std::shared_ptr<Exam> reviewed;
@@ -139,8 +143,7 @@ class TestPostExamReviewPanel : public QObject
 private slots:
     void initTestCase()
     {
-        RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl());
-        RouteGenerator::registerPage(QStringLiteral("/display-html-page"), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/"), QStringLiteral("/display-html-page") });
     }
     void init()
     {

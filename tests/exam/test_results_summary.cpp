@@ -280,7 +280,7 @@ private slots:
         QFile::setPermissions(documents(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    void previewDialogue_data()
+    void previewDialog_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
@@ -289,7 +289,7 @@ private slots:
         QTest::newRow("1280") << 1280 << 3;
         QTest::newRow("1000") << 1000 << 1;
     }
-    void previewDialogue()
+    void previewDialog()
     {
         QFETCH(int, width);
         QFETCH(int, columns);
@@ -299,7 +299,7 @@ private slots:
         const auto exam = scoredExam();
         QJSValue props = view.engine().newObject();
         props.setProperty(QStringLiteral("exam"), view.engine().toScriptValue(QVariant::fromValue(exam)));
-        DialogService::instance().open(QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialogue.qml"), props);
+        DialogService::instance().open(QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialog.qml"), props);
         QQuickItem *root = view.window().contentItem();
         QQuickItem *total = nullptr;
         QTRY_VERIFY((total = itemNamed(root, QStringLiteral("previewTotal"), ItemVisibility::VisibleOnly)));

@@ -12,6 +12,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
@@ -127,6 +128,7 @@ class TestTheoryPages : public QObject
     std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<StandInServer> content;
     std::unique_ptr<AppState> provider;
+    std::optional<TestRoutes> routes;
     std::unique_ptr<QmlView> view;
     std::optional<FakeContent> bank;
 
@@ -146,7 +148,7 @@ class TestTheoryPages : public QObject
     {
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        routes.emplace(QStringList { QStringLiteral("/home") });
         if (!loadAppRoot(*view, QStringLiteral("/home"))) {
             qWarning() << view->errors();
             return false;
@@ -186,7 +188,7 @@ private slots:
         while (DialogService::instance().openCount() > 0)
             DialogService::instance().closeTop();
         view.reset();
-        RouteGenerator::resetPages();
+        routes.reset();
         bank.reset();
         AppState::setInstance(nullptr);
         provider.reset();
@@ -436,8 +438,7 @@ private slots:
         awaitTask(db.create(marked));
         QVERIFY(awaitTask(db.updateScores(marked)));
         QVERIFY(openRoot());
-        QQuickItem *page =
-            Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/list-theory-saved-result-page"));
         QVERIFY(page);
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(page, QStringLiteral("theorySavedResultsController")));
@@ -463,8 +464,7 @@ private slots:
         awaitTask(TheoryExamResultDb().create(storedResult(QStringLiteral("kept"), { 101 }, false)));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         QVERIFY(openRoot());
-        QQuickItem *page =
-            Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        QQuickItem *page = Router::instance().push(QStringLiteral("/list-theory-saved-result-page"));
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(page, QStringLiteral("theorySavedResultsController")));
         QTRY_VERIFY(!list->errorText().isEmpty());
@@ -494,8 +494,7 @@ private slots:
         awaitTask(db.create(marked));
         QVERIFY(awaitTask(db.updateScores(marked)));
         QVERIFY(openRoot());
-        QQuickItem *listPage =
-            Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/ListTheorySavedResult.qml")));
+        QQuickItem *listPage = Router::instance().push(QStringLiteral("/list-theory-saved-result-page"));
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(listPage, QStringLiteral("theorySavedResultsController")));
         QTRY_COMPARE(list->rowCount(), 1);
@@ -602,9 +601,9 @@ private slots:
         QVERIFY(openRoot());
         const std::vector<TheoryExamResult> rows = awaitTask(db.fetchAll());
         QCOMPARE(int(rows.size()), 1);
-        QQuickItem *page = Router::instance().pushPage(
-            QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
-            { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(rows.front())) } });
+        QQuickItem *page =
+            Router::instance().push(QStringLiteral("/theory-exam-preview-page"),
+                                    QVariant::fromValue(std::make_shared<TheoryExamResult>(rows.front())));
         QTRY_VERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate")));
         QVERIFY(overlayItem(QStringLiteral("theoryOverviewEvaluate"))->isVisible());
         clickInWindow(view->window(), overlayItem(QStringLiteral("theoryOverviewEvaluate")));
@@ -623,9 +622,8 @@ private slots:
         QVERIFY(openRoot());
         TheoryExamResult orphan = storedResult(QStringLiteral("orphan"), { 101 }, true);
         orphan.course_id = 77;
-        QQuickItem *page = Router::instance().pushPage(
-            QUrl(QStringLiteral("qrc:/BrightPath/Exam/theory/TheoryExamPreviewPage.qml")),
-            { { QStringLiteral("result"), QVariant::fromValue(std::make_shared<TheoryExamResult>(orphan)) } });
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-preview-page"),
+                                                   QVariant::fromValue(std::make_shared<TheoryExamResult>(orphan)));
         QQuickItem *error = itemNamed(page, QStringLiteral("theoryReviewError"));
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->property("message").toString(), TheoryExamPreviewController::failedText);

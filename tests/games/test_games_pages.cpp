@@ -1,8 +1,7 @@
 #include "screenshots.h"
-#include "app_root.h"
 #include "fake_time.h"
 #include "qml_items.h"
-#include "qml_view.h"
+#include "routed_root.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -21,14 +20,13 @@ using namespace std::chrono_literals;
 
 // The games hub and the Maths Sprint pages on the real application root, driven by keys, on fake
 // timers and a seeded random source. Every test starts on a first page named "start".
-class TestGamesPages : public QObject
+class TestGamesPages : public QObject, protected RoutedPageTest
 {
     Q_OBJECT
 
     std::unique_ptr<FakeClock> _clock;
     std::unique_ptr<FakeTimerFactory> _timers;
     std::unique_ptr<SeededRandom> _random;
-    std::unique_ptr<QmlView> _view;
 
     void open(int width = 1280, int height = 720)
     {
@@ -36,34 +34,7 @@ class TestGamesPages : public QObject
         _timers = std::make_unique<FakeTimerFactory>(_clock.get());
         _random = std::make_unique<SeededRandom>(99);
         RandomSource::setInstance(_random.get());
-        _view = std::make_unique<QmlView>();
-        _view->window().resize(width, height);
-        QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
-        _view->root()->setSize(QSizeF(width, height));
-        Router::instance().pushPage(RouteGenerator::placeholderUrl(),
-                                    { { QStringLiteral("pageName"), QStringLiteral("Start") } },
-                                    QStringLiteral("start"));
-    }
-
-    QQuickWindow &window() { return _view->window(); }
-    QQuickItem *top() const { return Router::instance().currentItem(); }
-    QString topName() const { return top() ? top()->objectName() : QString(); }
-    QStringList routes() const { return Router::instance().routeNames(); }
-    QQuickItem *item(const QString &name) { return itemNamed(top(), name); }
-    // The one shown (both app bars hold the page's action; only one is visible).
-    QQuickItem *shown(const QString &name) { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
-    QQuickItem *anywhere(const QString &name)
-    {
-        return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly);
-    }
-    QQuickItem *focused() { return window().activeFocusItem(); }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&window(), k, modifiers); }
-
-    // Waits for the page stack to finish its transition (the pages below the top are hidden then).
-    bool settle()
-    {
-        QObject *stack = _view->find(QStringLiteral("appStack"));
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); });
+        QVERIFY(openRoot(QSize(width, height)));
     }
     // Presses Tab (or Shift+Tab) until the target has the focus; false when it never gets it.
     bool tabTo(QQuickItem *target, bool backwards = false)
@@ -129,16 +100,12 @@ class TestGamesPages : public QObject
         Router::instance().push(QStringLiteral("/maths-sprint-intro"));
         return startFromIntro(mode);
     }
-    void resize(int width, int height = 720)
-    {
-        window().resize(width, height);
-        _view->root()->setSize(QSizeF(width, height));
-    }
+    void resize(int width, int height = 720) { _root->resize(QSize(width, height)); }
     // Waits until the QML timers started so far have fired: a timer of the view's engine started
     // now fires after them.
     bool qmlTimersFired()
     {
-        QQmlComponent component(&_view->engine());
+        QQmlComponent component(&_root->view().engine());
         component.setData("import QtQml\nTimer { interval: 0 }", QUrl());
         std::unique_ptr<QObject> timer(component.create());
         if (!timer)
@@ -154,7 +121,7 @@ private slots:
     {
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
-        _view.reset();
+        _root.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RandomSource::setInstance(nullptr);
         _random.reset();
@@ -458,7 +425,7 @@ private slots:
             _timers->advance(650ms);
         }
         QVERIFY2(scores.contains(QStringLiteral("Score 90")), qPrintable(scores.join(", ")));
-        QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("maths_sprint_stats")));
+        QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats")));
     }
 
     void keypadByKeyboard()
@@ -824,8 +791,8 @@ private slots:
         Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
-            QVERIFY(waitSettled(_view->root()));
-            QVERIFY(_view->grab(screenshots::path(name + suffix)));
+            QVERIFY(waitSettled(_root->view().root()));
+            QVERIFY(_root->view().grab(screenshots::path(name + suffix)));
         };
         open();
         Router::instance().push(QStringLiteral("/games"));

@@ -1,9 +1,8 @@
 #include "screenshots.h"
-#include "app_root.h"
 #include "held_key.h"
 #include "fake_time.h"
 #include "qml_items.h"
-#include "qml_view.h"
+#include "routed_root.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -24,7 +23,7 @@ using namespace std::chrono_literals;
 // seeded random source and a question bank in memory. The active package holds exam content 1
 // ("UTME", full name "Unified Tertiary Matriculation Examination") with subject 10 ("MTH",
 // 12 questions) and subject 20 ("ENG", 9 questions). Every test starts on a page named "start".
-class TestSpeedChallengePages : public QObject
+class TestSpeedChallengePages : public QObject, protected RoutedPageTest
 {
     Q_OBJECT
 
@@ -34,7 +33,6 @@ class TestSpeedChallengePages : public QObject
     std::unique_ptr<SpeedBank> _bank;
     std::shared_ptr<Package> _package;
     std::optional<InstalledActivePackage> _packageSource;
-    std::unique_ptr<QmlView> _view;
 
     void open(int width = 1280, int height = 720)
     {
@@ -57,34 +55,9 @@ class TestSpeedChallengePages : public QObject
         }
         const std::shared_ptr<Package> package = _package;
         _packageSource.emplace([package] { return package; });
-        _view = std::make_unique<QmlView>();
-        _view->window().resize(width, height);
-        QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
-        _view->root()->setSize(QSizeF(width, height));
-        Router::instance().pushPage(RouteGenerator::placeholderUrl(),
-                                    { { QStringLiteral("pageName"), QStringLiteral("Start") } },
-                                    QStringLiteral("start"));
+        QVERIFY(openRoot(QSize(width, height)));
     }
-
-    QQuickWindow &window() { return _view->window(); }
-    QQuickItem *top() const { return Router::instance().currentItem(); }
-    QString topName() const { return top() ? top()->objectName() : QString(); }
-    QStringList routes() const { return Router::instance().routeNames(); }
-    QQuickItem *item(const QString &name) { return itemNamed(top(), name); }
-    QQuickItem *shown(const QString &name) { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
-    QQuickItem *anywhere(const QString &name)
-    {
-        return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly);
-    }
-    QQuickItem *focused() { return window().activeFocusItem(); }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&window(), k, modifiers); }
     void letter(char c) { QTest::keyClick(&window(), c); }
-
-    bool settle()
-    {
-        QObject *stack = _view->find(QStringLiteral("appStack"));
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); });
-    }
     // Presses Tab (or Shift+Tab) until the target has the focus; false when it never gets it.
     bool tabTo(QQuickItem *target, bool backwards = false)
     {
@@ -181,7 +154,7 @@ private slots:
     {
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
-        _view.reset();
+        _root.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         _packageSource.reset();
         _bank.reset();
@@ -675,8 +648,8 @@ private slots:
         Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         auto shot = [&](const QString &name) {
-            QVERIFY(waitSettled(_view->root()));
-            QVERIFY(_view->grab(screenshots::path(name + suffix)));
+            QVERIFY(waitSettled(_root->view().root()));
+            QVERIFY(_root->view().grab(screenshots::path(name + suffix)));
         };
         _bank = std::make_unique<SpeedBank>();
         _bank->addSubject(1, 10, QStringLiteral("MTH"), { 10 });

@@ -18,7 +18,7 @@
 #include "prepare/prepare_readers.h"
 #include "prepare/search/search_question_preview_controller.h"
 #include "prepare/study/route_argument.h"
-#include "prepare/study/rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "storage/database/active_package.h"
 #include "storage/practice/bookmarked_question_db.h"
 #include "storage/users/active_user_service.h"
@@ -41,7 +41,7 @@ BookmarkedQuestion storedBookmark(qint64 questionId, qint64 courseId = 1, qint64
     return b;
 }
 
-QString bookmarkRowField(RowsModel *model, int row, const char *name)
+QString bookmarkRowField(RowListModel *model, int row, const char *name)
 {
     return model->data(model->index(row), model->roleNames().key(name)).toString();
 }
@@ -161,7 +161,7 @@ private slots:
         store(storedBookmark(109001, 1, 109)); // the reader no longer finds its paper
         BookmarkListController *list = open();
         QVERIFY(list);
-        RowsModel *rows = list->bookmarks();
+        RowListModel *rows = list->bookmarks();
         // Newest first.
         QTRY_COMPARE(bookmarkRowField(rows, 4, "title"), QStringLiteral("CHEM - 2019 - No 5"));
         QTRY_COMPARE(bookmarkRowField(rows, 4, "topic"), QStringLiteral("Rates"));

@@ -8,6 +8,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
@@ -26,7 +27,6 @@
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QSet>
 #include <QTest>
@@ -114,19 +114,14 @@ class TestEventCourses : public QObject
 
     QQuickItem *openEventPage(const Json &event, QSize size = QSize(1280, 720))
     {
-        view = std::make_unique<QmlView>();
-        view->window().resize(size);
-        if (!loadAppRoot(*view, QString())) {
-            qWarning().noquote() << view->errors();
+        view = openAppRoot(size);
+        if (!view->root())
             return nullptr;
+        {
+            const TestRoutes routes(
+                {}, { TestRoutes::viewOf(QStringLiteral("/home"), "BrightPath.Exam", "links/TutorExamTab.qml") });
+            Router::instance().push(QStringLiteral("/home"));
         }
-        QObject *stack = view->find(QStringLiteral("appStack"));
-        QQmlExpression clear(qmlContext(stack), stack,
-                             QStringLiteral("pushEnter = null; pushExit = null; popEnter = null; popExit = null;"
-                                            " replaceEnter = null; replaceExit = null"));
-        clear.evaluate();
-        Router::instance().pushPage(QUrl(QStringLiteral("qrc:/BrightPath/Exam/links/TutorExamTab.qml")), {},
-                                    QStringLiteral("/home"));
         return Router::instance().push(QStringLiteral("/select-event-courses"),
                                        QVariant::fromValue(std::make_shared<Event>(Event::fromJson(event))));
     }

@@ -1,6 +1,7 @@
 // The exam-content tiles of the home page: which tiles an active package gets, where each one
 // leads, and that a tap brings its exam content to the front.
 
+#include "asset_folder_fixture.h"
 #include "prepare_test_support.h"
 #include "test_registry.h"
 
@@ -232,8 +233,8 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(bool, picture);
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
-        const auto resetAssets = qScopeGuard([] { AssetFolder::setRoot(QString()); });
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        const auto resetAssets = qScopeGuard([] { useAssetFolder(QString()); });
         const ExamContentButtons buttons(false, makePackage({ 1, 5 }, true));
         const HomeTile *tile = tileTitled(buttons.studyMaterialButtons, title);
         QVERIFY(tile);

@@ -321,8 +321,7 @@ private slots:
     {
         for (int i = 0; i < 30; ++i)
             _fixture->bank.papers[1].push_back(paper(200 + i, 1, QString::number(1990 + i)));
-        Router::instance().pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
-        QQuickItem *page = Router::instance().currentItem();
+        QQuickItem *page = pushScrollingPage();
         QVERIFY(page);
         const QList<qreal> resting = scrollPositions(page);
         QCOMPARE(resting.size(), 1);

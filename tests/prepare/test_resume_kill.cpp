@@ -4,6 +4,7 @@
 // the exam page is in the program, the child answers through an exam controller over the exam
 // that "/exam-page" was opened with, as the page does.
 
+#include "asset_folder_fixture.h"
 #include "prepare_test_support.h"
 
 #include "await_task.h"
@@ -58,7 +59,7 @@ QByteArray answersOf(const Exam &exam)
 
 int runChild(const QString &folder, const QString &phase)
 {
-    AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+    useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
     DbConnection database(folder);
     DbConnection::setInstance(&database);
     BoxStore boxes;

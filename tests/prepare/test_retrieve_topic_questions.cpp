@@ -302,8 +302,7 @@ private slots:
     // page beneath keeps its place, and the drop-down and the dialog stay open.
     void theWheelOverAnOpenDropDownLeavesThePage()
     {
-        Router::instance().pushPage(scrollingPageUrl(), {}, QStringLiteral("/scrolling"));
-        QQuickItem *page = Router::instance().currentItem();
+        QQuickItem *page = pushScrollingPage();
         QVERIFY(page);
         QVERIFY(waitSettled(page));
         const QList<qreal> resting = scrollPositions(page);

@@ -17,7 +17,7 @@
 #include "prepare/prepare_readers.h"
 #include "prepare/study/load_study_materials.h"
 #include "prepare/study/route_argument.h"
-#include "prepare/study/rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "prepare/study/study_lists_controller.h"
 #include "prepare/study/study_note_page.h"
 
@@ -33,7 +33,7 @@ Topic notedTopic(qint64 id, qint64 courseId, const QString &title)
     return topic(id, courseId, title, QStringLiteral("<p>Note of %1</p>").arg(title));
 }
 
-QVariant studyRowValue(RowsModel *model, int row, const char *field)
+QVariant studyRowValue(RowListModel *model, int row, const char *field)
 {
     const QHash<int, QByteArray> roles = model->roleNames();
     return model->data(model->index(row), roles.key(field));

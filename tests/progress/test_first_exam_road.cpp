@@ -9,6 +9,7 @@
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -25,6 +26,9 @@ using namespace examtest;
 class TestFirstExamRoad : public QObject
 {
     Q_OBJECT
+
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
 
     QQuickItem *item(QmlView &view, const QString &name) const
     {
@@ -50,10 +54,10 @@ class TestFirstExamRoad : public QObject
 private slots:
     void initTestCase()
     {
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/home") });
         installProgress();
     }
-    void cleanupTestCase() { RouteGenerator::resetPages(); }
+    void cleanupTestCase() { _standIns.reset(); }
 
     void threeMissesMakeADayAndAQueue()
     {

@@ -2,6 +2,7 @@
 // figures in C++, and the real pages loaded in the application root over a content reader in memory
 // and the real user database (answers dated by the FakeClock). With BP_SHOT_DIR set, pictures of
 // the pages are saved there (run under Xvfb for faithful ones).
+#include "asset_folder_fixture.h"
 #include "answering_chooser.h"
 #include "screenshots.h"
 #include "../storage/database/db_test_support.h"
@@ -792,8 +793,8 @@ private slots:
     {
         QFETCH(bool, proceed);
         // The picture from the source tree's assets.
-        AssetFolder::setRoot(qEnvironmentVariable("BP_SOURCE_DIR"));
-        const auto restore = qScopeGuard([] { AssetFolder::setRoot(QString()); });
+        useAssetFolder(qEnvironmentVariable("BP_SOURCE_DIR"));
+        const auto restore = qScopeGuard([] { useAssetFolder(QString()); });
         ProfileFixture profiles;
         awaitTask(PrefService::instance().setScorePrediction(true));
         QVERIFY(awaitTask(PrefService::instance().showScorePrediction()));

@@ -9,6 +9,7 @@
 #include "qml_view.h"
 #include "installed_readers.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -30,6 +31,9 @@ using namespace coachtest;
 class TestStudyCoachScreen : public QObject
 {
     Q_OBJECT
+
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
 
     std::unique_ptr<CoachContent> content;
     std::unique_ptr<FakeCoachReads> reads;
@@ -100,7 +104,7 @@ class TestStudyCoachScreen : public QObject
     void shoot(const QString &name) { QVERIFY(screenshots::save(*appRoot, name + QStringLiteral(".png"))); }
 
 private slots:
-    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
+    void initTestCase() { _standIns.emplace(QStringList { QStringLiteral("/") }); }
     void init()
     {
         Theme::instance().setMode(Theme::Light);

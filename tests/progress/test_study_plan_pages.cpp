@@ -12,6 +12,7 @@
 #include "qml_view.h"
 #include "installed_readers.h"
 #include "test_registry.h"
+#include "test_routes.h"
 #include "wheel_input.h"
 
 #include "core/dialogs/dialog_service.h"
@@ -143,6 +144,9 @@ class TestStudyPlanPages : public QObject
 {
     Q_OBJECT
 
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
+
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<FakeContent> content;
     std::shared_ptr<Package> package;
@@ -250,7 +254,7 @@ class TestStudyPlanPages : public QObject
     }
 
 private slots:
-    void initTestCase() { RouteGenerator::registerPage(QStringLiteral("/"), RouteGenerator::placeholderUrl()); }
+    void initTestCase() { _standIns.emplace(QStringList { QStringLiteral("/") }); }
     void init()
     {
         Theme::instance().setMode(Theme::Light);

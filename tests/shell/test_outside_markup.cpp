@@ -4,6 +4,7 @@
 // in them is shown as written, and a picture it names is never fetched. The pictures it names are
 // on the stand-in server itself, the host the views may load from, so only the plain text keeps
 // them from being fetched.
+#include "asset_folder_fixture.h"
 #include "app_root.h"
 #include "await_task.h"
 #include "content_picker_sources.h"
@@ -93,7 +94,7 @@ private slots:
     {
         QVERIFY(_server.start());
         if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
-            AssetFolder::setRoot(build + QStringLiteral("/data"));
+            useAssetFolder(build + QStringLiteral("/data"));
         const QByteArray png = pngBytes(QSize(4, 4), Qt::red);
         for (const char *path : { "/x-centre-name.png", "/x-package.png", "/marker.png" })
             _server.on(QLatin1String(path), StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, png });

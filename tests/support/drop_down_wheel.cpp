@@ -1,12 +1,12 @@
 #include "drop_down_wheel.h"
 
+#include "test_routes.h"
 #include "test_wait.h"
 #include "wheel_input.h"
+#include "core/routes/router.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QQuickItem>
-#include <QTemporaryDir>
 
 QQuickItem *openDropDownList(QQuickItem *comboBox)
 {
@@ -76,20 +76,9 @@ QList<qreal> scrollPositions(QQuickItem *root)
     return positions;
 }
 
-QUrl scrollingPageUrl()
+QQuickItem *pushScrollingPage()
 {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("ScrollingPage.qml"));
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write("import QtQuick\n"
-                   "Flickable {\n"
-                   "    objectName: \"scrollingPage\"\n"
-                   "    contentHeight: 4000\n"
-                   "    Rectangle { width: 200; height: 4000; color: \"#e0e0e0\" }\n"
-                   "}\n");
-    }
-    return QUrl::fromLocalFile(path);
+    const TestRoutes routes(
+        {}, { TestRoutes::viewOf(QStringLiteral("/scrolling"), "BrightPath.TestPages", "ScrollingPage.qml") });
+    return Router::instance().push(QStringLiteral("/scrolling"));
 }

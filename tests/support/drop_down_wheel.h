@@ -4,7 +4,6 @@
 // besides: the page beneath the dialog must stay where it is.
 
 #include <QList>
-#include <QUrl>
 
 class QQuickItem;
 
@@ -27,5 +26,6 @@ bool dropDownOpen(QQuickItem *comboBox);
 // than itself, in the order of the item tree: what the wheel could move.
 QList<qreal> scrollPositions(QQuickItem *root);
 
-// A page for the router that is one long scrolling column, 4000 high ("scrollingPage").
-QUrl scrollingPageUrl();
+// Pushes a page that is one long scrolling column, 4000 high ("scrollingPage"), by the test route
+// "/scrolling"; the page, or nullptr when no page stack is attached.
+QQuickItem *pushScrollingPage();

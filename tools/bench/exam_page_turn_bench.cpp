@@ -254,7 +254,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const int passes = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    AssetFolder::setRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    const AssetFolder assets(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    AssetFolder::setInstance(&assets);
     const QString script = AssetFolder::filePath(QStringLiteral("tex/tex_svg.js"));
     const QStringList shippedFiles =
         FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));

@@ -72,7 +72,8 @@ int main(int argc, char *argv[])
     const QString out = QString::fromLocal8Bit(argv[2]);
     const QString mode = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(out);
-    AssetFolder::setRoot(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/data"));
+    const AssetFolder assets(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/data"));
+    AssetFolder::setInstance(&assets);
     Theme::instance().setMode(mode == QLatin1String("dark") ? Theme::Dark : Theme::Light);
 
     QTemporaryDir folder;

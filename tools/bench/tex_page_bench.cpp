@@ -175,7 +175,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    AssetFolder::setRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    const AssetFolder assets(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    AssetFolder::setInstance(&assets);
     const QString script = AssetFolder::filePath(QStringLiteral("tex/tex_svg.js"));
     QTemporaryDir dir;
 

@@ -179,7 +179,8 @@ int main(int argc, char **argv)
         return child(arguments.mid(1));
     const int runs = std::max(1, arguments.value(0, QStringLiteral("5")).toInt());
 
-    AssetFolder::setRoot(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    const AssetFolder assets(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"));
+    AssetFolder::setInstance(&assets);
     const QStringList sample =
         FileReader::formulasFilesIn(AssetFolder::filePath(QStringLiteral("assets/content/main")));
     const Json sampleFormulas = readFormulas(sample);

@@ -318,10 +318,12 @@ void screenshots(const QString &folder)
         {
             PageRig rig;
             rig.seeInstructions(true);
-            AssetFolder::setRoot(QStringLiteral("/nonexistent"));
+            const AssetFolder missing(QStringLiteral("/nonexistent"));
+            const AssetFolder *const before = AssetFolder::installed();
+            AssetFolder::setInstance(&missing);
             rig.open();
             rig.grab(shot(QStringLiteral("09_unavailable")));
-            AssetFolder::setRoot(QStringLiteral(BP_BUILD_DATA));
+            AssetFolder::setInstance(before);
         }
     }
 }
@@ -332,7 +334,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AssetFolder::setRoot(QStringLiteral(BP_BUILD_DATA));
+    const AssetFolder assets(QStringLiteral(BP_BUILD_DATA));
+    AssetFolder::setInstance(&assets);
     const QStringList args = app.arguments();
     if (args.contains(QStringLiteral("--frames"))) {
         frameFigures();

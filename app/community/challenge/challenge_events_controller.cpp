@@ -45,9 +45,9 @@ QString statusName(EventStatus status)
 ChallengeEventsController::ChallengeEventsController(QObject *parent)
     : PageController(parent)
     , _title(challengePageTitle())
-    , _model(new RecordListModel({ "title", "status", "badge", "badgeIcon", "actionText", "actionIcon", "startsAt",
-                                   "durationText", "subjectsText", "accessibleText" },
-                                 this))
+    , _model(new RowListModel({ "title", "status", "badge", "badgeIcon", "actionText", "actionIcon", "startsAt",
+                                "durationText", "subjectsText", "accessibleText" },
+                              this))
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/state/page_controller.h"
 
 #include <QDateTime>
@@ -29,7 +29,7 @@ class ChallengeEventsController : public PageController
     Q_PROPERTY(QString title READ title CONSTANT)
     // Rows: title, status ("pending", "active", "ended"), badge, badgeIcon, actionText, actionIcon,
     // startsAt ("" without a start time), durationText, subjectsText, accessibleText.
-    Q_PROPERTY(RecordListModel *events READ events CONSTANT)
+    Q_PROPERTY(RowListModel *events READ events CONSTANT)
 
 public:
     static inline const QString notOpenText = QStringLiteral("This event has not been activated yet");
@@ -40,7 +40,7 @@ public:
     ~ChallengeEventsController() override;
 
     QString title() const { return _title; }
-    RecordListModel *events() const { return _model; }
+    RowListModel *events() const { return _model; }
     const std::vector<Event> &eventList() const { return _events; }
     // The time the statuses were worked out against, once a load succeeded.
     std::optional<QDateTime> statusTime() const { return _statusTime; }
@@ -59,7 +59,7 @@ protected:
 
 private:
     QString _title;
-    RecordListModel *_model;
+    RowListModel *_model;
     std::vector<Event> _events;
     std::optional<QDateTime> _statusTime;
 };

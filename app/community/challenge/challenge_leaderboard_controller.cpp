@@ -34,7 +34,7 @@ QString learnerUsername()
 ChallengeLeaderboardController::ChallengeLeaderboardController(QObject *parent)
     : PageController(parent)
     , _title(leaderboardPageTitle())
-    , _model(new RecordListModel({ "rank", "name", "isYou", "courseCodes", "score", "podium" }, this))
+    , _model(new RowListModel({ "rank", "name", "isYou", "courseCodes", "score", "podium" }, this))
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/state/page_controller.h"
 
 #include <QObject>
@@ -32,7 +32,7 @@ class ChallengeLeaderboardController : public PageController
     // The active package's display name followed by " Challenge".
     Q_PROPERTY(QString title READ title CONSTANT)
     // Rows: rank, name, isYou, courseCodes, score ("63%"), podium (ranks 1 to 3).
-    Q_PROPERTY(RecordListModel *entries READ entries CONSTANT)
+    Q_PROPERTY(RowListModel *entries READ entries CONSTANT)
 
 public:
     static inline const QString noPageText = QStringLiteral("The server sent no leaderboard.");
@@ -47,7 +47,7 @@ public:
 
     bool hasPage() const { return _hasPage; }
     QString title() const { return _title; }
-    RecordListModel *entries() const { return _model; }
+    RowListModel *entries() const { return _model; }
     const std::vector<Exam> &entryList() const { return _entries; }
 
     // The rows of entries for a learner's username ("" for none: no row is theirs).
@@ -64,6 +64,6 @@ private:
     std::shared_ptr<const Event> _event;
     bool _hasPage = false;
     QString _title;
-    RecordListModel *_model;
+    RowListModel *_model;
     std::vector<Exam> _entries;
 };

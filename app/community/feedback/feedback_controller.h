@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "community/common/record_list_model.h"
+#include "community/common/choice_items.h"
+#include "core/lists/row_list_model.h"
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 

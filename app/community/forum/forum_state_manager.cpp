@@ -1,6 +1,6 @@
 #include "forum_state_manager.h"
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "model/server/paginated_data.h"
@@ -34,8 +34,8 @@ QVariantMap rowOf(const Thread &thread)
 
 ForumStateManager::ForumStateManager()
     : PageController(nullptr)
-    , _model(new RecordListModel(
-          { "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" }, this))
+    , _model(new RowListModel({ "threadId", "title", "content", "author", "postsCount", "favouritesCount", "replies" },
+                              this))
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }

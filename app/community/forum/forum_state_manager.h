@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/state/page_controller.h"
 
 #include <QObject>
@@ -25,7 +25,7 @@ class ForumStateManager : public PageController
     QML_UNCREATABLE("Reached through a ForumStateLease")
     // Rows: threadId, title, content, author ("" without one), postsCount, favouritesCount, replies
     // ("1 reply", "3 replies").
-    Q_PROPERTY(RecordListModel *threads READ threads CONSTANT)
+    Q_PROPERTY(RowListModel *threads READ threads CONSTANT)
 
 public:
     static inline const QString failureText =
@@ -38,7 +38,7 @@ public:
     // The manager while a forum view lives, else nullptr.
     static ForumStateManager *current();
 
-    RecordListModel *threads() const { return _model; }
+    RowListModel *threads() const { return _model; }
     const std::vector<Thread> &threadList() const { return _threads; }
 
     // The thread at row, as the thread page's route argument (a std::shared_ptr<Thread>).
@@ -59,7 +59,7 @@ private:
     ForumStateManager();
     void show(std::vector<Thread> threads);
 
-    RecordListModel *_model;
+    RowListModel *_model;
     std::vector<Thread> _threads;
 };
 

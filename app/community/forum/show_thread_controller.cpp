@@ -2,7 +2,7 @@
 
 #include "base_profile_rule.h"
 #include "forum_state_manager.h"
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/network/network_request.h"
 #include "core/network/url.h"
 #include "core/state/app_state.h"
@@ -31,7 +31,7 @@ QVariantMap rowOf(const Post &post)
 
 ShowThreadController::ShowThreadController(QObject *parent)
     : PageController(parent)
-    , _model(new RecordListModel({ "postId", "author", "createdAt", "content", "likes", "dislikes" }, this))
+    , _model(new RowListModel({ "postId", "author", "createdAt", "content", "likes", "dislikes" }, this))
 {
 }
 

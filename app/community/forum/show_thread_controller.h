@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/state/page_controller.h"
 
 #include <QObject>
@@ -35,7 +35,7 @@ class ShowThreadController : public PageController
     Q_PROPERTY(bool replying READ replying NOTIFY busyChanged)
     Q_PROPERTY(bool hasReplies READ hasReplies NOTIFY stateChanged)
     // Rows: postId, author ("Anonymous" without one), createdAt, content, likes, dislikes.
-    Q_PROPERTY(RecordListModel *replies READ replies CONSTANT)
+    Q_PROPERTY(RowListModel *replies READ replies CONSTANT)
 
 public:
     static inline const QString blankReplyText = QStringLiteral("Write a reply before submitting");
@@ -56,7 +56,7 @@ public:
     bool favouriteLoading() const { return _favouriteLoading; }
     bool replying() const { return _replying; }
     bool hasReplies() const { return _hasPage; }
-    RecordListModel *replies() const { return _model; }
+    RowListModel *replies() const { return _model; }
 
     Q_INVOKABLE void favourite();
     // Sends the reply; true when it went out (repliedWith follows on success).
@@ -85,5 +85,5 @@ private:
     bool _favouriteLoading = false;
     bool _replying = false;
     bool _hasPage = false;
-    RecordListModel *_model;
+    RowListModel *_model;
 };

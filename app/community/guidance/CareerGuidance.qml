@@ -9,7 +9,7 @@ import BrightPath.Community
 // while this step is still the page on top.
 GuidanceScreen {
     id: page
-    objectName: "gcCareerGuidance"
+    objectName: "careerGuidance"
 
     property var routeArgument
     property GuidanceState guidanceState: routeArgument ? routeArgument : null
@@ -35,7 +35,7 @@ GuidanceScreen {
         implicitHeight: courseView.implicitHeight
         RequiredCourseView {
             id: courseView
-            objectName: "gcRequiredCourseView"
+            objectName: "guidanceRequiredCourseView"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(parent.width, page.windowWidth < 1024 ? 350 : 450)
             guidanceState: page.guidanceState

@@ -8,7 +8,7 @@ import BrightPath.Community
 // been stored, opens the detail page, but only while this step is still the page on top.
 GuidanceScreen {
     id: page
-    objectName: "gcDepartmentGuidanceScreen"
+    objectName: "departmentGuidanceScreen"
 
     property var routeArgument
     property GuidanceState guidanceState: routeArgument ? routeArgument : null
@@ -29,7 +29,7 @@ GuidanceScreen {
     }
 
     GuidanceDepartmentFilter {
-        objectName: "gcDepartmentFilter"
+        objectName: "guidanceDepartmentFilter"
         Layout.fillWidth: true
         departments: page.guidanceState ? page.guidanceState.allDepartments : []
         selected: page.guidanceState ? page.guidanceState.selectedDepartment : ({})

@@ -9,7 +9,7 @@ import BrightPath.Community
 // Without a guidance state (the entry page has gone) it shows nothing.
 GuidanceScreen {
     id: page
-    objectName: "gcCareerDepartments"
+    objectName: "guidanceCareerDepartments"
 
     property var routeArgument
     property GuidanceState guidanceState: routeArgument ? routeArgument : null
@@ -23,7 +23,7 @@ GuidanceScreen {
     onContinueRequested: Router.pop()
 
     MaterialIcon {
-        objectName: "gcNoDepartmentIcon"
+        objectName: "guidanceNoDepartmentIcon"
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 50
         Layout.preferredHeight: 50
@@ -34,7 +34,7 @@ GuidanceScreen {
     }
 
     Repeater {
-        objectName: "gcCareerList"
+        objectName: "guidanceCareerList"
         model: page.departments
         delegate: GuidanceCareerView {
             required property var modelData

@@ -9,7 +9,7 @@ import BrightPath.Community
 // (the entry page has gone) it shows nothing.
 GuidanceScreen {
     id: page
-    objectName: "gcDepartmentInfo"
+    objectName: "guidanceDepartmentInfo"
 
     property var routeArgument
     property GuidanceState guidanceState: routeArgument ? routeArgument : null
@@ -30,7 +30,7 @@ GuidanceScreen {
     onContinueRequested: Router.pop()
 
     ColumnLayout {
-        objectName: "gcDepartmentSections"
+        objectName: "guidanceDepartmentSections"
         Layout.fillWidth: true
         visible: page.guidanceState !== null
         spacing: 16

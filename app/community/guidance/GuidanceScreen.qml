@@ -36,7 +36,7 @@ PlatformLayout {
     body: [
         ProgressBar {
             id: progress
-            objectName: "gcProgress"
+            objectName: "guidanceProgress"
             visible: screen.showProgress !== false
             anchors.top: parent.top
             anchors.left: parent.left
@@ -64,7 +64,7 @@ PlatformLayout {
 
         Flickable {
             id: scroller
-            objectName: "gcScroller"
+            objectName: "guidanceScroller"
             anchors.top: progress.visible ? progress.bottom : parent.top
             anchors.left: parent.left
             anchors.right: parent.right
@@ -85,12 +85,12 @@ PlatformLayout {
                     implicitHeight: 4
                 }
                 AppLogo {
-                    objectName: "gcLogo"
+                    objectName: "guidanceLogo"
                     Layout.alignment: Qt.AlignHCenter
                     size: 52
                 }
                 Label {
-                    objectName: "gcHeading"
+                    objectName: "guidanceHeading"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: screen.heading
@@ -102,7 +102,7 @@ PlatformLayout {
                 }
                 ColumnLayout {
                     id: bodyColumn
-                    objectName: "gcBody"
+                    objectName: "guidanceBody"
                     Layout.fillWidth: true
                     // A layout none of whose items fills the width would stay as narrow as they
                     // are and stand at the left: a lone centred icon would not be centred.
@@ -110,7 +110,7 @@ PlatformLayout {
                     spacing: 12
                 }
                 BrandElevatedButton {
-                    objectName: "gcContinue"
+                    objectName: "guidanceContinue"
                     visible: !screen.hideContinue
                     Layout.fillWidth: true
                     Layout.topMargin: 8

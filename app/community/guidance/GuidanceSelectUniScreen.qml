@@ -9,7 +9,7 @@ import BrightPath.Community
 // while this step is still the page on top.
 GuidanceScreen {
     id: page
-    objectName: "gcSelectUniScreen"
+    objectName: "guidanceSelectUniScreen"
 
     property var routeArgument
     property GuidanceState guidanceState: routeArgument ? routeArgument : null
@@ -31,7 +31,7 @@ GuidanceScreen {
     }
 
     AppDropDown {
-        objectName: "gcCategoryChooser"
+        objectName: "guidanceCategoryChooser"
         Layout.fillWidth: true
         Layout.maximumWidth: 520
         Layout.alignment: Qt.AlignHCenter
@@ -46,7 +46,7 @@ GuidanceScreen {
         implicitHeight: 8
     }
     GuidanceDepartmentFilter {
-        objectName: "gcDepartmentFilter"
+        objectName: "guidanceDepartmentFilter"
         Layout.fillWidth: true
         departments: page.guidanceState ? page.guidanceState.allDepartments : []
         selected: page.guidanceState ? page.guidanceState.selectedDepartment : ({})

@@ -9,7 +9,7 @@ import BrightPath.Community
 // Without a guidance state (the entry page has gone) it shows nothing.
 GuidanceScreen {
     id: page
-    objectName: "gcUniOffering"
+    objectName: "guidanceUniOffering"
 
     property var routeArgument
     property GuidanceState guidanceState: routeArgument ? routeArgument : null
@@ -28,7 +28,7 @@ GuidanceScreen {
     onContinueRequested: Router.pop()
 
     MaterialIcon {
-        objectName: "gcNoOfferingIcon"
+        objectName: "guidanceNoOfferingIcon"
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 50
         Layout.preferredHeight: 50
@@ -39,7 +39,7 @@ GuidanceScreen {
     }
 
     Repeater {
-        objectName: "gcOfferings"
+        objectName: "guidanceOfferings"
         model: page.offerings
         delegate: UniOfferingView {
             required property var modelData

@@ -107,7 +107,7 @@ ColumnLayout {
 
         UserSubjects {
             id: preferred
-            objectName: "gcUserSubjects"
+            objectName: "guidanceUserSubjects"
             width: Math.min(measure.implicitWidth, chips.width)
             model: GuidancePages.preferredSubjects()
             onEditRequested: GuidancePages.editPreferredSubjects()

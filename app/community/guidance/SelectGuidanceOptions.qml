@@ -20,7 +20,7 @@ GuidanceScreen {
 
     GuidanceState {
         id: guidanceState
-        objectName: "gcState"
+        objectName: "guidanceState"
     }
 
     function open(route: string) {
@@ -44,14 +44,14 @@ GuidanceScreen {
 
     Flow {
         id: options
-        objectName: "gcOptions"
+        objectName: "guidanceOptions"
         Layout.fillWidth: true
         Layout.topMargin: 4
         spacing: 12
         readonly property real cardWidth: GuidanceTexts.optionCardWidth(width)
 
         GuidanceOption {
-            objectName: "gcOptionSchoolFinder"
+            objectName: "guidanceOptionSchoolFinder"
             width: options.cardWidth
             glyph: "account_balance"
             title: "School Finder"
@@ -59,7 +59,7 @@ GuidanceScreen {
             onClicked: page.open("/guidance-select-university-page")
         }
         GuidanceOption {
-            objectName: "gcOptionDepartment"
+            objectName: "guidanceOptionDepartment"
             width: options.cardWidth
             glyph: "menu_book"
             title: "Department Guidance"
@@ -67,7 +67,7 @@ GuidanceScreen {
             onClicked: page.open("/guidance-department-page")
         }
         GuidanceOption {
-            objectName: "gcOptionCareer"
+            objectName: "guidanceOptionCareer"
             width: options.cardWidth
             glyph: "work"
             title: "Career Guide"

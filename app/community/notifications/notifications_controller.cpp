@@ -1,6 +1,6 @@
 #include "notifications_controller.h"
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/network/network_request.h"
 #include "retrieve_notifications.h"
 #include "model/json/json_fields.h"
@@ -13,7 +13,7 @@
 
 NotificationsController::NotificationsController(QObject *parent)
     : PageController(parent)
-    , _model(new RecordListModel({ "title", "message", "createdAt", "buttons" }, this))
+    , _model(new RowListModel({ "title", "message", "createdAt", "buttons" }, this))
 {
 }
 

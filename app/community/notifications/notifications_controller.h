@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/state/page_controller.h"
 
 #include "notification_actions.h"
@@ -20,7 +20,7 @@ class NotificationsController : public PageController
     Q_OBJECT
     QML_ELEMENT
     // Rows: title, message (HTML), createdAt (as received, "" when absent), buttons ([{label}]).
-    Q_PROPERTY(RecordListModel *notifications READ notifications CONSTANT)
+    Q_PROPERTY(RowListModel *notifications READ notifications CONSTANT)
 
 public:
     static inline const QString failureText =
@@ -28,7 +28,7 @@ public:
 
     explicit NotificationsController(QObject *parent = nullptr);
 
-    RecordListModel *notifications() const { return _model; }
+    RowListModel *notifications() const { return _model; }
 
     // Runs the button at buttonIndex of the announcement at row.
     Q_INVOKABLE void runAction(int row, int buttonIndex);
@@ -38,6 +38,6 @@ protected:
     QString errorTextFor(const std::exception_ptr &) const override { return failureText; }
 
 private:
-    RecordListModel *_model;
+    RowListModel *_model;
     QList<QList<NotificationAction>> _buttons;
 };

@@ -1,7 +1,7 @@
 #include "tutorial_centers_controller.h"
 
 #include "list_centers.h"
-#include "community/common/record_list_model.h"
+#include "core/lists/row_list_model.h"
 #include "community/community_log.h"
 #include "core/network/network_request.h"
 #include "core/network/qml_network_access.h"
@@ -26,7 +26,7 @@ QString textOr(const std::optional<QString> &value)
 
 TutorialCentersController::TutorialCentersController(QObject *parent)
     : PageController(parent)
-    , _model(new RecordListModel({ "name", "logoUrl", "phone", "email", "address", "website" }, this))
+    , _model(new RowListModel({ "name", "logoUrl", "phone", "email", "address", "website" }, this))
 {
 }
 

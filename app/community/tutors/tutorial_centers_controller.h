@@ -1,6 +1,7 @@
 #pragma once
 
-#include "community/common/record_list_model.h"
+#include "community/common/choice_items.h"
+#include "core/lists/row_list_model.h"
 #include "core/state/page_controller.h"
 
 #include <QObject>
@@ -34,7 +35,7 @@ class TutorialCentersController : public PageController
     Q_PROPERTY(bool canSearch READ canSearch NOTIFY filtersChanged)
     // Rows: name ("Unknown Center" without one), logoUrl (only an address the program may fetch,
     // else ""), phone, email, address, website ("" when absent).
-    Q_PROPERTY(RecordListModel *centers READ centers CONSTANT)
+    Q_PROPERTY(RowListModel *centers READ centers CONSTANT)
 
 public:
     static inline const QString statesAsset = QStringLiteral("assets/json/states_lga.json");
@@ -49,7 +50,7 @@ public:
     QString state() const { return _state.value_or(QString()); }
     QString lga() const { return _lga.value_or(QString()); }
     bool canSearch() const { return _state && _lga; }
-    RecordListModel *centers() const { return _model; }
+    RowListModel *centers() const { return _model; }
 
     // Choosing a state lists its LGAs and clears the chosen LGA.
     Q_INVOKABLE void chooseState(const QString &state);
@@ -81,5 +82,5 @@ private:
     QStringList _lgas;
     std::optional<QString> _state;
     std::optional<QString> _lga;
-    RecordListModel *_model;
+    RowListModel *_model;
 };

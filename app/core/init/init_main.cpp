@@ -3,7 +3,7 @@
 #include "core/init/error_log.h"
 #include "core/init/root_view.h"
 #include "core/platform/meta_app_events_service.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/theme/app_theme.h"
 
 #include <QPointer>
@@ -13,11 +13,10 @@
 void followThemeMode()
 {
     // The theme wears the mode the shell state holds: the stored one now, every switch later.
-    if (!PlatformStateManager::isInstalled())
+    if (!ShellState::isInstalled())
         return;
-    auto apply = [] { Theme::instance().setModeName(PlatformStateManager::instance().themeModeText()); };
-    QObject::connect(&PlatformStateManager::instance(), &PlatformStateManager::themeModeChanged, &Theme::instance(),
-                     apply);
+    auto apply = [] { Theme::instance().setModeName(ShellState::instance().themeModeText()); };
+    QObject::connect(&ShellState::instance(), &ShellState::themeModeChanged, &Theme::instance(), apply);
     apply();
 }
 

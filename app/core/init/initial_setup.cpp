@@ -5,7 +5,7 @@
 #include "core/init/time_zone_setup.h"
 #include "core/network/network_request.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/users/register_user_details.h"
 #include "storage/packages/edition_folder.h"
 #include "storage/prefs/pref_service.h"
@@ -164,8 +164,8 @@ QCoro::Task<> InitialSetup::init(bool runBackgroundApps)
 QCoro::Task<> InitialSetup::initEntryData()
 {
     // Made once and kept for the whole run; a second start-up fills the same objects.
-    if (!PlatformStateManager::isInstalled())
-        PlatformStateManager::setInstance(new PlatformStateManager);
+    if (!ShellState::isInstalled())
+        ShellState::setInstance(new ShellState);
     if (!AppState::isInstalled())
         AppState::setInstance(new AppState);
 
@@ -198,7 +198,7 @@ QCoro::Task<> InitialSetup::initEntryData()
         center = *storedCenter;
 
     AppState::instance().init(package, packageSetting, activeProfile, setting, center, profiles);
-    PlatformStateManager::instance().setTheme(co_await prefs.getActiveTheme());
+    ShellState::instance().setTheme(co_await prefs.getActiveTheme());
 
     // The base profile registers itself with the main server in the background.
     if (activeProfile && activeProfile->isBaseUser)

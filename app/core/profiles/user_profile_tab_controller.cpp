@@ -4,7 +4,7 @@
 #include "core/home/preferred_subjects.h"
 #include "core/util/subject_icons.h"
 #include "model/packages/package.h"
-#include "profile_rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "support/async.h"
 #include "user_profile_text.h"
 
@@ -12,8 +12,8 @@
 
 UserProfileTabController::UserProfileTabController(QObject *parent)
     : QObject(parent)
-    , _details(new ProfileRowsModel({ "icon", "label", "value", "isLast" }, this))
-    , _subjects(new ProfileRowsModel({ "subjectId", "name", "icon" }, this))
+    , _details(new RowListModel({ "icon", "label", "value", "isLast" }, this))
+    , _subjects(new RowListModel({ "subjectId", "name", "icon" }, this))
 {
     connect(PreferredSubjects::instance().model(), &PreferredSubjectsModel::choicesChanged, this,
             &UserProfileTabController::showSharedSubjects);

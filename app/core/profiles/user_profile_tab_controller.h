@@ -11,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 
-class ProfileRowsModel;
+class RowListModel;
 
 // The controller of the Profile tab: the active learner at a glance (name, initials, account type,
 // subject count and country for the summary card) and the detail rows and chosen subjects of the
@@ -33,9 +33,9 @@ class UserProfileTabController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString country READ country NOTIFY userChanged)
     Q_PROPERTY(QString subjectCountText READ subjectCountText NOTIFY subjectsChanged)
     // Rows: icon, label, value, isLast (no divider under it).
-    Q_PROPERTY(ProfileRowsModel *details READ details CONSTANT)
+    Q_PROPERTY(RowListModel *details READ details CONSTANT)
     // Rows: subjectId, name, icon.
-    Q_PROPERTY(ProfileRowsModel *subjects READ subjects CONSTANT)
+    Q_PROPERTY(RowListModel *subjects READ subjects CONSTANT)
 
 public:
     explicit UserProfileTabController(QObject *parent = nullptr);
@@ -49,8 +49,8 @@ public:
     QString typeText() const;
     QString country() const;
     QString subjectCountText() const;
-    ProfileRowsModel *details() const { return _details; }
-    ProfileRowsModel *subjects() const { return _subjects; }
+    RowListModel *details() const { return _details; }
+    RowListModel *subjects() const { return _subjects; }
 
     // The app-wide user as a page argument (for the details page); nothing without a user.
     Q_INVOKABLE QVariant userArgument() const;
@@ -78,6 +78,6 @@ private:
     SubjectChoices _choices;
     // Counts the shared lists taken, so that a read begun before one is not shown after it.
     int _sharedShown = 0;
-    ProfileRowsModel *_details;
-    ProfileRowsModel *_subjects;
+    RowListModel *_details;
+    RowListModel *_subjects;
 };

@@ -4,7 +4,7 @@
 #include "core/routes/router.h"
 #include "core/users/user_profile_service.h"
 #include "core/util/message_service.h"
-#include "profile_rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "support/async.h"
 #include "user_profile_text.h"
 
@@ -34,7 +34,7 @@ void showAfterNextFrame(QQuickWindow *window, const QString &message, int durati
 
 UserSwitcherController::UserSwitcherController(QObject *parent)
     : PageController(parent)
-    , _profiles(new ProfileRowsModel(
+    , _profiles(new RowListModel(
           { "localUserId", "name", "username", "initials", "profileColor", "isBaseUser", "isActive", "isSwitching" },
           this))
 {

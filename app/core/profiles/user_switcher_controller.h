@@ -14,7 +14,7 @@
 
 #include <optional>
 
-class ProfileRowsModel;
+class RowListModel;
 
 // The controller of UserSwitcherPage: the stored profiles, the active one marked, and the switch
 // to another one. A successful switch leaves "/home" as the only page and then says
@@ -29,7 +29,7 @@ class UserSwitcherController : public PageController
     Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
     // Rows: localUserId, name, username, initials, profileColor (invalid without a colour),
     // isBaseUser, isActive, isSwitching.
-    Q_PROPERTY(ProfileRowsModel *profiles READ profiles CONSTANT)
+    Q_PROPERTY(RowListModel *profiles READ profiles CONSTANT)
     // The local id of the profile being switched to; empty when none.
     Q_PROPERTY(QString switchingId READ switchingId NOTIFY switchingIdChanged)
 
@@ -38,7 +38,7 @@ public:
 
     AppState *providerObject() const { return _provider; }
     void setProvider(AppState *provider);
-    ProfileRowsModel *profiles() const { return _profiles; }
+    RowListModel *profiles() const { return _profiles; }
     QString switchingId() const { return _switchingId; }
 
     // Reads the stored profiles again with the list in place (whenever the profile form closes);
@@ -70,7 +70,7 @@ private:
 
     QPointer<AppState> _provider;
     QMetaObject::Connection _providerChanges;
-    ProfileRowsModel *_profiles;
+    RowListModel *_profiles;
     QList<User> _stored;
     QString _switchingId;
 };

@@ -65,8 +65,6 @@ struct Registry
     QReadWriteLock lock;
     QList<RouteEntry> table;
     QHash<QString, qsizetype> index; // route name -> position in the table
-    QHash<QString, QUrl> pages;
-    QHash<int, QString> typeNames;
 };
 
 Registry &registry()
@@ -205,32 +203,14 @@ GeneratedRoute RouteGenerator::generateRoute(const std::optional<QString> &name,
     return result;
 }
 
-void RouteGenerator::registerPage(const QString &routeName, const QUrl &url)
-{
-    QWriteLocker locker(&registry().lock);
-    registry().pages.insert(routeName, url);
-}
-
 QUrl RouteGenerator::pageUrl(const QString &routeName)
 {
-    {
-        QReadLocker locker(&registry().lock);
-        const auto it = registry().pages.constFind(routeName);
-        if (it != registry().pages.cend())
-            return *it;
-    }
     // A page of a layer that this program does not hold (a test of a lower layer) shows the
     // placeholder too.
     if (const RouteEntry *route = find(routeName);
         route && !route->module.isEmpty() && QFile::exists(QLatin1Char(':') + route->fileUrl().path()))
         return route->fileUrl();
     return placeholderUrl();
-}
-
-void RouteGenerator::resetPages()
-{
-    QWriteLocker locker(&registry().lock);
-    registry().pages.clear();
 }
 
 QUrl RouteGenerator::placeholderUrl()
@@ -241,12 +221,6 @@ QUrl RouteGenerator::placeholderUrl()
 QUrl RouteGenerator::errorPageUrl()
 {
     return QUrl(QStringLiteral("qrc:/BrightPath/Core/routes/RouteErrorPage.qml"));
-}
-
-void RouteArgumentType::registerTypeName(QMetaType type, const QString &name)
-{
-    QWriteLocker locker(&registry().lock);
-    registry().typeNames.insert(type.id(), name);
 }
 
 QString RouteArgumentType::nameOf(const QVariant &argument)
@@ -265,12 +239,6 @@ QString RouteArgumentType::nameOf(const QVariant &argument)
     }
     if (isEmptySharedPointer(argument))
         return QStringLiteral("null");
-    {
-        QReadLocker locker(&registry().lock);
-        const auto it = registry().typeNames.constFind(type.id());
-        if (it != registry().typeNames.cend())
-            return *it;
-    }
     switch (type.id()) {
     case QMetaType::Nullptr:
         return QStringLiteral("null");

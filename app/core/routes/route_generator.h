@@ -76,12 +76,9 @@ public:
     // Builds the route for a name (absent = std::nullopt) and an argument (invalid QVariant = none).
     static GeneratedRoute generateRoute(const std::optional<QString> &name, const QVariant &argument = {});
 
-    // The QML view of a route's page: a registered view, else the file its entry names when the
-    // program holds it, else the placeholder page. (Registering replaces an entry's file, for tests.)
-    static void registerPage(const QString &routeName, const QUrl &url);
+    // The QML view of a route's page: the file its entry names when the program holds it, else
+    // the placeholder page.
     static QUrl pageUrl(const QString &routeName);
-    // Forgets every registration (tests).
-    static void resetPages();
 
     static QUrl placeholderUrl();
     static QUrl errorPageUrl();
@@ -95,17 +92,10 @@ public:
 //     other real numbers: "double"; texts: "String"; booleans: "bool";
 //     lists: "List"; maps: "Map"
 //   - a QObject: its dynamic or declared property "routeTypeName" when set, else its class name
-//   - a value of any other registered type: the name given to registerTypeName, else the meta-type
-//     name with "std::shared_ptr<...>", "QSharedPointer<...>", "const" and "*" taken away, so a
+//   - a value of any other registered type: the meta-type name with "std::shared_ptr<...>", "QSharedPointer<...>", "const" and "*" taken away, so a
 //     record passed as std::shared_ptr<ExamPageDto> or ExamPageDto* is named "ExamPageDto".
 class RouteArgumentType
 {
 public:
     static QString nameOf(const QVariant &argument);
-    static void registerTypeName(QMetaType type, const QString &name);
-    template <typename T>
-    static void registerTypeName(const QString &name)
-    {
-        registerTypeName(QMetaType::fromType<T>(), name);
-    }
 };

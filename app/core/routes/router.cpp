@@ -47,21 +47,6 @@ QQuickItem *Router::clearAndPush(const QString &name, const QVariant &argument)
     return navigate(Operation::ClearAndPush, name, argument);
 }
 
-QQuickItem *Router::pushPage(const QUrl &url, const QVariantMap &properties, const QString &routeName)
-{
-    return show(Operation::Push, url, properties, routeName);
-}
-
-QQuickItem *Router::clearAndPushPage(const QUrl &url, const QVariantMap &properties, const QString &routeName)
-{
-    return show(Operation::ClearAndPush, url, properties, routeName);
-}
-
-QQuickItem *Router::replacePage(const QUrl &url, const QVariantMap &properties, const QString &routeName)
-{
-    return show(Operation::Replace, url, properties, routeName);
-}
-
 QQuickItem *Router::navigate(Operation operation, const QString &name, const QVariant &argument)
 {
     const GeneratedRoute route = RouteGenerator::generateRoute(name, argument);

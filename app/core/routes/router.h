@@ -33,16 +33,6 @@ public:
     Q_INVOKABLE QQuickItem *replace(const QString &name, const QVariant &argument = {});
     Q_INVOKABLE QQuickItem *clearAndPush(const QString &name, const QVariant &argument = {});
 
-    // Pushes a page view directly, outside the route table (tests set up a stack this way).
-    // routeName may be empty.
-    Q_INVOKABLE QQuickItem *pushPage(const QUrl &url, const QVariantMap &properties = {},
-                                     const QString &routeName = {});
-    Q_INVOKABLE QQuickItem *clearAndPushPage(const QUrl &url, const QVariantMap &properties = {},
-                                             const QString &routeName = {});
-    // Replaces the topmost page by a page view directly.
-    Q_INVOKABLE QQuickItem *replacePage(const QUrl &url, const QVariantMap &properties = {},
-                                        const QString &routeName = {});
-
     // Closes the topmost page; the last page is never closed. Returns whether a page was closed.
     Q_INVOKABLE bool pop();
     // Closes pages until the topmost one was made for the named route. When no page of that name is

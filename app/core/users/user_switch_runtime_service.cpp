@@ -1,14 +1,14 @@
 #include "user_switch_runtime_service.h"
 
 #include "core/home/dashboard_updates.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 
 #include <qcoro/qcorotask.h>
 
 QCoro::Task<> UserSwitchRuntimeService::refresh()
 {
-    if (PlatformStateManager::isInstalled()) {
-        PlatformStateManager &shell = PlatformStateManager::instance();
+    if (ShellState::isInstalled()) {
+        ShellState &shell = ShellState::instance();
         shell.changePageByIndex(0);
         shell.popPage(false);
     }

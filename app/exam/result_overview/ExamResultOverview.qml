@@ -256,7 +256,7 @@ ScrollView {
                 border.color: Theme.onSurface
             }
             // The preview opens over the result dialog, which stays beneath it.
-            onClicked: DialogService.open("qrc:/BrightPath/Exam/summary/PrintPreviewDialogue.qml", { exam: overview.exam })
+            onClicked: DialogService.open("qrc:/BrightPath/Exam/summary/PrintPreviewDialog.qml", { exam: overview.exam })
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
         }

@@ -12,7 +12,7 @@
 
 class Exam;
 
-// The state of PrintPreviewDialogue: the texts of a scored exam's summary and "Print", which
+// The state of PrintPreviewDialog: the texts of a scored exam's summary and "Print", which
 // builds the summary document, opens the print dialog and saves a copy in the documents folder.
 class PrintPreviewController : public QObject
 {

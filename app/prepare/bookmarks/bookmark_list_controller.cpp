@@ -6,7 +6,7 @@
 #include "core/util/text_format.h"
 #include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
-#include "prepare/study/rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "storage/practice/bookmarked_question_db.h"
 #include "support/async.h"
 
@@ -14,8 +14,8 @@
 
 BookmarkListController::BookmarkListController(QObject *parent)
     : PageController(parent)
-    , _model(new RowsModel({ "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" },
-                           this))
+    , _model(new RowListModel(
+          { "courseCode", "title", "topic", "question", "deleteTitle", "deleteMessage", "createdAt" }, this))
 {
 }
 
@@ -93,7 +93,7 @@ const Topic *BookmarkListController::topicOf(const BookmarkedQuestion &bookmark,
 
 void BookmarkListController::fillRows()
 {
-    QList<QVariantList> rows;
+    QList<QVariantMap> rows;
     for (const BookmarkedQuestion &bookmark : _list) {
         const auto paper = _courseSessions.find(bookmark.course_session_id);
         const QString session = paper == _courseSessions.end() ? QString() : paper->second.session;
@@ -102,15 +102,18 @@ void BookmarkListController::fillRows()
             if (const Topic *topic = topicOf(bookmark, topics->second))
                 topicTitle = topic->title;
         }
-        rows.append({ bookmark.course_code,
-                      bookmark.course_code + QStringLiteral(" - ") + session + QStringLiteral(" - No ")
-                          + QString::number(bookmark.question_no),
-                      topicTitle, TextFormat::removeHtmlTags(bookmark.question).simplified(),
-                      QStringLiteral("Delete bookmarked question?"),
-                      QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ")
-                          + bookmark.session.value_or(QString()) + QStringLiteral(" - Question ")
-                          + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?"),
-                      bookmark.created_at.value_or(QString()) });
+        rows.append({ { QStringLiteral("courseCode"), bookmark.course_code },
+                      { QStringLiteral("title"),
+                        bookmark.course_code + QStringLiteral(" - ") + session + QStringLiteral(" - No ")
+                            + QString::number(bookmark.question_no) },
+                      { QStringLiteral("topic"), topicTitle },
+                      { QStringLiteral("question"), TextFormat::removeHtmlTags(bookmark.question).simplified() },
+                      { QStringLiteral("deleteTitle"), QStringLiteral("Delete bookmarked question?") },
+                      { QStringLiteral("deleteMessage"),
+                        QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ")
+                            + bookmark.session.value_or(QString()) + QStringLiteral(" - Question ")
+                            + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?") },
+                      { QStringLiteral("createdAt"), bookmark.created_at.value_or(QString()) } });
     }
     _model->setRows(std::move(rows));
 }

@@ -13,8 +13,8 @@
 #include <map>
 #include <vector>
 
-class RowsModel;
-Q_MOC_INCLUDE("prepare/study/rows_model.h")
+class RowListModel;
+Q_MOC_INCLUDE("core/lists/row_list_model.h")
 
 // "/list-bookmarked-questions-page": the active learner's newest 100 bookmarks of the active
 // package. Each row shows its paper's session and its question's topic, read through the exam
@@ -26,13 +26,13 @@ class BookmarkListController : public PageController
     Q_OBJECT
     QML_ELEMENT
     // Rows: courseCode, title, topic, question (no markup), deleteTitle, deleteMessage.
-    Q_PROPERTY(RowsModel *bookmarks READ bookmarks CONSTANT)
+    Q_PROPERTY(RowListModel *bookmarks READ bookmarks CONSTANT)
 
 public:
     explicit BookmarkListController(QObject *parent = nullptr);
     ~BookmarkListController() override;
 
-    RowsModel *bookmarks() const { return _model; }
+    RowListModel *bookmarks() const { return _model; }
     const std::vector<BookmarkedQuestion> &list() const { return _list; }
 
     // Deletes the row's bookmark, reads the list again and says how it went.
@@ -61,5 +61,5 @@ private:
     std::map<qint64, std::vector<Topic>> _courseTopics; // subject id -> topics
     QSet<qint64> _sessionsReading;
     QSet<qint64> _topicsReading;
-    RowsModel *_model;
+    RowListModel *_model;
 };

@@ -8,7 +8,7 @@
 #include "model/page_args/html_page_file.h"
 #include "prepare/prepare_readers.h"
 #include "prepare/study/load_study_materials.h"
-#include "prepare/study/rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "prepare/study/study_note_page.h"
 #include "prepare/study/route_argument.h"
 #include "support/async.h"
@@ -22,7 +22,7 @@ const QString ReadingTextChaptersController::readingTextTitle = QStringLiteral("
 
 LiteratureNovelsController::LiteratureNovelsController(QObject *parent)
     : PageController(parent)
-    , _model(new RowsModel({ "name", "description" }, this))
+    , _model(new RowListModel({ "name", "description" }, this))
 {
 }
 
@@ -44,10 +44,11 @@ QCoro::Task<void> LiteratureNovelsController::loadPage()
     const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
     std::vector<Course> novels = co_await guarded(this, reader->listCourses());
     _novels = std::move(novels);
-    QList<QVariantList> rows;
+    QList<QVariantMap> rows;
     for (const Course &novel : _novels) {
         const QString blurb = novel.description.value_or(QString());
-        rows.append({ novel.course_code, blurb.isEmpty() ? defaultDescription : blurb });
+        rows.append({ { QStringLiteral("name"), novel.course_code },
+                      { QStringLiteral("description"), blurb.isEmpty() ? defaultDescription : blurb } });
     }
     _model->setRows(std::move(rows));
 }
@@ -77,7 +78,7 @@ void LiteratureNovelsController::open(int row)
 
 ReadingTextChaptersController::ReadingTextChaptersController(QObject *parent)
     : PageController(parent)
-    , _model(new RowsModel({ "number", "title" }, this))
+    , _model(new RowListModel({ "number", "title" }, this))
 {
 }
 
@@ -95,9 +96,9 @@ QCoro::Task<void> ReadingTextChaptersController::loadPage()
         chapters = co_await guarded(this, reader->getTopics(readingTextCourseId));
     }
     _chapters = std::move(chapters);
-    QList<QVariantList> rows;
+    QList<QVariantMap> rows;
     for (std::size_t i = 0; i < _chapters.size(); ++i)
-        rows.append({ int(i + 1), _chapters[i].title });
+        rows.append({ { QStringLiteral("number"), int(i + 1) }, { QStringLiteral("title"), _chapters[i].title } });
     _model->setRows(std::move(rows));
 }
 

@@ -13,8 +13,8 @@
 
 #include <vector>
 
-class RowsModel;
-Q_MOC_INCLUDE("prepare/study/rows_model.h")
+class RowListModel;
+Q_MOC_INCLUDE("core/lists/row_list_model.h")
 
 // "/list-novel-page" (an ExamContent): the recommended novels of a literature exam content, one per
 // subject (its syllabus is the summary, its topics the chapters). A novel opens its summary with
@@ -25,7 +25,7 @@ class LiteratureNovelsController : public PageController
     QML_ELEMENT
     Q_PROPERTY(QVariant examContent READ examContent WRITE setExamContent NOTIFY examContentChanged)
     // Rows: name, description (the blurb, or the default text).
-    Q_PROPERTY(RowsModel *novels READ novels CONSTANT)
+    Q_PROPERTY(RowListModel *novels READ novels CONSTANT)
 
 public:
     static const QString defaultDescription;
@@ -35,7 +35,7 @@ public:
 
     QVariant examContent() const { return _examContent; }
     void setExamContent(const QVariant &examContent);
-    RowsModel *novels() const { return _model; }
+    RowListModel *novels() const { return _model; }
 
     // Opens the novel's summary.
     Q_INVOKABLE void open(int row);
@@ -50,7 +50,7 @@ private:
     QVariant _examContent;
     qint64 _examContentId = 0;
     std::vector<Course> _novels;
-    RowsModel *_model;
+    RowListModel *_model;
 };
 
 // "/list-reading-text-chapters-page": the chapters of the fixed reading text, the topics of subject
@@ -61,7 +61,7 @@ class ReadingTextChaptersController : public PageController
     Q_OBJECT
     QML_ELEMENT
     // Rows: number (from 1), title.
-    Q_PROPERTY(RowsModel *chapters READ chapters CONSTANT)
+    Q_PROPERTY(RowListModel *chapters READ chapters CONSTANT)
 
 public:
     static constexpr qint64 readingTextCourseId = Package::readingTextCourseId;
@@ -70,7 +70,7 @@ public:
     explicit ReadingTextChaptersController(QObject *parent = nullptr);
     ~ReadingTextChaptersController() override;
 
-    RowsModel *chapters() const { return _model; }
+    RowListModel *chapters() const { return _model; }
     // The exam content read (0 when there is none).
     qint64 examContentId() const { return _examContentId; }
 
@@ -83,5 +83,5 @@ protected:
 private:
     std::vector<Topic> _chapters;
     qint64 _examContentId = 0;
-    RowsModel *_model;
+    RowListModel *_model;
 };

@@ -1,6 +1,6 @@
 #include "study_lists_controller.h"
 
-#include "rows_model.h"
+#include "core/lists/row_list_model.h"
 
 #include "content/readers/file_reader.h"
 #include "core/state/app_state.h"
@@ -14,7 +14,7 @@
 
 CoursesGridController::CoursesGridController(QObject *parent)
     : PageController(parent)
-    , _model(new RowsModel({ "code", "name", "available", "supporting" }, this))
+    , _model(new RowListModel({ "code", "name", "available", "supporting" }, this))
 {
 }
 
@@ -54,12 +54,15 @@ QCoro::Task<void> CoursesGridController::loadPage()
     const std::shared_ptr<FileReader> reader = PrepareReaders::make(_detail ? _detail->examContentId : 0);
     std::vector<Course> courses = co_await guarded(this, reader->listCourses());
     _courses = std::move(courses);
-    QList<QVariantList> rows;
+    QList<QVariantMap> rows;
     for (const Course &course : _courses) {
         const bool enabled = course.topics_count > 0;
-        rows.append({ course.course_code, course.course_title.value_or(QString()), enabled,
-                      enabled ? QString::number(course.topics_count) + QStringLiteral(" study topics")
-                              : QStringLiteral("No topics available yet") });
+        rows.append({ { QStringLiteral("code"), course.course_code },
+                      { QStringLiteral("name"), course.course_title.value_or(QString()) },
+                      { QStringLiteral("available"), enabled },
+                      { QStringLiteral("supporting"),
+                        enabled ? QString::number(course.topics_count) + QStringLiteral(" study topics")
+                                : QStringLiteral("No topics available yet") } });
     }
     _model->setRows(std::move(rows));
 }
@@ -76,7 +79,7 @@ void CoursesGridController::open(int row, QObject *page)
 
 TopicListController::TopicListController(QObject *parent)
     : PageController(parent)
-    , _model(new RowsModel({ "title" }, this))
+    , _model(new RowListModel({ "title" }, this))
 {
 }
 
@@ -140,11 +143,11 @@ void TopicListController::applyFilter()
 {
     _shown.clear();
     const QString query = _filter.toLower();
-    QList<QVariantList> rows;
+    QList<QVariantMap> rows;
     for (const Topic &topic : _all) {
         if (query.isEmpty() || topic.title.toLower().contains(query)) {
             _shown.push_back(topic);
-            rows.append({ topic.title });
+            rows.append({ { QStringLiteral("title"), topic.title } });
         }
     }
     _model->setRows(std::move(rows));

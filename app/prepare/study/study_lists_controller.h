@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-class RowsModel;
-Q_MOC_INCLUDE("prepare/study/rows_model.h")
+class RowListModel;
+Q_MOC_INCLUDE("core/lists/row_list_model.h")
 struct ListCourseDetail;
 struct ListTopicDetail;
 
@@ -28,7 +28,7 @@ class CoursesGridController : public PageController
     Q_PROPERTY(QString title READ title NOTIFY detailChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY detailChanged)
     // Rows: code, name (title), available, supporting (the tile's text).
-    Q_PROPERTY(RowsModel *courses READ courses CONSTANT)
+    Q_PROPERTY(RowListModel *courses READ courses CONSTANT)
 
 public:
     explicit CoursesGridController(QObject *parent = nullptr);
@@ -38,7 +38,7 @@ public:
     void setDetail(const QVariant &detail);
     QString title() const;
     QString subtitle() const;
-    RowsModel *courses() const { return _model; }
+    RowListModel *courses() const { return _model; }
 
     Q_INVOKABLE void open(int row, QObject *page = nullptr);
 
@@ -51,7 +51,7 @@ protected:
 private:
     std::shared_ptr<ListCourseDetail> _detail;
     std::vector<Course> _courses;
-    RowsModel *_model;
+    RowListModel *_model;
 };
 
 // "/list-topics-page" (a ListTopicDetail): the subject's topics that have a study note, filtered by
@@ -66,7 +66,7 @@ class TopicListController : public PageController
     Q_PROPERTY(QString courseCode READ courseCode NOTIFY detailChanged)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed)
     // Rows: title.
-    Q_PROPERTY(RowsModel *topics READ topics CONSTANT)
+    Q_PROPERTY(RowListModel *topics READ topics CONSTANT)
     // The empty state's title and text ("" while topics are shown or not read yet).
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
@@ -82,7 +82,7 @@ public:
     QString courseCode() const;
     QString filter() const { return _filter; }
     void setFilter(const QString &filter);
-    RowsModel *topics() const { return _model; }
+    RowListModel *topics() const { return _model; }
     QString emptyTitle() const;
     QString emptyMessage() const;
 
@@ -107,5 +107,5 @@ private:
     std::vector<Topic> _shown;
     QString _filter;
     bool _read = false;
-    RowsModel *_model;
+    RowListModel *_model;
 };

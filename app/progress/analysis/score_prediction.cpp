@@ -14,7 +14,7 @@
 
 void openOverallReadiness(qint64 examContentId)
 {
-    Router::instance().push(ScorePredictionDialogue::kOverallRoute, examContentId);
+    Router::instance().push(ScorePredictionDialog::kOverallRoute, examContentId);
 }
 
 void showScorePredictionPage()
@@ -23,12 +23,12 @@ void showScorePredictionPage()
                              QStringLiteral("Readiness Checker"));
 }
 
-void ScorePredictionDialogue::generalPop()
+void ScorePredictionDialog::generalPop()
 {
     spawn([]() -> QCoro::Task<void> { co_await run(); }());
 }
 
-QCoro::Task<std::optional<bool>> ScorePredictionDialogue::run()
+QCoro::Task<std::optional<bool>> ScorePredictionDialog::run()
 {
     std::optional<bool> outcome = co_await DialogService::instance().show(kDialogUrl);
     if (outcome && *outcome)

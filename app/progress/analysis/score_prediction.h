@@ -12,11 +12,11 @@ void showScorePredictionPage();
 // The overall readiness page of an exam content, pushed directly.
 void openOverallReadiness(qint64 examContentId);
 
-class ScorePredictionDialogue
+class ScorePredictionDialog
 {
 public:
     static inline const QString kDialogUrl =
-        QStringLiteral("qrc:/BrightPath/Progress/analysis/ScorePredictionDialogue.qml");
+        QStringLiteral("qrc:/BrightPath/Progress/analysis/ScorePredictionDialog.qml");
     static inline const QString kOverallRoute = QStringLiteral("/overall-readiness-page");
 
     // Shows the invitation and returns at once.

@@ -5,7 +5,7 @@
 #include "core/partners/partner_params.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "core/util/readiness_score.h"
 #include "model/packages/package.h"
@@ -170,8 +170,8 @@ void AdditionalFeaturesModel::activate(int row)
         Router::instance().push(QStringLiteral("/games"));
     } else if (key == QLatin1String("forum")) {
         // The Forum tab is the home shell's second tab whenever the forum is shown.
-        if (PlatformStateManager::isInstalled())
-            PlatformStateManager::instance().changePageByIndex(1);
+        if (ShellState::isInstalled())
+            ShellState::instance().changePageByIndex(1);
         Router::instance().replace(QStringLiteral("/home"), 1);
     }
 }

@@ -57,7 +57,7 @@ BackgroundActionsHandler::Sources launchWithDefaults(BackgroundActionsHandler::S
     if (!sources.readinessInvitation)
         sources.readinessInvitation = fallback.readinessInvitation;
     if (!sources.readinessInvitation)
-        sources.readinessInvitation = &ScorePredictionDialogue::generalPop;
+        sources.readinessInvitation = &ScorePredictionDialog::generalPop;
     if (!sources.courseUpdateCheck)
         sources.courseUpdateCheck = fallback.courseUpdateCheck;
     if (!sources.courseUpdateCheck)

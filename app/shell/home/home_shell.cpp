@@ -9,7 +9,7 @@
 #include "content/chooser/select_user_subjects_controller.h"
 #include "core/partners/partner_params.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "core/layout/responsive.h"
 #include "model/learner/user.h"
@@ -44,16 +44,16 @@ void HomeShell::refresh()
     for (const QVariant &tab : std::as_const(_tabs))
         _tabKeys << tab.toMap().value(QStringLiteral("key")).toString();
     QObject::disconnect(_pageIndexConnection);
-    if (PlatformStateManager::isInstalled())
-        _pageIndexConnection = connect(&PlatformStateManager::instance(), &PlatformStateManager::pageIndexChanged, this,
-                                       &HomeShell::desktopIndexChanged);
+    if (ShellState::isInstalled())
+        _pageIndexConnection =
+            connect(&ShellState::instance(), &ShellState::pageIndexChanged, this, &HomeShell::desktopIndexChanged);
     emit tabsChanged();
     emit desktopIndexChanged();
 }
 
 int HomeShell::desktopIndex() const
 {
-    const PlatformStateManager *platform = PlatformStateManager::installed();
+    const ShellState *platform = ShellState::installed();
     const int index = platform ? platform->pageIndex() : 0;
     return clampTabIndex(index, int(_tabs.size()));
 }
@@ -98,7 +98,7 @@ HomeDashboardController *HomeShell::homeDashboardController()
 void HomeShell::chooseDesktopTab(int position, const QStringList &tabKeys)
 {
     const int index = clampTabIndex(position, int(tabKeys.size()));
-    PlatformStateManager &state = PlatformStateManager::instance();
+    ShellState &state = ShellState::instance();
     state.changePageByIndex(index);
     if (index < tabKeys.size() && tabKeys.at(index) == QLatin1String("profile"))
         state.popPage(true);

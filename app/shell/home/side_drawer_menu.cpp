@@ -11,7 +11,7 @@
 #include "core/routes/router.h"
 #include "core/state/app.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "core/util/message_service.h"
 #include "core/util/readiness_score.h"
@@ -97,7 +97,7 @@ void SideDrawerMenu::trigger(const QString &key)
 {
     Router *router = &Router::instance();
     if (key == QLatin1String("home")) {
-        PlatformStateManager::instance().changePageByIndex(0);
+        ShellState::instance().changePageByIndex(0);
     } else if (key == QLatin1String("otherPackages")) {
         router->push(QStringLiteral("/select-package-page"));
     } else if (key == QLatin1String("studentProfiles")) {

@@ -7,6 +7,7 @@
 #include "model/packages/exam_content.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -16,12 +17,13 @@ class TestExamContentChoiceInQml : public QObject
 {
     Q_OBJECT
 
+    std::optional<TestRoutes> _standIns;
+
 private slots:
     void initTestCase()
     {
         // The routes the caller pushes show the placeholder page.
-        for (const char *route : { "/", "/question-search-page" })
-            RouteGenerator::registerPage(QString::fromLatin1(route), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/"), QStringLiteral("/question-search-page") });
     }
 
     void cleanup() { ExamContentChooser::setDefaultSources({}); }

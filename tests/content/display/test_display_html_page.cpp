@@ -2,6 +2,7 @@
 // footer under it, or "Content unavailable"; the caller's image rule; and the study day recorded
 // when the page closes after five whole minutes (fake clock, fake recorder). With
 // BP_SCREENSHOT_DIR set (under Xvfb) a shipped study note with its figure is saved, light and dark.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "fake_time.h"
 #include "qml_view.h"
@@ -152,7 +153,7 @@ class TestDisplayHtmlPage : public QObject
 private slots:
     void initTestCase()
     {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         FileHandler::extractDir = _dir.filePath(QStringLiteral("extract"));
         _renderer = std::make_unique<TexRenderer>(AssetFolder::filePath(QStringLiteral("tex/tex_svg.js")), QString());
         TexRenderer::setInstance(_renderer.get());
@@ -162,7 +163,7 @@ private slots:
     {
         TexRenderer::setInstance(nullptr);
         _renderer.reset();
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
     }
 
     void theRouteShowsThisPage()

@@ -3,6 +3,7 @@
 // their 700-wide box, formulas as pictures (or their message as text); links go where they should;
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -151,7 +152,7 @@ class TestHtmlDisplay : public QObject
 private slots:
     void initTestCase()
     {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         FileHandler::extractDir = _dir.filePath(QStringLiteral("extract"));
         QDir().mkpath(FileHandler::extractDir);
         _renderer = std::make_unique<TexRenderer>(AssetFolder::filePath(QStringLiteral("tex/tex_svg.js")),
@@ -163,7 +164,7 @@ private slots:
     {
         TexRenderer::setInstance(nullptr);
         _renderer.reset();
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
     }
 
     void rendersAMixedFragment()

@@ -3,6 +3,7 @@
 // subject installed), the installed version from the course file, the tap confirmations, the
 // package recomputed while a transfer runs, imports that always end processing and imports that
 // refuse a subject whose files do not decode.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content_fixtures.h"
 #include "stand_in_server.h"
@@ -244,7 +245,7 @@ private slots:
     void init()
     {
         _dir = std::make_unique<QTemporaryDir>();
-        AssetFolder::setRoot(_dir->filePath("data"));
+        useAssetFolder(_dir->filePath("data"));
         FileHandler::extractDir = _dir->filePath("extract");
         FileHandler::zipDir = _dir->filePath("zips");
         _server.clearRequests();

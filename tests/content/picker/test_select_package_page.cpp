@@ -2,6 +2,7 @@
 // with the current card, "Updating" then "Ready to choose", the empty view with "Try again", and
 // web logos (fetched from the stand-in server; the school icon when a logo cannot be loaded or
 // may not be fetched). With BP_SCREENSHOT_DIR set (under Xvfb) the views are saved as pictures.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -97,7 +98,7 @@ private slots:
     {
         QVERIFY(_server.start());
         // The program's drawn images (the exam-body logos) beside the build's program.
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         StandInServer::Reply logo;
         logo.headers << qMakePair(QByteArray("Content-Type"), QByteArray("image/png"));
         logo.body = pngLogo();

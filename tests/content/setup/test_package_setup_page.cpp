@@ -2,6 +2,7 @@
 // their states (one transfer held mid-way with its bar), the header figures, "Continue" with and
 // without an installed subject, the import overlay and the help dialog. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page is saved as pictures, light and dark.
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "await_task.h"
 #include "content_fixtures.h"
@@ -199,7 +200,7 @@ private slots:
     void init()
     {
         _dir = std::make_unique<QTemporaryDir>();
-        AssetFolder::setRoot(_dir->filePath("data"));
+        useAssetFolder(_dir->filePath("data"));
         FileHandler::extractDir = _dir->filePath("extract");
         FileHandler::zipDir = _dir->filePath("zips");
         _server.clearRequests();

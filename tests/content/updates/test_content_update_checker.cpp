@@ -1,6 +1,7 @@
 // The subject update check: installed against offered versions after the catalogue refresh, exam
 // content 5 left out, the check time recorded only when the server answered, and a server that
 // cannot be reached reported by the button and not by the launch actions.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "fake_time.h"
 #include "stand_in_server.h"
@@ -120,7 +121,7 @@ private slots:
     void init()
     {
         _dir = std::make_unique<QTemporaryDir>();
-        AssetFolder::setRoot(_dir->filePath("data"));
+        useAssetFolder(_dir->filePath("data"));
         FileHandler::extractDir = _dir->filePath("extract");
         FileHandler::zipDir = _dir->filePath("zips");
         _clock = std::make_unique<FakeClock>(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));

@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "app_root.h"
 #include "contrast_ratio.h"
 #include "qml_items.h"
@@ -211,7 +212,7 @@ QList<std::pair<QString, QVariantMap>> galleryDialogs()
         { "Exam/resume/NotifyPendingExamDialog.qml", {} },
         { "Exam/page/KeyboardSubmitDialog.qml", {} },
         { "Progress/reminders/SelectTimeDialog.qml", {} },
-        { "Progress/analysis/ScorePredictionDialogue.qml", {} },
+        { "Progress/analysis/ScorePredictionDialog.qml", {} },
         { "Content/chooser/SelectExamContentDialog.qml",
           { { "subtitle", "Flash Card Exercise" }, { "rows", examRows } } },
         { "Content/setup/OfflineContentHelpDialog.qml", { { "bulkUrl", "https://example.org/bulk" } } },
@@ -270,7 +271,7 @@ private slots:
     {
         const QString build = qEnvironmentVariable("BP_BUILD_DIR");
         QVERIFY(!build.isEmpty());
-        AssetFolder::setRoot(build + "/data");
+        useAssetFolder(build + "/data");
         _out = build + "/gallery";
         QVERIFY(QDir().mkpath(_out));
         SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
@@ -285,7 +286,7 @@ private slots:
     {
         Theme::instance().setMode(Theme::Light);
         Theme::instance().setEdition(PartnerParams::instance());
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
         SelectUserSubjectsController::setDefaultSources({});
     }
 

@@ -5,7 +5,7 @@
 #include "preferred_subjects_fixture.h"
 #include "core/home/home_dashboard_controller.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/streak/record_streak.h"
 #include "core/users/user_switch_runtime_service.h"
 #include "support/async.h"
@@ -302,9 +302,9 @@ private slots:
 
     void runtimeRefreshResetsTheShellAndReloadsTheDashboard()
     {
-        PlatformStateManager shell;
+        ShellState shell;
         shell.changePageByIndex(2);
-        PlatformStateManager::setInstance(&shell);
+        ShellState::setInstance(&shell);
         HomeDashboardController dashboard(&_provider, sources());
         dashboard.onInit(); // follows the profile switch and starts a full load
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
@@ -317,7 +317,7 @@ private slots:
         releaseAll(QStringLiteral("usr_b"), 1, QStringLiteral("Biology"));
         awaitTask(std::move(refresh));
         QCOMPARE(dashboard.streakCount(), 1);
-        PlatformStateManager::setInstance(nullptr);
+        ShellState::setInstance(nullptr);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "app_root.h"
 #include "core/layout/responsive.h"
 #include "core/routes/router.h"
@@ -6,6 +7,7 @@
 #include "support/asset_folder.h"
 #include "fake_time.h"
 #include "qml_view.h"
+#include "test_routes.h"
 #include "test_registry.h"
 
 #include <QFile>
@@ -239,7 +241,7 @@ private slots:
     // The home actions Tutors and Profile draw the program's own pictures from the asset folder.
     void homeActionsDrawTheirPictures()
     {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         QmlView view;
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/layout/CustomAppBar.qml"),
                            { { QStringLiteral("homeMode"), true },
@@ -256,7 +258,7 @@ private slots:
             QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
             QCOMPARE(picture->width(), 18.0);
         }
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
     }
 
     void frameFollowsTheWindowWidth_data()
@@ -316,26 +318,18 @@ private slots:
         auto view = openAppRoot(QSize(1280, 720));
         QVERIFY(view->root());
         view->engine().rootContext()->setContextProperty(QStringLiteral("made"), &made);
-        const QString page = fixture("LeavingPage.qml",
-                                     "import QtQuick\nimport BrightPath.Core\n"
-                                     "PlatformLayout {\n"
-                                     "  title: \"Leaving\"\n"
-                                     "  onDesktopChanged: if (!desktop) made.narrowFrames += 1\n"
-                                     "  ResponsiveLayout {\n"
-                                     "    width: parent.width; height: 200\n"
-                                     "    desktop: Component { Item { Component.onCompleted: made.desktop += 1 } }\n"
-                                     "    mobile: Component { Item { Component.onCompleted: made.mobile += 1 } }\n"
-                                     "  }\n"
-                                     "}\n");
-        QVERIFY(Router::instance().pushPage(QUrl(page), {}, QStringLiteral("/leaving")));
+        const TestRoutes routes(
+            {},
+            { TestRoutes::viewOf(QStringLiteral("/leaving"), "BrightPath.TestPages", "LeavingPage.qml"),
+              TestRoutes::viewOf(QStringLiteral("/next"), "BrightPath.TestPages", "NextPage.qml") });
+        QVERIFY(Router::instance().push(QStringLiteral("/leaving")));
         QTRY_COMPARE(made.value(QStringLiteral("desktop")).toInt(), 1);
         QPointer<QQuickItem> leaving = Router::instance().currentItem();
         QVERIFY(waitSettled(leaving));
         const QVariantMap before { { QStringLiteral("desktop"), made.value(QStringLiteral("desktop")) },
                                    { QStringLiteral("mobile"), made.value(QStringLiteral("mobile")) },
                                    { QStringLiteral("narrowFrames"), made.value(QStringLiteral("narrowFrames")) } };
-        QVERIFY(Router::instance().clearAndPushPage(QUrl(fixture("NextPage.qml", "import QtQuick\nItem {}\n")), {},
-                                                    QStringLiteral("/next")));
+        QVERIFY(Router::instance().clearAndPush(QStringLiteral("/next")));
         QTRY_COMPARE(Router::instance().routeNames(), QStringList { QStringLiteral("/next") });
         QTRY_VERIFY(leaving.isNull());
         for (const QString &key : before.keys())

@@ -1,8 +1,9 @@
+#include "asset_folder_fixture.h"
 #include "core/partners/partner_params.h"
 #include "core/profiles/user_details_form.h"
 #include "core/profiles/user_profile_form.h"
 #include "core/profiles/user_profile_tab_controller.h"
-#include "core/profiles/profile_rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/profiles/user_profile_text.h"
 #include "core/profiles/user_switcher_controller.h"
 #include "core/routes/router.h"
@@ -63,14 +64,14 @@ private slots:
         PartnerParams::_partner = QStringLiteral("brightpath");
         const QString build = qEnvironmentVariable("BP_BUILD_DIR");
         QVERIFY(!build.isEmpty());
-        AssetFolder::setRoot(build + "/data");
+        useAssetFolder(build + "/data");
         _out = build + "/gallery";
         QVERIFY(QDir().mkpath(_out));
     }
     void cleanupTestCase()
     {
         Theme::instance().setMode(Theme::Light);
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
     }
 
     void profiles_data()

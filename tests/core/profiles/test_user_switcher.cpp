@@ -1,5 +1,5 @@
 #include "core/partners/partner_params.h"
-#include "core/profiles/profile_rows_model.h"
+#include "core/lists/row_list_model.h"
 #include "core/profiles/user_switcher_controller.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"

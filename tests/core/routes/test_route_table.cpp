@@ -1,5 +1,6 @@
 #include "core/routes/route_generator.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -245,26 +246,32 @@ private slots:
         QCOMPARE(route.errorText(), QStringLiteral("Error displaying page.\n\nRoute: null\nUnknown route: null"));
     }
 
-    void pagesAreRegisteredOverThePlaceholder()
+    void aRouteShowsTheFileItsTableNames()
     {
-        RouteGenerator::resetPages();
+        // This program holds the core layer's views alone: a page of another layer shows the
+        // placeholder.
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url,
                  RouteGenerator::placeholderUrl());
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, RouteGenerator::placeholderUrl());
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/user-switcher-page")).url,
                  QUrl(QStringLiteral("qrc:/BrightPath/Core/profiles/UserSwitcherPage.qml")));
-        const QUrl speed(QStringLiteral("qrc:/BrightPath/Games/SpeedChallengeIntroScreen.qml"));
-        RouteGenerator::registerPage(QStringLiteral("/speed-challenge-intro"), speed);
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, speed);
-        // A misfitting argument never reaches a registered page.
-        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro"), 1).url,
-                 RouteGenerator::errorPageUrl());
-        RouteGenerator::resetPages();
+        {
+            const TestRoutes routes({},
+                                    { TestRoutes::viewOf(QStringLiteral("/speed-challenge-intro"),
+                                                         "BrightPath.TestPages", "NextPage.qml") });
+            const QUrl shown(QStringLiteral("qrc:/BrightPath/TestPages/NextPage.qml"));
+            QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url, shown);
+            // A misfitting argument never reaches the page.
+            QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro"), 1).url,
+                     RouteGenerator::errorPageUrl());
+        }
+        // The table in force before comes back.
+        QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/speed-challenge-intro")).url,
+                 RouteGenerator::placeholderUrl());
     }
 
-    void typeNamesCanBeRegistered()
+    void typeNamesComeFromTheMetaType()
     {
-        RouteArgumentType::registerTypeName<SpeedChallengeResult>(QStringLiteral("SpeedChallengeResult"));
         QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue(SpeedChallengeResult {})),
                  QStringLiteral("SpeedChallengeResult"));
         QCOMPARE(RouteArgumentType::nameOf(QVariant::fromValue<QObject *>(nullptr)), QStringLiteral("null"));

@@ -9,17 +9,21 @@
 #include "core/theme/app_theme.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QMetaMethod>
 #include <QTest>
 
 // The root view with its page stack, driven by route name.
 class TestRouterView : public QObject
 {
     Q_OBJECT
+
+    std::optional<TestRoutes> _standIns;
 
     static QString text(QmlView &view, const char *name)
     {
@@ -40,9 +44,10 @@ private slots:
     {
         // The router is under test here, not the pages: the routes it pushes show the placeholder
         // page (the folder's program holds the pages of every layer).
-        for (const char *route : { "/", "/home", "/question-search-page", "/feedback-page",
-                                   "/select-theory-exam-course-page", "/study-coach", "/user-details-page" })
-            RouteGenerator::registerPage(QString::fromLatin1(route), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/"), QStringLiteral("/home"),
+                                        QStringLiteral("/question-search-page"), QStringLiteral("/feedback-page"),
+                                        QStringLiteral("/select-theory-exam-course-page"),
+                                        QStringLiteral("/study-coach"), QStringLiteral("/user-details-page") });
     }
 
     // Without an active package and its setting the picker goes on top of the current page, but
@@ -228,15 +233,29 @@ private slots:
         QCOMPARE(router->routeNames(), QStringList { "list-challenge-events" });
     }
 
+    // QML opens pages by route name only: nothing of the router that QML reaches takes a view's
+    // file.
+    void qmlOpensPagesByRouteNameOnly()
+    {
+        const QMetaObject &router = Router::staticMetaObject;
+        for (int i = router.methodOffset(); i < router.methodCount(); ++i) {
+            const QMetaMethod method = router.method(i);
+            for (int p = 0; p < method.parameterCount(); ++p)
+                QVERIFY2(method.parameterMetaType(p) != QMetaType::fromType<QUrl>(),
+                         method.methodSignature().constData());
+        }
+    }
+
     void directPagesCarryTheirName()
     {
         auto view = openRoot();
         Router *router = &Router::instance();
         router->push(QStringLiteral("/home"));
-        QQuickItem *page = router->pushPage(RouteGenerator::placeholderUrl(),
-                                            { { QStringLiteral("pageName"), QStringLiteral("PackagePicker") } },
-                                            QStringLiteral("package-picker"));
+        const TestRoutes routes(
+            {}, { TestRoutes::placeholder(QStringLiteral("package-picker"), QStringLiteral("PackagePicker")) });
+        QQuickItem *page = router->push(QStringLiteral("package-picker"));
         QVERIFY(page);
+        QCOMPARE(page->property("pageName").toString(), QStringLiteral("PackagePicker"));
         QCOMPARE(router->currentRouteName(), QStringLiteral("package-picker"));
     }
 

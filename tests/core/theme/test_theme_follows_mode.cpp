@@ -1,7 +1,6 @@
 #include "core/init/init_main.h"
 #include "core/state/app.h"
-#include "core/state/my_colors.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_appearance.h"
 #include "test_registry.h"
@@ -19,8 +18,8 @@ class TestThemeFollowsMode : public QObject
 private slots:
     void themeFollowsTheShellMode()
     {
-        PlatformStateManager state;
-        PlatformStateManager::setInstance(&state);
+        ShellState state;
+        ShellState::setInstance(&state);
         state.setTheme(ThemeMode::dark);
         followThemeMode();
         QVERIFY(Theme::instance().dark());
@@ -32,11 +31,11 @@ private slots:
         state.setTheme(ThemeMode::dark);
         QVERIFY(Theme::instance().dark());
         QCOMPARE(Theme::instance().mode(), Theme::Dark);
-        PlatformStateManager::setInstance(nullptr);
+        ShellState::setInstance(nullptr);
     }
 
     // The theme in force decides, not the stored mode's text: the system mode on a dark desktop
-    // is dark for lightDark and the neutral colours as it is for the theme.
+    // is dark for lightDark and the app-wide dark flag as it is for the theme.
     void lightDarkFollowsTheThemeInForce_data()
     {
         QTest::addColumn<QString>("mode");
@@ -56,26 +55,23 @@ private slots:
         QFETCH(bool, darkDesktop);
         QFETCH(bool, dark);
         const FakeDesktopAppearance desktop(std::nullopt, darkDesktop);
-        PlatformStateManager controller;
-        PlatformStateManager::setInstance(&controller);
+        ShellState controller;
+        ShellState::setInstance(&controller);
         controller.setTheme(*themeModeFromName(mode));
         Theme::instance().setModeName(mode);
         Theme::instance().refresh();
 
         QCOMPARE(Theme::instance().dark(), dark);
         QCOMPARE(App::isDark(), dark);
-        QCOMPARE(App::lightDark(1, 2), dark ? 2 : 1);
+        QCOMPARE(Theme::instance().lightDark(1, 2).toInt(), dark ? 2 : 1);
         App app;
         QCOMPARE(app.inDarkMode(), dark);
-        MyColors colors;
-        QCOMPARE(colors.whiteBg(), dark ? QColor(0xFF121212) : QColor(Qt::white));
-        QCOMPARE(colors.blackFg(), dark ? QColor(0xFFBDBDBD) : QColor(Qt::black));
 
-        PlatformStateManager::setInstance(nullptr);
+        ShellState::setInstance(nullptr);
         Theme::instance().setModeName(QStringLiteral("light"));
     }
 
-    // A change of the desktop's colours reaches the theme and the neutral colours in the system
+    // A change of the desktop's colours reaches the theme and the app-wide dark flag in the system
     // mode only; the other modes keep their brightness.
     void desktopColourChangeReachesTheSystemModeOnly_data()
     {
@@ -90,16 +86,14 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, follows);
         FakeDesktopAppearance desktop(std::nullopt, false);
-        PlatformStateManager controller;
-        PlatformStateManager::setInstance(&controller);
+        ShellState controller;
+        ShellState::setInstance(&controller);
         controller.setTheme(*themeModeFromName(mode));
         Theme::instance().setModeName(mode);
         Theme::instance().refresh();
         QVERIFY(!Theme::instance().dark());
         App app;
-        MyColors colors;
         QSignalSpy appChanged(&app, &App::themeChanged);
-        QSignalSpy colorsChanged(&colors, &MyColors::changed);
 
         desktop.darkSetting = true;
         const QPalette before = QGuiApplication::palette();
@@ -108,11 +102,9 @@ private slots:
 
         QCOMPARE(Theme::instance().dark(), follows);
         QCOMPARE(appChanged.isEmpty(), !follows);
-        QCOMPARE(colorsChanged.isEmpty(), !follows);
         QCOMPARE(app.inDarkMode(), follows);
-        QCOMPARE(colors.whiteBg(), follows ? QColor(0xFF121212) : QColor(Qt::white));
 
-        PlatformStateManager::setInstance(nullptr);
+        ShellState::setInstance(nullptr);
         Theme::instance().setModeName(QStringLiteral("light"));
     }
 };

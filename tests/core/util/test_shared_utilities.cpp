@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "core/util/assets.h"
 #include "core/util/clipboard.h"
 #include "core/util/fixed_colors.h"
@@ -239,9 +240,9 @@ private slots:
         QFile asset(assets.filePath(QStringLiteral("assets/json/list.json")));
         QVERIFY(asset.open(QIODevice::WriteOnly) && asset.write("[]") == 2);
         asset.close();
-        AssetFolder::setRoot(assets.path());
+        useAssetFolder(assets.path());
         QVERIFY(Assets::textAssetExists(QStringLiteral("assets/json/list.json")));
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
         QVERIFY(!Assets::textAssetExists(QStringLiteral("assets/json/list.json")));
     }
 

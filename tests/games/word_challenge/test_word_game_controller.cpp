@@ -1,5 +1,6 @@
 // The Word Challenge's controller over small word lists and the real preference store: typing,
 // rejections, the reveal, results and statistics, restoring stored games and the keyboard marks.
+#include "asset_folder_fixture.h"
 #include "test_registry.h"
 #include "word_game_fixture.h"
 
@@ -441,7 +442,7 @@ private slots:
     void unavailableWithoutWordLists()
     {
         WordGameFixture fixture;
-        AssetFolder::setRoot(QStringLiteral("/nonexistent-word-assets"));
+        useAssetFolder(QStringLiteral("/nonexistent-word-assets"));
         auto game = openGame();
         QVERIFY(!game->loading());
         QCOMPARE(game->errorText(), WordGameEngine::LoadFailedMessage);

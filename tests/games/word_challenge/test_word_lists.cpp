@@ -1,6 +1,7 @@
 // The word lists the build ships (build/data/assets/word_challenge): they load and pass the
 // game's rules, and the daily words of some fixed dates stay what they were. A change to the answer
 // list moves every later day's word; this test says so before learners see it.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "games/word_challenge/daily_word_selector.h"
 #include "games/word_challenge/word_dictionary_repository.h"
@@ -18,10 +19,10 @@ class TestWordLists : public QObject
 private slots:
     void initTestCase()
     {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
         _dictionary = awaitTask(WordDictionaryRepository().load());
     }
-    void cleanupTestCase() { AssetFolder::setRoot(QString()); }
+    void cleanupTestCase() { useAssetFolder(QString()); }
 
     void shippedListsAreValid()
     {

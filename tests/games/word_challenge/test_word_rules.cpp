@@ -1,6 +1,7 @@
 // The Word Challenge's rules without screen or storage: marking, word list validation and loading,
 // the daily puzzle and the share text. Runs under TZ=America/New_York (set in initTestCase) so
 // that the date rules meet a daylight-saving change.
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "games/word_challenge/daily_word_selector.h"
 #include "games/word_challenge/share_result_builder.h"
@@ -31,10 +32,10 @@ class WordAssets
 public:
     WordAssets()
     {
-        AssetFolder::setRoot(_dir.path());
+        useAssetFolder(_dir.path());
         QDir(_dir.path()).mkpath(QStringLiteral("assets/word_challenge"));
     }
-    ~WordAssets() { AssetFolder::setRoot(QString()); }
+    ~WordAssets() { useAssetFolder(QString()); }
     void write(const QString &asset, const QByteArray &json)
     {
         QFile file(_dir.path() + QLatin1Char('/') + asset);

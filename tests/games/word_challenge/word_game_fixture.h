@@ -4,6 +4,7 @@
 // asset folder, the real preference store in a throw-away folder with an active profile, a
 // standing clock, hand-driven timers, a seeded random source and recording haptics.
 
+#include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "core/platform/haptics.h"
 #include "core/theme/app_theme.h"
@@ -85,7 +86,7 @@ public:
         : random(20261214)
     {
         RandomSource::setInstance(&random);
-        AssetFolder::setRoot(_assets.path());
+        useAssetFolder(_assets.path());
         QDir(_assets.path()).mkpath(QStringLiteral("assets/word_challenge"));
         writeList(QStringLiteral("answer_words.json"), answers);
         writeList(QStringLiteral("accepted_guesses.json"), Guesses);
@@ -95,7 +96,7 @@ public:
     {
         settleWrites();
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
         RandomSource::setInstance(nullptr);
     }
 

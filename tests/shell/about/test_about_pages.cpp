@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "app_root.h"
 #include "qml_items.h"
@@ -110,7 +111,7 @@ private slots:
     {
         // The program's pictures, drawn by the build.
         if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
-            AssetFolder::setRoot(build + QStringLiteral("/data"));
+            useAssetFolder(build + QStringLiteral("/data"));
     }
     void cleanup()
     {

@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "answering_chooser.h"
 #include "screenshots.h"
 #include "app_root.h"
@@ -20,7 +21,7 @@
 #include "core/streak/record_streak.h"
 #include "fake_study_days.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/theme/app_theme.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "model/content/course.h"
@@ -72,7 +73,7 @@ class TestHomeShell : public QObject
 
     std::unique_ptr<MemoryPackageStores> _stores;
     std::unique_ptr<AppState> _provider;
-    std::unique_ptr<PlatformStateManager> _state;
+    std::unique_ptr<ShellState> _state;
     std::unique_ptr<FakeDashboardSources> _dashboardSources;
     QObject _dialogHost;
     QStringList _openedDialogs;
@@ -133,8 +134,8 @@ private slots:
         _provider->package = shellPackage({ 1 });
         _provider->packageSetting = std::make_shared<PackageSetting>(4);
         AppState::setInstance(_provider.get());
-        _state = std::make_unique<PlatformStateManager>();
-        PlatformStateManager::setInstance(_state.get());
+        _state = std::make_unique<ShellState>();
+        ShellState::setInstance(_state.get());
         _dashboardSources = std::make_unique<FakeDashboardSources>();
         _dashboardSources->subjects = _stores->subjects[1];
         // The launch actions are tested on their own; here they find a first launch.
@@ -151,7 +152,7 @@ private slots:
         ExamContentChooser::setDefaultSources({});
         BackgroundActionsHandler::setDefaultSources({});
         _dashboardSources.reset();
-        PlatformStateManager::setInstance(nullptr);
+        ShellState::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
         _provider.reset();
@@ -452,7 +453,7 @@ private slots:
         // The drawn logos of the build.
         const QString build =
             qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-        AssetFolder::setRoot(build + QStringLiteral("/data"));
+        useAssetFolder(build + QStringLiteral("/data"));
         DialogService::instance().detachHost(&_dialogHost); // the root view's host shows them
         SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
             std::vector<Course> courses;

@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "answering_chooser.h"
 #include "screenshots.h"
 #include "app_root.h"
@@ -20,7 +21,7 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_appearance.h"
 #include "content/chooser/exam_content_chooser.h"
@@ -28,6 +29,7 @@
 #include "model/content/course.h"
 #include "support/async.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QDir>
 #include <QEasingCurve>
@@ -39,8 +41,6 @@
 
 namespace {
 
-const QUrl MainPageUrl(QStringLiteral("qrc:/BrightPath/Shell/home/MainPage.qml"));
-
 HomeTile fakeTile(const QString &key)
 {
     return { key, QStringLiteral("Tile ") + key, QStringLiteral("quiz"), Qt::darkBlue, Qt::lightGray, {}, QString() };
@@ -51,6 +51,9 @@ HomeTile fakeTile(const QString &key)
 class TestMainPage : public QObject
 {
     Q_OBJECT
+
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
 
     AppState _provider;
     std::unique_ptr<PartnerParams> _edition;
@@ -67,13 +70,15 @@ class TestMainPage : public QObject
         _view->window().resize(width, height);
         QVERIFY2(loadAppRoot(*_view, QString()), qPrintable(_view->errors()));
         _view->window().resize(width, height);
-        _mainPage =
-            Router::instance().pushPage(MainPageUrl,
-                                        { { QStringLiteral("controller"), QVariant::fromValue(_dashboard.get()) },
-                                          { QStringLiteral("provider"), QVariant::fromValue(&_provider) },
-                                          { QStringLiteral("partner"), QVariant::fromValue(_edition.get()) } },
-                                        QStringLiteral("/home"));
+        // The Home tab's content as the page of "/home", over the test's learner and edition.
+        PartnerParams::setInstance(_edition.get());
+        {
+            const TestRoutes routes(
+                {}, { TestRoutes::viewOf(QStringLiteral("/home"), "BrightPath.Shell", "home/MainPage.qml") });
+            _mainPage = Router::instance().push(QStringLiteral("/home"));
+        }
         QVERIFY(_mainPage);
+        _mainPage->setProperty("controller", QVariant::fromValue(_dashboard.get()));
         QTRY_COMPARE(_mainPage->width(), qreal(width));
         // The stack takes no input while its push transition runs.
         QObject *stack = _view->find(QStringLiteral("appStack"));
@@ -146,9 +151,9 @@ private slots:
     {
         // The program's pictures, drawn by the build.
         if (const QString build = qEnvironmentVariable("BP_BUILD_DIR"); !build.isEmpty())
-            AssetFolder::setRoot(build + QStringLiteral("/data"));
+            useAssetFolder(build + QStringLiteral("/data"));
         // The progress report's page itself is not under test here: the feature's destination is.
-        RouteGenerator::registerPage(QStringLiteral("/progress-report"), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/progress-report") });
     }
     void init()
     {
@@ -172,6 +177,7 @@ private slots:
         _view.reset();
         _dashboard.reset();
         AppState::setInstance(nullptr);
+        PartnerParams::setInstance(nullptr);
         MainPageController::setDefaultSources({});
         ExamContentChooser::setDefaultSources({});
         StudyDestinations::setDefaultSources({});
@@ -580,9 +586,9 @@ private slots:
 
     void forumFeatureShowsTheForumTab()
     {
-        PlatformStateManager state;
-        PlatformStateManager::setInstance(&state);
-        const auto unregister = qScopeGuard([] { PlatformStateManager::setInstance(nullptr); });
+        ShellState state;
+        ShellState::setInstance(&state);
+        const auto unregister = qScopeGuard([] { ShellState::setInstance(nullptr); });
         openMainPage(1280);
         QTRY_VERIFY(item(QStringLiteral("feature_forum")));
         click(item(QStringLiteral("feature_forum")));

@@ -13,7 +13,7 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
-#include "core/state/platform_state_manager.h"
+#include "core/state/shell_state.h"
 #include "core/theme/app_theme.h"
 #include "fake_desktop_appearance.h"
 #include "content/chooser/exam_content_chooser.h"
@@ -22,6 +22,7 @@
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -62,17 +63,19 @@ class TestSideDrawer : public QObject
 {
     Q_OBJECT
 
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
+
     std::unique_ptr<TemporaryPrefs> _box;
     PrefService *_prefs = nullptr;
     std::unique_ptr<AppState> _provider;
-    std::unique_ptr<PlatformStateManager> _state;
+    std::unique_ptr<ShellState> _state;
 
 private slots:
     void initTestCase()
     {
         // The drawer's destinations are under test, not the pages themselves.
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-        RouteGenerator::registerPage(QStringLiteral("/select-package-page"), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/home"), QStringLiteral("/select-package-page") });
     }
 
     void init()
@@ -82,11 +85,11 @@ private slots:
         _provider = std::make_unique<AppState>();
         _provider->package = drawerPackage({ 3 });
         AppState::setInstance(_provider.get());
-        _state = std::make_unique<PlatformStateManager>();
-        PlatformStateManager::setInstance(_state.get());
+        _state = std::make_unique<ShellState>();
+        ShellState::setInstance(_state.get());
         // The preference store switches the running theme as the start-up wires it.
         _prefs->setThemeApplier([this](ThemeMode mode) { _state->setTheme(mode); });
-        connect(_state.get(), &PlatformStateManager::themeModeChanged, &Theme::instance(),
+        connect(_state.get(), &ShellState::themeModeChanged, &Theme::instance(),
                 [this] { Theme::instance().setModeName(_state->themeModeText()); });
     }
 
@@ -95,7 +98,7 @@ private slots:
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
         Theme::instance().setModeName(QStringLiteral("light"));
-        PlatformStateManager::setInstance(nullptr);
+        ShellState::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
         _provider.reset();

@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "app_root.h"
 #include "await_task.h"
@@ -24,6 +25,7 @@
 #include "support/async.h"
 #include "support/errors.h"
 #include "test_registry.h"
+#include "test_routes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +39,9 @@
 class TestSplashScreen : public QObject
 {
     Q_OBJECT
+
+    // Routes whose pages are not under test here show the placeholder page.
+    std::optional<TestRoutes> _standIns;
 
     std::unique_ptr<TemporaryPrefs> _box;
     PrefService *_prefs = nullptr;
@@ -72,9 +77,8 @@ private slots:
     void initTestCase()
     {
         // Where the splash page leads is under test, not the pages it leads to.
-        RouteGenerator::registerPage(QStringLiteral("/home"), RouteGenerator::placeholderUrl());
-        RouteGenerator::registerPage(QStringLiteral("/user-details-page"), RouteGenerator::placeholderUrl());
-        RouteGenerator::registerPage(QStringLiteral("/select-package-page"), RouteGenerator::placeholderUrl());
+        _standIns.emplace(QStringList { QStringLiteral("/home"), QStringLiteral("/user-details-page"),
+                                        QStringLiteral("/select-package-page") });
     }
 
     void init()
@@ -310,7 +314,7 @@ private slots:
         // The drawn logos of the build.
         const QString build =
             qEnvironmentVariable("BP_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-        AssetFolder::setRoot(build + QStringLiteral("/data"));
+        useAssetFolder(build + QStringLiteral("/data"));
         storeSetting(false);
         for (const char *mode : { "light", "dark" }) {
             Theme::instance().setModeName(QString::fromLatin1(mode));

@@ -220,7 +220,6 @@ private slots:
 
     void theRouteShowsTheFileItsEntryNames()
     {
-        RouteGenerator::resetPages();
         const RouteEntry *splash = RouteGenerator::find(QStringLiteral("/"));
         QCOMPARE(splash->fileUrl(), QUrl(QStringLiteral("qrc:/BrightPath/Shell/home/SplashScreenPage.qml")));
         QCOMPARE(RouteGenerator::generateRoute(QStringLiteral("/")).url, splash->fileUrl());

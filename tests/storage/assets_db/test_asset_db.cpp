@@ -1,3 +1,4 @@
+#include "asset_folder_fixture.h"
 #include "../database/db_test_support.h"
 #include "test_registry.h"
 
@@ -76,7 +77,7 @@ private slots:
     {
         assets = std::make_unique<QTemporaryDir>();
         support = std::make_unique<QTemporaryDir>();
-        AssetFolder::setRoot(assets->path());
+        useAssetFolder(assets->path());
         QDir().mkpath(QFileInfo(assetFile()).absolutePath());
         makeDatabase(assetFile(), 1, true, sampleRows);
         restart();
@@ -85,7 +86,7 @@ private slots:
     {
         AssetDbConnection::setInstance(nullptr);
         connection.reset();
-        AssetFolder::setRoot(QString());
+        useAssetFolder(QString());
         support.reset();
         assets.reset();
     }

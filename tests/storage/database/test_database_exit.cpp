@@ -1,6 +1,7 @@
 // A process that used the process-wide databases ends after main returns: their worker threads
 // close when the application quits, not during static destruction. Each case runs this program
 // again as a child that uses the default connections and then quits.
+#include "asset_folder_fixture.h"
 #include "storage/assets_db/asset_db_connection.h"
 #include "storage/database/db_connection.h"
 #include "storage/database/sql_statement.h"
@@ -118,7 +119,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("BP_EXIT_CHILD")) {
-        AssetFolder::setRoot(qEnvironmentVariable("BP_EXIT_ASSETS"));
+        useAssetFolder(qEnvironmentVariable("BP_EXIT_ASSETS"));
         QTimer::singleShot(0, &app, [] { spawn(useDatabases(qEnvironmentVariable("BP_EXIT_CHILD"))); });
         return app.exec();
     }

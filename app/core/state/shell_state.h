@@ -10,7 +10,7 @@
 // The observable state of the home shell: the selected desktop tab, the pop flag of the desktop
 // page stack and the theme mode. One instance is made and installed by the start-up and kept for
 // the whole run (App.controller); tests install their own.
-class PlatformStateManager : public QObject, public Replaceable<PlatformStateManager>
+class ShellState : public QObject, public Replaceable<ShellState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +21,7 @@ class PlatformStateManager : public QObject, public Replaceable<PlatformStateMan
     Q_PROPERTY(bool inDarkMode READ inDarkMode NOTIFY themeModeChanged)
 
 public:
-    explicit PlatformStateManager(QObject *parent = nullptr);
+    explicit ShellState(QObject *parent = nullptr);
 
     int pageIndex() const { return _pageIndex; }
     bool popFlag() const { return _popFlag; }
@@ -44,9 +44,9 @@ signals:
     void homepageUpdate();
 
 private:
-    friend Replaceable<PlatformStateManager>;
+    friend Replaceable<ShellState>;
     // What instance() gives while nothing is installed: fails with StateError.
-    static PlatformStateManager &processDefault();
+    static ShellState &processDefault();
 
     int _pageIndex = 0;
     bool _popFlag = false;

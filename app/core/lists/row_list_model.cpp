@@ -1,17 +1,17 @@
-#include "profile_rows_model.h"
+#include "row_list_model.h"
 
-ProfileRowsModel::ProfileRowsModel(QList<QByteArray> roles, QObject *parent)
+RowListModel::RowListModel(QByteArrayList roles, QObject *parent)
     : QAbstractListModel(parent)
     , _roles(std::move(roles))
 {
 }
 
-int ProfileRowsModel::rowCount(const QModelIndex &parent) const
+int RowListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(_rows.size());
 }
 
-QVariant ProfileRowsModel::data(const QModelIndex &index, int role) const
+QVariant RowListModel::data(const QModelIndex &index, int role) const
 {
     const int column = role - Qt::UserRole;
     if (!index.isValid() || index.row() >= _rows.size() || column < 0 || column >= _roles.size())
@@ -19,7 +19,7 @@ QVariant ProfileRowsModel::data(const QModelIndex &index, int role) const
     return _rows.at(index.row()).value(QString::fromUtf8(_roles.at(column)));
 }
 
-QHash<int, QByteArray> ProfileRowsModel::roleNames() const
+QHash<int, QByteArray> RowListModel::roleNames() const
 {
     QHash<int, QByteArray> names;
     for (int i = 0; i < _roles.size(); ++i)
@@ -27,12 +27,12 @@ QHash<int, QByteArray> ProfileRowsModel::roleNames() const
     return names;
 }
 
-QVariantMap ProfileRowsModel::get(int row) const
+QVariantMap RowListModel::get(int row) const
 {
     return row >= 0 && row < _rows.size() ? _rows.at(row) : QVariantMap();
 }
 
-void ProfileRowsModel::setRows(QList<QVariantMap> rows)
+void RowListModel::setRows(QList<QVariantMap> rows)
 {
     const bool countChange = rows.size() != _rows.size();
     beginResetModel();
@@ -46,7 +46,29 @@ void ProfileRowsModel::setRows(QList<QVariantMap> rows)
     }
 }
 
-void ProfileRowsModel::update(const QByteArray &role, const std::function<QVariant(const QVariantMap &)> &value)
+void RowListModel::append(QVariantMap row)
+{
+    beginInsertRows(QModelIndex(), count(), count());
+    _rows.append(std::move(row));
+    endInsertRows();
+    emit countChanged();
+}
+
+void RowListModel::update(int index, const QVariantMap &values)
+{
+    if (index < 0 || index >= count())
+        return;
+    QList<int> roles;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        _rows[index].insert(it.key(), it.value());
+        const qsizetype role = _roles.indexOf(it.key().toUtf8());
+        if (role >= 0)
+            roles.append(Qt::UserRole + int(role));
+    }
+    emit dataChanged(this->index(index), this->index(index), roles);
+}
+
+void RowListModel::update(const QByteArray &role, const std::function<QVariant(const QVariantMap &)> &value)
 {
     const int column = int(_roles.indexOf(role));
     if (column < 0)

@@ -7,11 +7,11 @@ import BrightPath.Exam
 
 // The preview of the printed result summary over a scored exam: the header with "Print", the
 // candidate, the subjects and the score, the subject results and the total. Opened with
-//     DialogService.open("qrc:/BrightPath/Exam/summary/PrintPreviewDialogue.qml", { exam: ... })
+//     DialogService.open("qrc:/BrightPath/Exam/summary/PrintPreviewDialog.qml", { exam: ... })
 // where exam is the exam (std::shared_ptr<Exam>) or its ExamController.
 Dialog {
     id: dialog
-    objectName: "printPreviewDialogue"
+    objectName: "printPreviewDialog"
 
     property int dialogId: -1
     property alias exam: preview.exam

@@ -3,10 +3,10 @@ import QtQuick.Controls
 import BrightPath.Core
 
 // The readiness invitation offered after an exam: a picture, a heading, a line of text and
-// "Proceed >>>" (closes with true). Opened by ScorePredictionDialogue::generalPop.
+// "Proceed >>>" (closes with true). Opened by ScorePredictionDialog::generalPop.
 Dialog {
     id: dialog
-    objectName: "scorePredictionDialogue"
+    objectName: "scorePredictionDialog"
 
     property int dialogId: -1
 

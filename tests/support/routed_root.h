@@ -1,0 +1,149 @@
+#pragma once
+
+#include "app_root.h"
+#include "qml_items.h"
+#include "qml_view.h"
+#include "screenshots.h"
+#include "test_routes.h"
+#include "test_wait.h"
+#include "core/routes/router.h"
+
+#include <QDebug>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QTest>
+
+#include <memory>
+
+// The page on top of the program's page stack, and its objectName ("" without a page).
+inline QQuickItem *topPage()
+{
+    return Router::instance().currentItem();
+}
+inline QString topPageName()
+{
+    QQuickItem *top = topPage();
+    return top ? top->objectName() : QString();
+}
+
+// Waits for the page stack's transition to end (the pages below the top are hidden then); false
+// when there is no page or the transition never ends.
+inline bool settleTopPage()
+{
+    QQuickItem *top = topPage();
+    QQuickItem *stack = top ? top->parentItem() : nullptr;
+    if (!stack || stack->objectName() != QLatin1String("appStack"))
+        return false;
+    return QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); });
+}
+
+// The program's root view in a window, driven by route name the way the program drives it: its
+// page stack, dialog host and snack bars, and a first page, the test route "start", under the
+// pages of a test so that they can close. The ways to find, click and picture what the page on
+// top shows go with it.
+class RoutedRoot
+{
+public:
+    // Transitions::Off takes the page stack's transitions away, so that a pushed page is in place
+    // at once; Kept leaves them as the program has them.
+    enum class Transitions { Kept, Off };
+
+    explicit RoutedRoot(QSize size = QSize(1280, 720), Transitions transitions = Transitions::Off)
+    {
+        if (transitions == Transitions::Off) {
+            _view = openAppRoot(size);
+        } else {
+            _view = std::make_unique<QmlView>();
+            _view->window().resize(size);
+            if (!loadAppRoot(*_view, QString()))
+                qWarning().noquote() << _view->errors();
+        }
+        if (!_view->root())
+            return;
+        _view->root()->setSize(size);
+        Router::instance().push(QStringLiteral("start"));
+    }
+    RoutedRoot(const RoutedRoot &) = delete;
+    RoutedRoot &operator=(const RoutedRoot &) = delete;
+
+    // Whether the root view loaded with its first page (view().errors() says why not).
+    bool loaded() const { return _view->root() && Router::instance().currentRouteName() == QLatin1String("start"); }
+    QmlView &view() { return *_view; }
+    QQuickWindow &window() { return _view->window(); }
+
+    // The window and the root view take a new size.
+    void resize(QSize size)
+    {
+        window().resize(size);
+        _view->root()->setSize(size);
+    }
+
+    QQuickItem *top() const { return topPage(); }
+    QString topName() const { return topPageName(); }
+    QStringList routes() const { return Router::instance().routeNames(); }
+    // An item of the page on top by objectName; shown() only one that is visible (of two that
+    // stand for the same thing in the desktop and the mobile frame, the one in force).
+    QQuickItem *named(const QString &name) const { return itemNamed(top(), name); }
+    QQuickItem *shown(const QString &name) const { return itemNamed(top(), name, ItemVisibility::VisibleOnly); }
+    // A visible item anywhere in the window: popups and dialogs stand in its overlay, outside the page.
+    QQuickItem *anywhere(const QString &name)
+    {
+        return itemNamed(window().contentItem(), name, ItemVisibility::VisibleOnly);
+    }
+    QQuickItem *focused() { return window().activeFocusItem(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&window(), k, modifiers); }
+
+    bool settle() const { return settleTopPage(); }
+
+    // Clicks the middle of an item once it has settled; false (with the reason logged) when the
+    // item is missing, hidden, never settled or outside the window.
+    bool click(QQuickItem *item)
+    {
+        if (!item || !itemShown(item)) {
+            qWarning() << "cannot click" << (item ? item->objectName() : QStringLiteral("<missing>"));
+            return false;
+        }
+        return clickItem(item);
+    }
+
+    // With BP_SCREENSHOT_DIR set, a picture of the window as <name>_dark.png or <name>_light.png.
+    bool shoot(const QString &name, bool dark)
+    {
+        return screenshots::save(*_view, name + (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")));
+    }
+
+private:
+    TestRoutes _routes;
+    std::unique_ptr<QmlView> _view;
+};
+
+// What a test class of pages that drives them by keys inherits beside QObject: the routed root
+// it opens (openRoot) and the short names for the window, the page on top and its items.
+class RoutedPageTest
+{
+protected:
+    std::unique_ptr<RoutedRoot> _root;
+
+    // The root view in a window of that size, with the page stack's transitions as the program
+    // has them.
+    bool openRoot(QSize size)
+    {
+        _root = std::make_unique<RoutedRoot>(size, RoutedRoot::Transitions::Kept);
+        if (!_root->loaded())
+            qWarning().noquote() << _root->view().errors();
+        return _root->loaded();
+    }
+
+    QQuickWindow &window() { return _root->window(); }
+    QQuickItem *top() const { return topPage(); }
+    QString topName() const { return topPageName(); }
+    QStringList routes() const { return Router::instance().routeNames(); }
+    QQuickItem *item(const QString &name) { return _root->named(name); }
+    // The one shown (both app bars hold the page's action; only one is visible).
+    QQuickItem *shown(const QString &name) { return _root->shown(name); }
+    QQuickItem *anywhere(const QString &name) { return _root->anywhere(name); }
+    QQuickItem *focused() { return _root->focused(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { _root->key(k, modifiers); }
+    bool settle() { return _root->settle(); }
+};
