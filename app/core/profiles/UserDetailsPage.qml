@@ -41,7 +41,7 @@ PlatformLayout {
         contentHeight: column.implicitHeight + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: SideScrollBar { scrolled: flick }
 
         ColumnLayout {
             id: column

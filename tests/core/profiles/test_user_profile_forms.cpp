@@ -260,25 +260,30 @@ private slots:
     // The form's scroll bar stands beside its fields, in a wide window and a narrow one.
     void theScrollBarStandsBesideTheFields_data()
     {
+        QTest::addColumn<QString>("route");
         QTest::addColumn<int>("width");
-        QTest::newRow("1280") << 1280;
-        QTest::newRow("600") << 600;
+        // A profile of the switcher, and the active learner's own details (the Profile tab's "Edit").
+        for (const char *route : { "/user-profile-form-page", "/user-details-page" })
+            for (const int width : { 1280, 600 })
+                QTest::addRow("%s %d", route, width) << QString::fromLatin1(route) << width;
     }
     void theScrollBarStandsBesideTheFields()
     {
+        QFETCH(QString, route);
         QFETCH(int, width);
         ProfileFixture profiles;
         auto view = openRoot();
         view->window().resize(width, 420);
         view->root()->setSize(QSizeF(width, 420));
-        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.appState.user));
+        Router::instance().push(route, userArgument(*profiles.appState.user));
         QQuickItem *name = item(QStringLiteral("nameField"));
         QVERIFY(name);
         QVERIFY(waitSettled(page()));
         QTRY_VERIFY(!shownVerticalScrollBars(page()).isEmpty());
         const QStringList over = scrollBarsOver(page(), name);
         QVERIFY2(over.isEmpty(), qPrintable(over.join("; ")));
-        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("profile_form_scroll_bar_%1").arg(width)));
+        QVERIFY(screenshots::saveLightAndDark(
+            *view, QStringLiteral("profile_form_scroll_bar_%1_%2").arg(route.mid(1)).arg(width)));
     }
 
     // A new profile is stored with trimmed texts and its colour, and is not activated.
