@@ -103,7 +103,6 @@ const QSet<QString> &pageStatesLeft()
     static const QSet<QString> left { QStringLiteral("FeedbackController"),
                                       QStringLiteral("CreateThreadController"),
                                       QStringLiteral("SelectTheoryExamCourseController"),
-                                      QStringLiteral("TheorySavedResultsController"),
                                       QStringLiteral("CourseResultHistory"),
                                       QStringLiteral("TopicResultTable") };
     return left;
