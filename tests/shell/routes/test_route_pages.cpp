@@ -102,7 +102,6 @@ const QSet<QString> &pageStatesLeft()
 {
     static const QSet<QString> left { QStringLiteral("FeedbackController"),
                                       QStringLiteral("CreateThreadController"),
-                                      QStringLiteral("CourseResultHistory"),
                                       QStringLiteral("TopicResultTable") };
     return left;
 }
