@@ -10,6 +10,7 @@
 #include "screenshots.h"
 #include "test_registry.h"
 
+#include "core/lists/row_list_model.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "exam/subject_detail/course_result_history.h"
@@ -132,17 +133,16 @@ private slots:
         CourseResultHistory *history = historyOf(chart);
         QVERIFY(history);
         QTRY_VERIFY(!history->loading());
-        QCOMPARE(history->count(), 20);
+        QCOMPARE(history->bars()->count(), 20);
         const auto percentAt = [&](int row) {
-            return history->data(history->index(row), CourseResultHistory::PercentRole).toDouble();
+            return history->bars()->row(row).value(QStringLiteral("percent")).toDouble();
         };
         QCOMPARE(percentAt(0), 60.0);  // 24 of 40, the newest
         QCOMPARE(percentAt(19), 12.5); // 5 of 40: the five oldest are left out
         QCOMPARE(history->dateAt(0), QStringLiteral("2026-11-25"));
         QCOMPARE(history->dateAt(19), QStringLiteral("2026-11-06"));
         QCOMPARE(history->dateAt(20), QString());
-        QCOMPARE(history->data(history->index(1), CourseResultHistory::PercentTextRole).toString(),
-                 QStringLiteral("57.5"));
+        QCOMPARE(history->bars()->row(1).value(QStringLiteral("percentText")).toString(), QStringLiteral("57.5"));
         QVERIFY(history->accessibleLabel().startsWith(
             QStringLiteral("Previous ENG results. 60 percent, 58 percent, 55 percent")));
 
@@ -156,6 +156,30 @@ private slots:
         auto *oldest = itemNamed(chart, QStringLiteral("historyBar_19"));
         QVERIFY(newest->x() < oldest->x());
         QTRY_COMPARE(qRound(itemNamed(newest, QStringLiteral("historyBarFill"))->height()), qRound(0.6 * 170));
+    }
+
+    // While the results are read the chart shows its loading indicator alone; the bars follow.
+    void historyShowsLoadingWhileRead()
+    {
+        storeSubject(4, 10, 40, QStringLiteral("first"));
+        storeSubject(4, 30, 40, QStringLiteral("second"));
+        dbtest::HeldDatabase held;
+        QVERIFY(held.holding());
+        QQuickItem *chart = loadChart(4);
+        QVERIFY(chart);
+        CourseResultHistory *history = historyOf(chart);
+        QVERIFY(history->loading());
+        QQuickItem *loading = itemNamed(chart, QStringLiteral("historyLoading"));
+        QVERIFY(loading->isVisible());
+        QVERIFY(!itemNamed(chart, QStringLiteral("historyContent"))->isVisible());
+        QCOMPARE(chart->implicitHeight(), loading->implicitHeight());
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("history_loading")));
+        held.release();
+        QTRY_VERIFY(itemNamed(chart, QStringLiteral("historyContent"))->isVisible());
+        QVERIFY(!loading->isVisible());
+        QCOMPARE(history->bars()->count(), 2);
+        QCOMPARE(itemsNamed(chart, QStringLiteral("historyBarFill")).size(), 2);
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("history_chart")));
     }
 
     // No stored result of the subject, or a read that fails: the chart takes no room at all.
@@ -175,7 +199,9 @@ private slots:
         QVERIFY(chart);
         CourseResultHistory *history = historyOf(chart);
         QTRY_VERIFY(!history->loading());
-        QCOMPARE(history->count(), 0);
+        QCOMPARE(history->bars()->count(), 0);
+        // A failed read keeps its failure beside the empty list (and in the log).
+        QCOMPARE(history->errorText().isEmpty(), !failing);
         QCOMPARE(chart->implicitHeight(), 0.0);
         QVERIFY(!chart->isVisible());
     }
@@ -197,8 +223,8 @@ private slots:
         QVERIFY(chart);
         CourseResultHistory *history = historyOf(chart);
         QTRY_VERIFY(!history->loading());
-        QCOMPARE(history->count(), 1);
-        QCOMPARE(history->data(history->index(0), CourseResultHistory::PercentRole).toDouble(), 25.0);
+        QCOMPARE(history->bars()->count(), 1);
+        QCOMPARE(history->bars()->row(0).value(QStringLiteral("percent")).toDouble(), 25.0);
     }
 
     void theoryRow_data()

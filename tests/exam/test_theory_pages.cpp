@@ -16,6 +16,7 @@
 
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/lists/row_list_model.h"
 #include "shell/home/side_drawer_menu.h"
 #include "exam/subject_detail/course_result_history.h"
 #include "core/routes/route_generator.h"
@@ -444,10 +445,10 @@ private slots:
             findDeep(page, QStringLiteral("theorySavedResultsController")));
         QVERIFY(list);
         QTRY_VERIFY(!list->loading());
-        QCOMPARE(list->rowCount(), 50);
+        QCOMPARE(list->resultList()->count(), 50);
         QCOMPARE(list->results().front()->reference, QStringLiteral("r-51"));
         QCOMPARE(list->results().back()->reference, QStringLiteral("r-2"));
-        const QString line = list->data(list->index(0), TheorySavedResultsController::LineRole).toString();
+        const QString line = list->resultList()->row(0).value(QStringLiteral("line")).toString();
         QVERIFY2(line.startsWith(QStringLiteral("2 questions - 60 min - ")), qPrintable(line));
         QCOMPARE(line.size(), QStringLiteral("2 questions - 60 min - 2026-12-15 02:00:00").size());
         QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryResultRing_1")));
@@ -456,6 +457,36 @@ private slots:
         QVERIFY(itemNamed(itemNamed(page, QStringLiteral("theoryResultRing_1")), QStringLiteral("pendingSpinner"))
                     ->isVisible());
         shoot(QStringLiteral("theory_saved_list"));
+    }
+
+    // While the results are read the page shows its loading state alone; the cards follow.
+    void savedListLoadingStateWhileRead()
+    {
+        awaitTask(TheoryExamResultDb().create(storedResult(QStringLiteral("kept"), { 101, 102 }, false)));
+        TheoryExamResult marked = storedResult(QStringLiteral("marked"), { 101 }, true);
+        awaitTask(TheoryExamResultDb().create(marked));
+        QVERIFY(awaitTask(TheoryExamResultDb().updateScores(marked)));
+        QVERIFY(openRoot());
+        dbtest::HeldDatabase held;
+        QVERIFY(held.holding());
+        QQuickItem *page = Router::instance().push(QStringLiteral("/list-theory-saved-result-page"));
+        QVERIFY(page);
+        auto *list = qobject_cast<TheorySavedResultsController *>(
+            findDeep(page, QStringLiteral("theorySavedResultsController")));
+        QVERIFY(list);
+        QVERIFY(list->loading());
+        const auto shown = [page](const char *name) { return itemNamed(page, QLatin1String(name))->isVisible(); };
+        QVERIFY(shown("theoryResultsLoading"));
+        QVERIFY(!shown("theoryResultsError"));
+        QVERIFY(!shown("theoryResultsEmpty"));
+        QVERIFY(!shown("theoryResultsList"));
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_results_loading")));
+        held.release();
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryResultCard_1"), ItemVisibility::VisibleOnly));
+        QVERIFY(!list->loading());
+        QVERIFY(!shown("theoryResultsLoading"));
+        QVERIFY(!shown("theoryResultsEmpty"));
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_results_list")));
     }
 
     // A list that cannot be read says so and offers "Try again".
@@ -467,12 +498,18 @@ private slots:
         QQuickItem *page = Router::instance().push(QStringLiteral("/list-theory-saved-result-page"));
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(page, QStringLiteral("theorySavedResultsController")));
-        QTRY_VERIFY(!list->errorText().isEmpty());
-        QVERIFY(itemNamed(page, QStringLiteral("theoryResultsError"))->isVisible());
+        QTRY_COMPARE(list->errorText(), TheorySavedResultsController::failedText);
+        QQuickItem *error = itemNamed(page, QStringLiteral("theoryResultsError"));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QVERIFY(!itemNamed(page, QStringLiteral("theoryResultsList"))->isVisible());
+        QVERIFY(!itemNamed(page, QStringLiteral("theoryResultsEmpty"))->isVisible());
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_results_error")));
         ActiveUserService::instance().setLocalUserId(learner);
-        list->retry();
-        QTRY_COMPARE(list->rowCount(), 1);
-        QVERIFY(!itemNamed(page, QStringLiteral("theoryResultsError"))->isVisible());
+        QVERIFY(clickItem(itemNamed(error, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
+        QTRY_COMPARE(list->resultList()->count(), 1);
+        QVERIFY(!error->isVisible());
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("theoryResultCard_0"), ItemVisibility::VisibleOnly));
     }
 
     // The side drawer's "Theory Results History" opens the list.
@@ -497,7 +534,7 @@ private slots:
         QQuickItem *listPage = Router::instance().push(QStringLiteral("/list-theory-saved-result-page"));
         auto *list = qobject_cast<TheorySavedResultsController *>(
             findDeep(listPage, QStringLiteral("theorySavedResultsController")));
-        QTRY_COMPARE(list->rowCount(), 1);
+        QTRY_COMPARE(list->resultList()->count(), 1);
         QTRY_VERIFY(itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
         clickInWindow(view->window(), itemNamed(listPage, QStringLiteral("theoryResultCard_0")));
         QTRY_COMPARE(topDialogName(), QStringLiteral("theoryExamResultOverview"));

@@ -8,7 +8,9 @@
 #include "prepare_test_support.h"
 #include "../storage/database/db_test_support.h"
 #include "test_registry.h"
+#include "test_wait.h"
 
+#include "core/lists/row_list_model.h"
 #include "core/state/app_state.h"
 #include "core/theme/app_theme.h"
 #include "model/page_args/exam_prepare_dto.h"
@@ -219,12 +221,13 @@ private slots:
         _stores->subjects[3] = SubjectChoices { { QStringLiteral("33"), QStringLiteral("PHY") } };
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
-        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->courseList()->count(), 2);
         QCOMPARE(list->courses()[0].course_code, QStringLiteral("PHY"));
         QCOMPARE(list->courses()[1].course_code, QStringLiteral("CHM"));
-        QCOMPARE(list->data(list->index(1), SelectTheoryExamCourseController::SupportingTextRole).toString(),
+        QCOMPARE(list->courseList()->row(0).value(QStringLiteral("courseCode")).toString(), QStringLiteral("PHY"));
+        QCOMPARE(list->courseList()->row(1).value(QStringLiteral("supportingText")).toString(),
                  QStringLiteral("3 sessions - 45 theory questions"));
-        QCOMPARE(list->data(list->index(0), SelectTheoryExamCourseController::SupportingTextRole).toString(),
+        QCOMPARE(list->courseList()->row(0).value(QStringLiteral("supportingText")).toString(),
                  QStringLiteral("1 sessions - 7 theory questions"));
         QTRY_VERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectTile_CHM")));
         QCOMPARE(itemNamed(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectTile_CHM")),
@@ -232,6 +235,30 @@ private slots:
                      ->property("text")
                      .toString(),
                  QStringLiteral("3 sessions - 45 theory questions"));
+    }
+
+    // While the subjects are read the page shows its loading state alone; the tiles follow.
+    void loadingStateWhileTheSubjectsAreRead()
+    {
+        dbtest::HeldDatabase held;
+        QVERIFY(held.holding());
+        QQuickItem *page = Router::instance().push(QStringLiteral("/select-theory-exam-course-page"), 3);
+        QVERIFY(page);
+        auto *list = page->property("controller").value<SelectTheoryExamCourseController *>();
+        QVERIFY(list);
+        QVERIFY(list->loading());
+        const auto shown = [page](const char *name) { return itemNamed(page, QLatin1String(name))->isVisible(); };
+        QVERIFY(shown("theorySubjectsLoading"));
+        QVERIFY(!shown("theorySubjectsError"));
+        QVERIFY(!shown("theorySubjectsEmpty"));
+        QVERIFY(!shown("theorySubjectList"));
+        QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("theory_subjects_loading")));
+        held.release();
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("theorySubjectTile_CHM"), ItemVisibility::VisibleOnly));
+        QVERIFY(!list->loading());
+        QVERIFY(!shown("theorySubjectsLoading"));
+        QVERIFY(!shown("theorySubjectsEmpty"));
+        QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("theory_subjects_list")));
     }
 
     void noTheorySubjectsShowsTheEmptyState()
@@ -248,12 +275,20 @@ private slots:
         _bank.failListing = true;
         SelectTheoryExamCourseController *list = openList();
         QVERIFY(list);
-        QVERIFY(!list->errorText().isEmpty());
-        QVERIFY(itemNamed(Router::instance().currentItem(), QStringLiteral("theorySubjectsError"))->isVisible());
+        QCOMPARE(list->errorText(), SelectTheoryExamCourseController::failedText);
+        QQuickItem *page = Router::instance().currentItem();
+        QQuickItem *error = itemNamed(page, QStringLiteral("theorySubjectsError"));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QVERIFY(!itemNamed(page, QStringLiteral("theorySubjectList"))->isVisible());
+        QVERIFY(!itemNamed(page, QStringLiteral("theorySubjectsEmpty"))->isVisible());
+        QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("theory_subjects_error")));
         _bank.failListing = false;
-        list->retry();
-        QTRY_COMPARE(list->rowCount(), 2);
+        QVERIFY(clickItem(itemNamed(error, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
+        QTRY_COMPARE(list->courseList()->count(), 2);
         QVERIFY(list->errorText().isEmpty());
+        QVERIFY(!error->isVisible());
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("theorySubjectTile_CHM"), ItemVisibility::VisibleOnly));
     }
 
     // The dialog starts from the first theory paper and its whole count every time; a paper of 7

@@ -24,8 +24,10 @@ Item {
     readonly property color barColor: Theme.primary
     readonly property color lineColor: Theme.outlineVariant
 
-    implicitHeight: history.loading ? loading.implicitHeight
-        : (history.count > 0 ? content.implicitHeight : 0)
+    // Bars to show: a read that failed shows none (its failure is logged).
+    readonly property bool shown: !history.loading && history.errorText.length === 0 && history.bars.count > 0
+
+    implicitHeight: history.loading ? loading.implicitHeight : (root.shown ? content.implicitHeight : 0)
     visible: implicitHeight > 0
 
     CourseResultHistory {
@@ -46,7 +48,7 @@ Item {
         id: content
         objectName: "historyContent"
         width: root.width
-        visible: !history.loading && history.count > 0
+        visible: root.shown
         topPadding: 10
         spacing: 5
 
@@ -88,12 +90,12 @@ Item {
                     }
                 }
                 Repeater {
-                    model: history.count
+                    model: history.bars.count
                     delegate: Rectangle {
                         required property int index
                         width: 1
                         height: plot.height
-                        x: Math.round((index + 0.5) * plot.width / Math.max(1, history.count))
+                        x: Math.round((index + 0.5) * plot.width / Math.max(1, history.bars.count))
                         color: root.lineColor
                         opacity: 0.4
                     }
@@ -107,7 +109,7 @@ Item {
 
                 Repeater {
                     objectName: "historyBars"
-                    model: history
+                    model: history.bars
                     delegate: Item {
                         id: group
                         objectName: "historyBar_" + index
@@ -115,7 +117,7 @@ Item {
                         required property double percent
                         required property string percentText
                         required property string title
-                        readonly property real centre: (index + 0.5) * plot.width / Math.max(1, history.count)
+                        readonly property real centre: (index + 0.5) * plot.width / Math.max(1, history.bars.count)
                         x: centre - width / 2
                         width: 25
                         height: plot.height
@@ -203,11 +205,11 @@ Item {
 
             // The dates below the bars.
             Repeater {
-                model: history.count
+                model: history.bars.count
                 delegate: Label {
                     required property int index
                     objectName: "historyDate_" + index
-                    readonly property real slot: plot.width / Math.max(1, history.count)
+                    readonly property real slot: plot.width / Math.max(1, history.bars.count)
                     x: plot.x + (index + 0.5) * slot - width / 2
                     y: plot.height + 6
                     width: Math.min(implicitWidth, Math.max(slot, 60))

@@ -1,5 +1,6 @@
 #include "course_result_history.h"
 
+#include "core/lists/row_list_model.h"
 #include "exam/exam_log.h"
 #include "exam/util/number_text.h"
 #include "model/exam/exam_course_result.h"
@@ -11,7 +12,8 @@
 #include <QStringList>
 
 CourseResultHistory::CourseResultHistory(QObject *parent)
-    : QAbstractListModel(parent)
+    : PageController(parent)
+    , _bars(new RowListModel({ "percent", "percentText", "dateText", "title" }, this))
 {
 }
 
@@ -24,8 +26,8 @@ void CourseResultHistory::setCourseId(qint64 id)
     _courseId = id;
     emit courseChanged();
     // A subject given after the view was made (the embedding view loaded it first) is read then.
-    if (_complete)
-        start();
+    if (isComplete())
+        reload();
 }
 
 void CourseResultHistory::setCourseCode(const QString &code)
@@ -34,7 +36,7 @@ void CourseResultHistory::setCourseCode(const QString &code)
         return;
     _courseCode = code;
     emit courseChanged();
-    emit stateChanged();
+    emit accessibleLabelChanged();
 }
 
 QString CourseResultHistory::heading() const
@@ -45,48 +47,16 @@ QString CourseResultHistory::heading() const
 QString CourseResultHistory::accessibleLabel() const
 {
     QStringList parts;
-    for (const Bar &bar : _bars)
-        parts << QString::number(NumberText::roundedHalfAwayFromZero(bar.percent), 'f', 0) + QStringLiteral(" percent");
+    for (const QVariantMap &bar : _bars->rows())
+        parts << QString::number(NumberText::roundedHalfAwayFromZero(bar.value(QStringLiteral("percent")).toDouble()),
+                                 'f', 0)
+                + QStringLiteral(" percent");
     return QStringLiteral("Previous ") + _courseCode + QStringLiteral(" results. ") + parts.join(QStringLiteral(", "));
-}
-
-int CourseResultHistory::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(_bars.size());
-}
-
-QVariant CourseResultHistory::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= int(_bars.size()))
-        return {};
-    const Bar &bar = _bars[std::size_t(index.row())];
-    switch (role) {
-    case PercentRole:
-        return bar.percent;
-    case PercentTextRole:
-        return NumberText::shortest(bar.percent);
-    case DateTextRole:
-        return bar.date;
-    case TitleRole:
-        return bar.title;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> CourseResultHistory::roleNames() const
-{
-    return { { PercentRole, "percent" },
-             { PercentTextRole, "percentText" },
-             { DateTextRole, "dateText" },
-             { TitleRole, "title" } };
 }
 
 QString CourseResultHistory::dateAt(int x) const
 {
-    if (x < 0 || x >= int(_bars.size()))
-        return {};
-    return _bars[std::size_t(x)].date;
+    return _bars->get(x).value(QStringLiteral("dateText")).toString();
 }
 
 CourseResultHistory::Bar CourseResultHistory::barOf(const ExamCourseResult &result)
@@ -94,39 +64,29 @@ CourseResultHistory::Bar CourseResultHistory::barOf(const ExamCourseResult &resu
     return { result.scorePercent(), result.created_at.value_or(QString()).left(10), result.title };
 }
 
-void CourseResultHistory::componentComplete()
+QCoro::Task<void> CourseResultHistory::loadPage()
 {
-    _complete = true;
-    start();
-}
-
-void CourseResultHistory::start()
-{
-    if (_courseId <= 0)
-        return;
-    _loading = true;
-    emit stateChanged();
-    spawn(load(_courseId, ++_generation));
-}
-
-QCoro::Task<void> CourseResultHistory::load(qint64 courseId, int generation)
-{
-    std::vector<ExamCourseResult> rows;
+    const qint64 courseId = _courseId;
+    const int load = currentLoad();
+    std::vector<ExamCourseResult> read;
     try {
-        rows = co_await guarded(this, ExamCourseResultDb().fetchByCourseId(courseId, limit));
+        read = co_await guarded(this, ExamCourseResultDb().fetchByCourseId(courseId, limit));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        // The chart is left out: a subject's history is a side view of its result.
         qCWarning(lcExam) << "the results of subject" << courseId << "could not be read:" << error.what();
+        throw;
     }
-    if (generation != _generation)
+    if (load != currentLoad())
         co_return;
-    beginResetModel();
-    _bars.clear();
-    for (const ExamCourseResult &row : rows)
-        _bars.push_back(barOf(row));
-    endResetModel();
-    _loading = false;
-    emit stateChanged();
+    QList<QVariantMap> rows;
+    for (const ExamCourseResult &result : read) {
+        const Bar bar = barOf(result);
+        rows.append({ { QStringLiteral("percent"), bar.percent },
+                      { QStringLiteral("percentText"), NumberText::shortest(bar.percent) },
+                      { QStringLiteral("dateText"), bar.date },
+                      { QStringLiteral("title"), bar.title } });
+    }
+    _bars->setRows(std::move(rows));
+    emit accessibleLabelChanged();
 }

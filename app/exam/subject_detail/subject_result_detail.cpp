@@ -120,7 +120,7 @@ bool SubjectResultDetail::hasTopics() const
 }
 
 TopicResultTable::TopicResultTable(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -135,31 +135,25 @@ void TopicResultTable::setArgument(const QVariant &argument)
 {
     _argument = argument;
     emit argumentChanged();
-    if (_complete)
-        start();
+    if (isComplete())
+        reload();
 }
 
-void TopicResultTable::componentComplete()
+bool TopicResultTable::canLoad() const
 {
-    _complete = true;
-    start();
+    return SubjectResultDetail::argsIn(_argument) != nullptr;
 }
 
-void TopicResultTable::start()
+QCoro::Task<void> TopicResultTable::loadPage()
 {
     const SubjectResultDetailArgs *args = SubjectResultDetail::argsIn(_argument);
     if (!args)
-        return;
-    _loading = true;
-    emit rowsChanged();
-    spawn(load(args->exam->exam_content_id, args->examCourse.course.id, ++_generation));
-}
-
-QCoro::Task<void> TopicResultTable::load(qint64 examContentId, qint64 courseId, int generation)
-{
+        co_return;
+    const qint64 courseId = args->examCourse.course.id;
+    const int load = currentLoad();
     std::vector<Topic> topics;
     try {
-        std::unique_ptr<FileReader> reader = FileReader::make(examContentId);
+        std::unique_ptr<FileReader> reader = FileReader::make(args->exam->exam_content_id);
         topics = co_await guarded(this, reader->getTopics(courseId));
     } catch (const OwnerGone &) {
         throw;
@@ -167,9 +161,9 @@ QCoro::Task<void> TopicResultTable::load(qint64 examContentId, qint64 courseId, 
         // The table stays, without titles: the figures are the result's own.
         qCWarning(lcExam) << "the topics of subject" << courseId << "could not be read:" << error.what();
     }
-    if (generation != _generation)
+    if (load != currentLoad())
         co_return;
-    const SubjectResultDetailArgs *args = SubjectResultDetail::argsIn(_argument);
+    args = SubjectResultDetail::argsIn(_argument);
     const ExamCourseResult *result = args ? SubjectResultDetail::resultOf(*args->exam, args->examCourse) : nullptr;
     _rows.clear();
     _rows.append(QVariant(QVariantList { QStringLiteral("Topic"), QStringLiteral("Time"), QStringLiteral("Score"),
@@ -187,6 +181,5 @@ QCoro::Task<void> TopicResultTable::load(qint64 examContentId, qint64 courseId, 
                                percentText(correct, tally.numOfQuestions) }));
         }
     }
-    _loading = false;
     emit rowsChanged();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QColor>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -84,15 +85,13 @@ private:
 
 // The rows of the topic table of one subject result ("Topic", "Time", "Score", "Percent (%)"
 // first): one per topic result, in the order of the result's map, each titled by the subject's
-// topic of that id. The topics are read once, when the view is complete; a list that cannot be
-// read counts as empty.
-class TopicResultTable : public QObject, public QQmlParserStatus
+// topic of that id. The topics are read once, when the view is complete (the view's load); a
+// list that cannot be read counts as empty, so its load does not fail.
+class TopicResultTable : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariant argument READ argument WRITE setArgument NOTIFY argumentChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY rowsChanged)
     // Lists of four texts; the header first.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
 
@@ -104,26 +103,20 @@ public:
 
     QVariant argument() const { return _argument; }
     void setArgument(const QVariant &argument);
-    bool loading() const { return _loading; }
     QVariantList rows() const { return _rows; }
 
     // correct / questions (1 when 0) x 100, unrounded, in the shortest form ("66.66666666666666").
     static QString percentText(qint64 correct, qint64 questions);
 
-    void classBegin() override { _complete = false; }
-    void componentComplete() override;
-
 signals:
     void argumentChanged();
     void rowsChanged();
 
-private:
-    void start();
-    QCoro::Task<void> load(qint64 examContentId, qint64 courseId, int generation);
+protected:
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override;
 
+private:
     QVariant _argument;
-    bool _complete = true;
-    bool _loading = true;
-    int _generation = 0;
     QVariantList _rows;
 };

@@ -43,7 +43,7 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "theoryResultsEmpty"
         anchors.fill: parent
-        visible: results.empty
+        visible: !results.loading && results.errorText.length === 0 && results.empty
         type: AsyncStateMessage.Type.Empty
         title: "No saved theory results"
         message: "Completed theory practices will appear here for review."
@@ -55,7 +55,7 @@ PlatformLayout {
         anchors.fill: parent
         anchors.topMargin: 12
         visible: !results.loading && results.errorText.length === 0 && !results.empty
-        model: results
+        model: results.resultList
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds

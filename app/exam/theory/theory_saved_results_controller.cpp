@@ -4,6 +4,7 @@
 #include "theory_reader_content.h"
 #include "theory_result_format.h"
 
+#include "core/lists/row_list_model.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
 #include "exam/exam_log.h"
@@ -16,91 +17,52 @@
 #include <qcoro/qcorotask.h>
 
 TheorySavedResultsController::TheorySavedResultsController(QObject *parent)
-    : QAbstractListModel(parent)
+    : PageController(parent)
+    , _model(new RowListModel({ "courseCode", "evaluated", "percent", "statusText", "line" }, this))
 {
 }
 
 TheorySavedResultsController::~TheorySavedResultsController() = default;
 
-int TheorySavedResultsController::rowCount(const QModelIndex &parent) const
+QCoro::Task<void> TheorySavedResultsController::loadPage()
 {
-    return parent.isValid() ? 0 : int(_results.size());
-}
-
-QVariant TheorySavedResultsController::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const TheoryExamResult &result = *_results[std::size_t(index.row())];
-    switch (role) {
-    case CourseCodeRole:
-        return result.course_code;
-    case EvaluatedRole:
-        return result.is_evaluated;
-    case PercentRole:
-        return result.score_percent;
-    case StatusTextRole:
-        return result.is_evaluated ? QStringLiteral("Evaluated") : QStringLiteral("Evaluation pending");
-    case LineRole:
-        return TheoryResultFormat::listLine(result.num_of_questions, result.duration,
-                                            result.updated_at.value_or(QString()));
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> TheorySavedResultsController::roleNames() const
-{
-    return { { CourseCodeRole, "courseCode" },
-             { EvaluatedRole, "evaluated" },
-             { PercentRole, "percent" },
-             { StatusTextRole, "statusText" },
-             { LineRole, "line" } };
-}
-
-void TheorySavedResultsController::componentComplete()
-{
-    retry();
-}
-
-void TheorySavedResultsController::retry()
-{
-    if (_loading)
-        return;
-    spawn(load());
-}
-
-QCoro::Task<void> TheorySavedResultsController::load()
-{
-    _loading = true;
-    _errorText.clear();
-    emit stateChanged();
-    std::vector<TheoryExamResult> rows;
+    const int load = currentLoad();
+    std::vector<TheoryExamResult> read;
     try {
         const TheoryExamResultDb store;
         auto reading = store.fetchAll();
-        rows = co_await guarded(this, std::move(reading));
+        read = co_await guarded(this, std::move(reading));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "The saved theory results could not be read:" << error.what();
-        _loading = false;
-        _errorText = QStringLiteral("The saved theory results could not be read.");
-        emit stateChanged();
-        co_return;
+        throw;
     }
-    beginResetModel();
+    if (load != currentLoad())
+        co_return;
     _results.clear();
-    for (TheoryExamResult &row : rows)
-        _results.push_back(std::make_shared<TheoryExamResult>(std::move(row)));
-    endResetModel();
-    _loading = false;
-    emit stateChanged();
+    QList<QVariantMap> rows;
+    for (TheoryExamResult &result : read) {
+        rows.append({ { QStringLiteral("courseCode"), result.course_code },
+                      { QStringLiteral("evaluated"), result.is_evaluated },
+                      { QStringLiteral("percent"), result.score_percent },
+                      { QStringLiteral("statusText"),
+                        result.is_evaluated ? QStringLiteral("Evaluated") : QStringLiteral("Evaluation pending") },
+                      { QStringLiteral("line"),
+                        TheoryResultFormat::listLine(result.num_of_questions, result.duration,
+                                                     result.updated_at.value_or(QString())) } });
+        _results.push_back(std::make_shared<TheoryExamResult>(std::move(result)));
+    }
+    _model->setRows(std::move(rows));
+    if (_empty != _results.empty()) {
+        _empty = _results.empty();
+        emit emptyChanged();
+    }
 }
 
 void TheorySavedResultsController::open(int row)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= int(_results.size()))
         return;
     Router::instance().push(previewRoute, QVariant::fromValue(_results[std::size_t(row)]));
 }

@@ -2,10 +2,8 @@
 
 #include "core/state/page_controller.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -13,59 +11,48 @@
 #include <memory>
 #include <vector>
 
+class RowListModel;
 class TheoryExamController;
 class TheoryExamResult;
+Q_MOC_INCLUDE("core/lists/row_list_model.h")
 
 // The stored theory results of the active learner and package, newest first (at most 50), read
-// once when the list opens: each row's ring, status and line.
-class TheorySavedResultsController : public QAbstractListModel, public QQmlParserStatus
+// once when the list opens (the page's load): each row's ring, status and line. A list read
+// without any result leaves `empty` true.
+class TheorySavedResultsController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY stateChanged)
+    // Rows: courseCode, evaluated, percent, statusText ("Evaluated" / "Evaluation pending"),
+    // line ("45 questions - 60 min - 2026-03-14 09:30:00").
+    Q_PROPERTY(RowListModel *resultList READ resultList CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
 
 public:
-    enum Role {
-        CourseCodeRole = Qt::UserRole + 1,
-        EvaluatedRole,
-        PercentRole,
-        StatusTextRole, // "Evaluated" / "Evaluation pending"
-        LineRole,       // "45 questions - 60 min - 2026-03-14 09:30:00"
-    };
-
     static inline const QString previewRoute = QStringLiteral("/theory-exam-preview-page");
+    static inline const QString failedText = QStringLiteral("The saved theory results could not be read.");
 
     explicit TheorySavedResultsController(QObject *parent = nullptr);
     ~TheorySavedResultsController() override;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
-    bool empty() const { return !_loading && _errorText.isEmpty() && _results.empty(); }
+    RowListModel *resultList() const { return _model; }
+    bool empty() const { return _empty; }
     const std::vector<std::shared_ptr<TheoryExamResult>> &results() const { return _results; }
 
     // Opens the review of the row's result.
     Q_INVOKABLE void open(int row);
-    Q_INVOKABLE void retry();
-    QCoro::Task<void> load();
-
-    void classBegin() override {}
-    void componentComplete() override;
 
 signals:
-    void stateChanged();
+    void emptyChanged();
+
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return failedText; }
 
 private:
-    bool _loading = false;
-    QString _errorText;
+    bool _empty = false;
     std::vector<std::shared_ptr<TheoryExamResult>> _results;
+    RowListModel *_model;
 };
 
 // The read-only review of one stored theory result: rebuilds the exam from the installed content

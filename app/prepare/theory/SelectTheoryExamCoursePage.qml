@@ -52,7 +52,7 @@ PlatformLayout {
     AsyncStateMessage {
         objectName: "theorySubjectsEmpty"
         anchors.fill: parent
-        visible: subjects.empty
+        visible: !subjects.loading && subjects.errorText.length === 0 && subjects.empty
         type: AsyncStateMessage.Type.Empty
         title: "No theory subjects available"
         message: "Theory questions are not available for this exam content yet."
@@ -64,7 +64,7 @@ PlatformLayout {
         anchors.fill: parent
         anchors.topMargin: 12
         visible: !subjects.loading && subjects.errorText.length === 0 && !subjects.empty
-        model: subjects
+        model: subjects.courseList
         spacing: 12
         clip: true
         boundsBehavior: Flickable.StopAtBounds

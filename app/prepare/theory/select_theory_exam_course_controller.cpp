@@ -1,6 +1,7 @@
 #include "select_theory_exam_course_controller.h"
 
 #include "content/readers/file_reader.h"
+#include "core/lists/row_list_model.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
 #include "core/util/text_format.h"
@@ -14,48 +15,13 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace {
-
-}
-
 SelectTheoryExamCourseController::SelectTheoryExamCourseController(QObject *parent)
-    : QAbstractListModel(parent)
+    : PageController(parent)
+    , _model(new RowListModel({ "courseId", "courseCode", "courseTitle", "supportingText" }, this))
 {
 }
 
 SelectTheoryExamCourseController::~SelectTheoryExamCourseController() = default;
-
-int SelectTheoryExamCourseController::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(_courses.size());
-}
-
-QVariant SelectTheoryExamCourseController::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const Course &course = _courses[std::size_t(index.row())];
-    switch (role) {
-    case CourseIdRole:
-        return double(course.id);
-    case CourseCodeRole:
-        return course.course_code;
-    case CourseTitleRole:
-        return course.course_title.value_or(QString());
-    case SupportingTextRole:
-        return supportingText(course);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> SelectTheoryExamCourseController::roleNames() const
-{
-    return { { CourseIdRole, "courseId" },
-             { CourseCodeRole, "courseCode" },
-             { CourseTitleRole, "courseTitle" },
-             { SupportingTextRole, "supportingText" } };
-}
 
 void SelectTheoryExamCourseController::setExamContentId(int id)
 {
@@ -63,19 +29,8 @@ void SelectTheoryExamCourseController::setExamContentId(int id)
         return;
     _examContentId = id;
     emit examContentIdChanged();
-    if (_complete)
-        retry();
-}
-
-void SelectTheoryExamCourseController::componentComplete()
-{
-    _complete = true;
-    retry();
-}
-
-void SelectTheoryExamCourseController::retry()
-{
-    spawn(load());
+    if (isComplete())
+        reload();
 }
 
 std::vector<Course> SelectTheoryExamCourseController::reorderCourses(std::vector<Course> courses,
@@ -126,18 +81,10 @@ QList<int> SelectTheoryExamCourseController::countOptions(const CourseSession &p
     return TextFormat::intervalList(int(paper.theory_questions_count), 5);
 }
 
-QCoro::Task<void> SelectTheoryExamCourseController::load()
+QCoro::Task<void> SelectTheoryExamCourseController::loadPage()
 {
     const qint64 examContentId = _examContentId;
-    const int generation = ++_generation;
-    beginResetModel();
-    _courses.clear();
-    endResetModel();
-    _errorText.clear();
-    _loading = true;
-    _loaded = false;
-    emit stateChanged();
-
+    const int load = currentLoad();
     std::vector<Course> shown;
     try {
         std::optional<std::vector<Course>> cached =
@@ -163,21 +110,22 @@ QCoro::Task<void> SelectTheoryExamCourseController::load()
     } catch (const std::exception &error) {
         qCWarning(lcPrepare) << "The theory subjects of exam content" << examContentId
                              << "could not be loaded:" << error.what();
-        if (generation != _generation)
-            co_return;
-        _loading = false;
-        _errorText = QStringLiteral("Theory subjects could not be loaded from this content package.");
-        emit stateChanged();
-        co_return;
+        throw;
     }
-    if (generation != _generation)
+    if (load != currentLoad())
         co_return;
-    beginResetModel();
     _courses = std::move(shown);
-    endResetModel();
-    _loading = false;
-    _loaded = true;
-    emit stateChanged();
+    QList<QVariantMap> rows;
+    for (const Course &course : _courses)
+        rows.append({ { QStringLiteral("courseId"), double(course.id) },
+                      { QStringLiteral("courseCode"), course.course_code },
+                      { QStringLiteral("courseTitle"), course.course_title.value_or(QString()) },
+                      { QStringLiteral("supportingText"), supportingText(course) } });
+    _model->setRows(std::move(rows));
+    if (_empty != _courses.empty()) {
+        _empty = _courses.empty();
+        emit emptyChanged();
+    }
 }
 
 std::vector<CourseSession> SelectTheoryExamCourseController::sessionsOf(const Course &course) const
@@ -197,7 +145,7 @@ const Course *SelectTheoryExamCourseController::courseById(qint64 id) const
 
 void SelectTheoryExamCourseController::openSubject(int row)
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= int(_courses.size()))
         return;
     const Course &course = _courses[std::size_t(row)];
     if (!course.course_sessions || course.course_sessions->empty())

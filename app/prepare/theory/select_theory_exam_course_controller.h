@@ -1,36 +1,36 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/exam/exam_course.h"
 
-#include <QAbstractListModel>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
 
-#include <memory>
 #include <optional>
 #include <vector>
+
+class RowListModel;
+Q_MOC_INCLUDE("core/lists/row_list_model.h")
 
 // "Select Subject Sessions" of a theory exam: the subjects of an exam content that have at least
 // one paper with theory questions (papers without them left out), the learner's own subjects
 // first. Tapping a subject opens its dialog, configured afresh each time with its first theory
 // paper and that paper's whole count; the learner picks a paper (or "Random") and a count, and
-// "Continue" opens "/prepare-theory-exam-page" with an ExamPrepareDto of that one subject.
-class SelectTheoryExamCourseController : public QAbstractListModel, public QQmlParserStatus
+// "Continue" opens "/prepare-theory-exam-page" with an ExamPrepareDto of that one subject. The
+// list is the page's load; a list read without any theory subject leaves `empty` true.
+class SelectTheoryExamCourseController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int examContentId READ examContentId WRITE setExamContentId NOTIFY examContentIdChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
-    Q_PROPERTY(int count READ rowCount NOTIFY stateChanged)
+    // Rows: courseId, courseCode, courseTitle, supportingText.
+    Q_PROPERTY(RowListModel *courseList READ courseList CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     // The dialog's subject and choices.
     Q_PROPERTY(QString dialogCourseCode READ dialogCourseCode NOTIFY dialogChanged)
     Q_PROPERTY(QStringList paperLabels READ paperLabels NOTIFY dialogChanged)
@@ -39,20 +39,16 @@ class SelectTheoryExamCourseController : public QAbstractListModel, public QQmlP
     Q_PROPERTY(int questionCount READ questionCount NOTIFY dialogChanged)
 
 public:
-    enum Role { CourseIdRole = Qt::UserRole + 1, CourseCodeRole, CourseTitleRole, SupportingTextRole };
+    static inline const QString failedText =
+        QStringLiteral("Theory subjects could not be loaded from this content package.");
 
     explicit SelectTheoryExamCourseController(QObject *parent = nullptr);
     ~SelectTheoryExamCourseController() override;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     int examContentId() const { return int(_examContentId); }
     void setExamContentId(int id);
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
-    bool empty() const { return !_loading && _errorText.isEmpty() && _loaded && _courses.empty(); }
+    RowListModel *courseList() const { return _model; }
+    bool empty() const { return _empty; }
 
     QString dialogCourseCode() const;
     QStringList paperLabels() const;
@@ -76,36 +72,31 @@ public:
     Q_INVOKABLE void chooseCount(int count);
     // Draws a random paper, then opens the preparation page with the subject.
     Q_INVOKABLE void continueToSetup();
-    Q_INVOKABLE void retry();
 
     const std::vector<Course> &courses() const { return _courses; }
     const std::optional<ExamCourse> &current() const { return _current; }
 
-    QCoro::Task<void> load();
-
-    void classBegin() override {}
-    void componentComplete() override;
-
 signals:
     void examContentIdChanged();
-    void stateChanged();
+    void emptyChanged();
     void dialogChanged();
     // The page shows the dialog for the configured subject.
     void dialogRequested();
     // The dialog closes ("Continue" went on).
     void dialogDone();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return failedText; }
+
 private:
     std::vector<CourseSession> sessionsOf(const Course &course) const;
     const Course *courseById(qint64 id) const;
 
     qint64 _examContentId = 0;
-    bool _complete = false;
-    bool _loading = false;
-    bool _loaded = false;
-    int _generation = 0;
-    QString _errorText;
+    bool _empty = false;
     std::vector<Course> _courses;
+    RowListModel *_model;
     std::optional<ExamCourse> _current;
     std::vector<CourseSession> _currentSessions; // the dialog subject's papers, then "Random"
 };

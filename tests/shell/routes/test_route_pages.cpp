@@ -96,16 +96,10 @@ bool ownPageState(const QMetaObject *type)
 }
 
 // The pages' types that still keep their own loading state, to be moved onto the base: two forms
-// whose `loading` is their sending, two lists that are their own models, and two tables of a
-// result page that read their rows themselves.
+// whose `loading` is their sending.
 const QSet<QString> &pageStatesLeft()
 {
-    static const QSet<QString> left { QStringLiteral("FeedbackController"),
-                                      QStringLiteral("CreateThreadController"),
-                                      QStringLiteral("SelectTheoryExamCourseController"),
-                                      QStringLiteral("TheorySavedResultsController"),
-                                      QStringLiteral("CourseResultHistory"),
-                                      QStringLiteral("TopicResultTable") };
+    static const QSet<QString> left { QStringLiteral("FeedbackController"), QStringLiteral("CreateThreadController") };
     return left;
 }
 

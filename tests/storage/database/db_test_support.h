@@ -6,8 +6,10 @@
 #include "await_task.h"
 #include "model/json/json_fields.h"
 #include "storage/database/db_connection.h"
+#include "storage/database/user_database.h"
 #include "storage/users/active_user_service.h"
 #include "storage/users/default_profile_provider.h"
+#include "support/async.h"
 #include "support/errors.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -69,6 +72,45 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<DbConnection> connection;
+};
+
+// Holds the worker of the installed user database from its making until release() (or its end):
+// every statement asked meanwhile waits behind it, so a view that reads stays in its loading state
+// while the test looks at it. Make it after the database and let it go before.
+//     dbtest::HeldDatabase held;
+//     QVERIFY(held.holding());
+//     ... open the page, look at its loading state ...
+//     held.release();
+class HeldDatabase
+{
+public:
+    HeldDatabase()
+    {
+        spawn(DbConnection::userDatabase().run([started = _started, gate = _gate](QSqlDatabase &) {
+            started->release();
+            gate->acquire();
+        }));
+        _holding = QTest::qWaitFor([this] { return _started->tryAcquire(); });
+    }
+    ~HeldDatabase() { release(); }
+    HeldDatabase(const HeldDatabase &) = delete;
+    HeldDatabase &operator=(const HeldDatabase &) = delete;
+
+    // Whether the worker is held (it took up the holding job).
+    bool holding() const { return _holding && !_released; }
+    void release()
+    {
+        if (!_released) {
+            _released = true;
+            _gate->release();
+        }
+    }
+
+private:
+    std::shared_ptr<QSemaphore> _started = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> _gate = std::make_shared<QSemaphore>();
+    bool _holding = false;
+    bool _released = false;
 };
 
 // A connection of the test thread to a database file, closed when it goes.
