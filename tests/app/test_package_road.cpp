@@ -230,8 +230,7 @@ private slots:
         QVERIFY(overlay);
         bool overlaySeen = false;
         connect(overlay, &QQuickItem::visibleChanged, this, [&] {
-            if (overlay->isVisible()
-                && setup->contentLoaderController()->status() == ContentLoaderController::Status::processing)
+            if (overlay->isVisible() && setup->contentLoaderController()->loading())
                 overlaySeen = true;
         });
         click(itemNamed(itemNamed(top(), "examContentCard_3", ItemVisibility::VisibleOnly), "importFileButton",

@@ -112,6 +112,38 @@ private slots:
         QCOMPARE(c->selectedCourseId().toInt(), 10);
     }
 
+    // The subjects are the page's load (`loading` while they are read, the choosers closed); those of
+    // the exam chosen last stay, also when an older read answers after it. retry() reads them again.
+    void subjectsOfTheExamChosenLast()
+    {
+        SpeedRig rig;
+        rig.bank.addSubject(2, 30, QStringLiteral("PHY"), { 10 });
+        auto c = rig.controller();
+        rig.bank.delay = 300ms;
+        QCoro::Task<void> first = c->selectExamContent(rig.examContents().front());
+        QVERIFY(c->loading());
+        QVERIFY(c->courses().empty());
+        rig.bank.delay = 100ms;
+        QCoro::Task<void> second = c->selectExamContent(speedExamContent(2, QStringLiteral("SSCE")));
+        rig.timers.advance(100ms);
+        awaitTask(std::move(second));
+        QCOMPARE(c->selectedCourse()->id, 30);
+        rig.timers.advance(200ms);
+        awaitTask(std::move(first));
+        QVERIFY(!c->loading());
+        QCOMPARE(c->courses().size(), std::size_t(1));
+        QCOMPARE(c->selectedCourse()->id, 30);
+        QCOMPARE(c->selectedExamContent()->id, 2);
+        QVERIFY(c->errorText().isEmpty());
+
+        rig.bank.calls.clear();
+        rig.bank.delay = 0ms;
+        c->retry();
+        QTRY_VERIFY(!c->loading());
+        QCOMPARE(rig.bank.calls, QStringList { QStringLiteral("listCourses 2") });
+        QCOMPARE(c->selectedCourse()->id, 30);
+    }
+
     // A reader that fails or finds nothing gives way to the exam content's own subject list.
     void subjectFallback_data()
     {
@@ -131,7 +163,7 @@ private slots:
         awaitTask(c.initialize({ speedExamContent(1, QStringLiteral("UTME"),
                                                   { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) }));
         QCOMPARE(c.status(), SpeedChallengeController::Setup);
-        QVERIFY(!c.errorMessage());
+        QVERIFY(c.errorText().isEmpty());
         QCOMPARE(c.courses().size(), std::size_t(2));
         QCOMPARE(c.selectedCourse()->id, 10);
         QCOMPARE(c.selectedCourse()->course_title, std::optional<QString>(QStringLiteral("MTH")));
@@ -225,7 +257,7 @@ private slots:
         if (starts) {
             QCOMPARE(c->status(), SpeedChallengeController::Countdown);
             QCOMPARE(c->questionCount(), 10);
-            QVERIFY(!c->errorMessage());
+            QVERIFY(c->errorText().isEmpty());
             for (const SpeedChallengeQuestion &drawn : c->questions()) {
                 QVERIFY(!drawn.question.question.trimmed().isEmpty());
                 QVERIFY(!failSecond || drawn.question.course_session_id != 3002);
@@ -272,7 +304,7 @@ private slots:
         // A new choice clears the message.
         rig.bank.failPaperLists = false;
         awaitTask(c->selectExamContent(rig.examContents().front()));
-        QVERIFY(!c->errorMessage());
+        QVERIFY(c->errorText().isEmpty());
     }
 
     // A mode chosen while the questions are drawn is the one the run plays (or the one it lacks
@@ -300,12 +332,14 @@ private slots:
         rig.bank.delay = 100ms;
         QSignalSpy ready(c.get(), &SpeedChallengeController::challengeReady);
         c->startChallenge();
-        QCOMPARE(c->status(), SpeedChallengeController::Loading);
+        QCOMPARE(c->status(), SpeedChallengeController::Setup);
+        QVERIFY(c->loading());
         QVERIFY(c->isPreparing());
         c->selectMode(laterMode);
         QCOMPARE(c->modeId(), laterMode);
         rig.timers.advance(1s);
         QCOMPARE(c->isPreparing(), false);
+        QVERIFY(!c->loading());
         QCOMPARE(c->modeId(), laterMode);
         QCOMPARE(c->remainingSeconds(), limit);
         QCOMPARE(ready.size(), starts ? 1 : 0);

@@ -92,7 +92,7 @@ void ContentLoaderController::setDefaultSources(Sources sources)
 }
 
 ContentLoaderController::ContentLoaderController(Sources sources, QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _sources(std::move(sources))
 {
     const Sources &installed = installedLoaderSources();
@@ -103,6 +103,11 @@ ContentLoaderController::ContentLoaderController(Sources sources, QObject *paren
             MessageService::instance().showGlobal(text);
         };
     _extraction = _sources.extraction.value_or(installed.extraction.value_or(ExtractZipFile::Options {}));
+    // A failed import says why.
+    connect(this, &PageController::errorTextChanged, this, [this] {
+        if (!errorText().isEmpty())
+            _sources.showMessage(errorText());
+    });
 }
 
 QString ContentLoaderController::importedText(const QString &examName, const QStringList &subjects, qsizetype leftOut)
@@ -139,28 +144,32 @@ QCoro::Task<> ContentLoaderController::importFile(std::shared_ptr<Package> packa
         _sources.showMessage(noFileText());
         co_return;
     }
+    _picked = PickedFile { std::move(package), examContentId, std::move(path) };
+    co_await load();
+}
+
+QCoro::Task<> ContentLoaderController::loadPage()
+{
+    const PickedFile picked = *_picked;
     setProgress(0);
-    setStatus(Status::processing);
-    SubjectZip::Catalogue catalogue = co_await guarded(this, importCatalogue(package, examContentId));
+    setStatus(Status::none);
+    SubjectZip::Catalogue catalogue = co_await guarded(this, importCatalogue(picked.package, picked.examContentId));
     const QString examName = catalogue.examName;
     auto subjectZip = std::make_shared<SubjectZip>(std::move(catalogue));
     auto outcome = std::make_shared<ImportRun>();
     ExtractZipFile::Callbacks callbacks = importCallbacks(outcome);
     co_await guarded(this,
-                     ExtractZipFile::run(path, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
-                                         subjectZip, _extraction));
-    if (!outcome->succeeded) {
-        importFailed(outcome->reason);
-        co_return;
-    }
+                     ExtractZipFile::run(picked.path, FileHandler::getCourseContentDir(picked.examContentId),
+                                         std::move(callbacks), subjectZip, _extraction));
+    if (!outcome->succeeded)
+        throw StateError(outcome->reason);
     try {
         PackageHandler handler;
-        co_await guarded(this, handler.processSinglePackage(package));
+        co_await guarded(this, handler.processSinglePackage(picked.package));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        importFailed(QString::fromUtf8(error.what()));
-        co_return;
+        throw StateError(QString::fromUtf8(error.what()));
     }
     setProgress(100);
     setStatus(Status::completed);
@@ -172,12 +181,6 @@ QCoro::Task<> ContentLoaderController::importFile(std::shared_ptr<Package> packa
         subjects << QStringLiteral("%1 (%2)").arg(subject.courseCode, papers);
     }
     _sources.showMessage(importedText(examName, subjects, subjectZip->leftOut()));
-}
-
-void ContentLoaderController::importFailed(const QString &reason)
-{
-    setStatus(Status::none);
-    _sources.showMessage(failedText(reason));
 }
 
 QCoro::Task<QString> ContentLoaderController::pickThroughSignal()
@@ -204,6 +207,11 @@ void ContentLoaderController::openFileDialog(QObject *dialog)
     _fileDialogFailed = true;
     // A pick that already waits for its answer ends with none.
     emit fileAnswered(QUrl());
+}
+
+QString ContentLoaderController::errorTextFor(const std::exception_ptr &failure) const
+{
+    return failedText(PageController::errorTextFor(failure));
 }
 
 void ContentLoaderController::setProgress(double progress)

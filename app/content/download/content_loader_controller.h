@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract_zip_file.h"
+#include "core/state/page_controller.h"
 
 #include <QObject>
 #include <QString>
@@ -19,11 +20,12 @@ class Package;
 // files, go through a staging folder into the exam content folder once every one of them passes
 // SubjectZip's check and is a subject of that exam content (a zip without a subject, with one that
 // does not decode, or with a subject of another exam content is refused whole, naming it, and
-// nothing moves in). An import always ends processing: completed after a success (the package
-// recomputed and stored, contentLoaded emitted so the set-up page shows it at once, and a message
-// that says what went in), or back to none after a failure with the message "Import failed: " and
-// the reason.
-class ContentLoaderController : public QObject
+// nothing moves in). An import is the controller's load: `loading` while it runs (the set-up page
+// covers its body meanwhile); it ends completed after a success (the package recomputed and
+// stored, contentLoaded emitted so the set-up page shows it at once, and a message that says what
+// went in), or with errorText "Import failed: " and the reason, also shown as a message, and the
+// status none. retry() imports the last picked file again.
+class ContentLoaderController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,7 +34,8 @@ class ContentLoaderController : public QObject
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:
-    enum class Status { none, processing, completed };
+    // Whether the last import went in.
+    enum class Status { none, completed };
     Q_ENUM(Status)
 
     // Asks the learner for one "*.zip" file; an empty path when nothing was picked.
@@ -55,7 +58,7 @@ public:
     Status status() const { return _status; }
 
     // Picks a zip and imports it into the exam content's folder; the package is recomputed after
-    // a success. Never throws for a bad zip (the failure is shown).
+    // a success. Never throws (a failure is shown).
     QCoro::Task<void> loadFromFile(std::shared_ptr<Package> package, qint64 examContentId);
     // The import of a picked path (a local file URL or a path); an empty one is "No file selected".
     QCoro::Task<void> importFile(std::shared_ptr<Package> package, qint64 examContentId, QString path);
@@ -87,15 +90,29 @@ signals:
     void fileRequested();
     void fileAnswered(const QUrl &file);
 
+protected:
+    // The import of the last picked file.
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _picked.has_value(); }
+    // "Import failed: " and the reason.
+    QString errorTextFor(const std::exception_ptr &failure) const override;
+
 private:
     struct ImportRun;
+    // A picked file and where it goes.
+    struct PickedFile
+    {
+        std::shared_ptr<Package> package;
+        qint64 examContentId = 0;
+        QString path;
+    };
     QCoro::Task<QString> pickThroughSignal();
     ExtractZipFile::Callbacks importCallbacks(std::shared_ptr<ImportRun> outcome);
     void setProgress(double progress);
     void setStatus(Status status);
-    void importFailed(const QString &reason);
 
     Sources _sources;
+    std::optional<PickedFile> _picked;
     ExtractZipFile::Options _extraction;
     double _progress = 0;
     Status _status = Status::none;

@@ -20,7 +20,8 @@ PageLayout {
         objectName: "selectPackageController"
     }
 
-    // The three views cross-fade (240 ms; at once under reduced motion).
+    // The three views (loading before the first list is known, the empty catalogue, the list)
+    // cross-fade (240 ms; at once under reduced motion).
     component FadingView: Item {
         property bool shown: false
         anchors.fill: parent
@@ -31,7 +32,7 @@ PageLayout {
 
     FadingView {
         objectName: "packageLoadingState"
-        shown: picker.view === "loading"
+        shown: picker.loading && !picker.packages.loaded
         ColumnLayout {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
@@ -61,7 +62,7 @@ PageLayout {
 
     FadingView {
         objectName: "packageEmptyState"
-        shown: picker.view === "empty"
+        shown: picker.packages.loaded && picker.packages.count === 0
         ColumnLayout {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 420)
@@ -91,17 +92,17 @@ PageLayout {
             BrandElevatedButton {
                 objectName: "packageTryAgain"
                 Layout.alignment: Qt.AlignHCenter
-                label: picker.isRefreshing ? "Checking..." : "Try again"
+                label: picker.loading ? "Checking..." : "Try again"
                 iconName: "refresh"
-                isLoading: picker.isRefreshing
-                onClicked: picker.load()
+                isLoading: picker.loading
+                onClicked: picker.retry()
             }
         }
     }
 
     FadingView {
         objectName: "packageSelectionContent"
-        shown: picker.view === "list"
+        shown: picker.packages.count > 0
 
         Flickable {
             id: scroller
@@ -192,7 +193,7 @@ PageLayout {
                             objectName: "packageUpdating"
                             anchors.right: parent.right
                             spacing: 6
-                            opacity: picker.isRefreshing ? 1 : 0
+                            opacity: picker.loading ? 1 : 0
                             visible: opacity > 0
                             Behavior on opacity { NumberAnimation { duration: Theme.reducedMotion ? 0 : 160 } }
                             BusyIndicator {
@@ -208,7 +209,7 @@ PageLayout {
                             objectName: "packageReadyToChoose"
                             anchors.right: parent.right
                             spacing: 6
-                            opacity: picker.isRefreshing ? 0 : 1
+                            opacity: picker.loading ? 0 : 1
                             visible: opacity > 0
                             Behavior on opacity { NumberAnimation { duration: Theme.reducedMotion ? 0 : 160 } }
                             MaterialIcon { name: "check_circle"; size: 20; color: Theme.primary500 }

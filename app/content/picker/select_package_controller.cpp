@@ -138,6 +138,7 @@ void PackageCardModel::setPackages(std::vector<std::shared_ptr<Package>> package
     std::erase(packages, nullptr);
     beginResetModel();
     _packages = std::move(packages);
+    _loaded = true;
     endResetModel();
     emit countChanged();
 }
@@ -201,7 +202,7 @@ SelectPackageController::SelectPackageController(QObject *parent)
 }
 
 SelectPackageController::SelectPackageController(Sources sources, QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _sources(std::move(sources))
     , _cards(new PackageCardModel(this))
 {
@@ -235,44 +236,15 @@ SelectPackageController::SelectPackageController(Sources sources, QObject *paren
 
 SelectPackageController::~SelectPackageController() = default;
 
-void SelectPackageController::componentComplete()
-{
-    if (_autoLoad)
-        load();
-}
-
-QString SelectPackageController::view() const
-{
-    if (!_hasList)
-        return QStringLiteral("loading");
-    return _cards->rowCount() == 0 ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
 QString SelectPackageController::countText() const
 {
     return packageCountText(_cards->rowCount());
 }
 
-void SelectPackageController::setRefreshing(bool refreshing)
-{
-    if (_isRefreshing == refreshing)
-        return;
-    _isRefreshing = refreshing;
-    emit isRefreshingChanged();
-}
-
 void SelectPackageController::setList(PackageList packages)
 {
     _cards->setPackages(std::move(packages));
-    _hasList = true;
-    emit viewChanged();
-}
-
-void SelectPackageController::load()
-{
-    if (_isRefreshing)
-        return;
-    spawn(loadPackages());
+    emit countTextChanged();
 }
 
 QCoro::Task<SelectPackageController::PackageList> SelectPackageController::loadOfflinePackages()
@@ -292,9 +264,8 @@ QCoro::Task<SelectPackageController::PackageList> SelectPackageController::loadO
     }
 }
 
-QCoro::Task<void> SelectPackageController::loadPackages()
+QCoro::Task<void> SelectPackageController::loadPage()
 {
-    setRefreshing(true);
     const std::optional<std::optional<qint64>> activeId =
         co_await guarded(this, withTimeout(_sources.activePackageId(), _limits.settings));
     if (activeId) {
@@ -308,7 +279,6 @@ QCoro::Task<void> SelectPackageController::loadPackages()
         co_await guarded(this, withTimeout(_sources.refreshPackages(), _limits.server));
     if (refreshed && !refreshed->empty())
         setList(std::move(*refreshed));
-    setRefreshing(false);
 }
 
 void SelectPackageController::tap(qint64 packageId)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QAbstractListModel>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -19,13 +20,15 @@ class Package;
 class PackageSetting;
 
 // The cards of the package picker, one per package in list order: its texts, its logo and whether
-// it is the active package or busy carrying out a choice.
+// it is the active package or busy carrying out a choice. `loaded` once a list is known (an empty
+// catalogue differs from one not read yet).
 class PackageCardModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Given by SelectPackageController.packages")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY countChanged)
 
 public:
     enum Role {
@@ -45,6 +48,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    bool loaded() const { return _loaded; }
     void setPackages(std::vector<std::shared_ptr<Package>> packages);
     const std::vector<std::shared_ptr<Package>> &packages() const { return _packages; }
     std::shared_ptr<Package> package(qint64 packageId) const;
@@ -65,6 +69,7 @@ private:
     std::vector<std::shared_ptr<Package>> _packages;
     std::optional<qint64> _activePackageId;
     std::set<qint64> _selecting;
+    bool _loaded = false;
 };
 
 // The package picker: the stored packages at once (the default catalogue when they cannot be
@@ -73,17 +78,19 @@ private:
 // or opens the package's set-up page; switching away from an active package is confirmed first.
 // Each slow source has a limit (settings 5 s, stored packages 8 s, the server 20 s); a limit
 // cancels nothing and a late answer is ignored.
-class SelectPackageController : public QObject, public QQmlParserStatus
+// `loading` holds from the start of a load to the server's answer (the stored list shows
+// meanwhile); the list is `packages` (not `loaded` before the first one is known, possibly
+// empty). No failure ends a load: each source falls back (the default catalogue, an empty list,
+// the stored list), so `errorText` stays empty. retry() runs the whole load again; one load runs
+// at a time.
+class SelectPackageController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(PackageCardModel *packages READ packages CONSTANT)
-    // "loading" before the first list is known, "empty" for an empty list, else "list".
-    Q_PROPERTY(QString view READ view NOTIFY viewChanged)
-    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
-    Q_PROPERTY(QString countText READ countText NOTIFY viewChanged)
-    // Loads when the page is complete; off for a view that hands its list over itself.
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
+    // Loads when the page is complete; off for a view that hands its list over itself (then
+    // nothing loads).
     Q_PROPERTY(bool autoLoad MEMBER _autoLoad NOTIFY autoLoadChanged)
 
 public:
@@ -128,19 +135,10 @@ public:
     SelectPackageController(Sources sources, QObject *parent);
     ~SelectPackageController() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
-
     PackageCardModel *packages() const { return _cards; }
-    QString view() const;
-    bool isRefreshing() const { return _isRefreshing; }
     QString countText() const;
     std::optional<qint64> activePackageId() const { return _activePackageId; }
-    bool hasList() const { return _hasList; }
 
-    // The whole load; ignored while one runs ("Try again" of the empty view).
-    Q_INVOKABLE void load();
-    QCoro::Task<void> loadPackages();
     // The tap on a card.
     Q_INVOKABLE void tap(qint64 packageId);
     QCoro::Task<void> handleTap(std::shared_ptr<Package> package);
@@ -160,12 +158,15 @@ public:
     static bool hasOnlyBuiltInExamContents(const Package &package);
 
 signals:
-    void viewChanged();
-    void isRefreshingChanged();
+    void countTextChanged();
     void autoLoadChanged();
 
+protected:
+    // The stored list (with its fall-backs), shown at once, then the server's when it has any.
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _autoLoad && !loading(); }
+
 private:
-    void setRefreshing(bool refreshing);
     void setList(PackageList packages);
     QCoro::Task<PackageList> loadOfflinePackages();
 
@@ -173,7 +174,5 @@ private:
     Limits _limits;
     PackageCardModel *_cards;
     std::optional<qint64> _activePackageId;
-    bool _hasList = false;
-    bool _isRefreshing = false;
     bool _autoLoad = true;
 };

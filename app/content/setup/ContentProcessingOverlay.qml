@@ -12,7 +12,7 @@ Rectangle {
     property ContentLoaderController loader: null
     readonly property int percent: overlay.loader ? Math.round(overlay.loader.progress) : 0
 
-    visible: overlay.loader !== null && overlay.loader.status === ContentLoaderController.Status.processing
+    visible: overlay.loader !== null && overlay.loader.loading
     color: Qt.rgba(0, 0, 0, 0.58)
     Accessible.role: Accessible.ProgressBar
     Accessible.name: "Importing content. " + overlay.percent + " percent"

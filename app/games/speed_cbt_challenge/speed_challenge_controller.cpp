@@ -5,6 +5,7 @@
 #include "games_log.h"
 #include "model/packages/package.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -56,7 +57,7 @@ std::optional<qint64> idOf(const QVariant &value)
 }
 
 SpeedChallengeController::SpeedChallengeController(SpeedChallengeQuestionService questionService, QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _questionService(std::move(questionService))
     , _mode(SpeedChallengeMode::all().first())
     , _feedback(kKeepGoing)
@@ -70,13 +71,7 @@ SpeedChallengeController::~SpeedChallengeController() = default;
 
 SpeedChallengeController::Status SpeedChallengeController::status() const
 {
-    return _run.statusOf<Status>(_setupStatus);
-}
-
-void SpeedChallengeController::setSetupStatus(Status status)
-{
-    _setupStatus = status;
-    _run.leave();
+    return _run.statusOf<Status>(Setup);
 }
 
 void SpeedChallengeController::notify()
@@ -203,36 +198,37 @@ QCoro::Task<void> SpeedChallengeController::selectExamContent(std::optional<Exam
     // The choosers are closed while a run's questions are drawn.
     if (_preparing)
         co_return;
-    const quint64 serial = ++_selectionSerial;
-    _selectedExamContent = examContent;
+    _selectedExamContent = std::move(examContent);
     _selectedCourse.reset();
     _courses.clear();
-    _errorMessage.reset();
-    if (!examContent) {
-        if (status() == Loading)
-            setSetupStatus(Setup);
-        notify();
-        co_return;
-    }
-    setSetupStatus(Loading);
+    _run.leave();
     notify();
+    // The subjects, read by the page's load (an older read that answers later is dropped).
+    co_await load();
+}
+
+QCoro::Task<void> SpeedChallengeController::loadPage()
+{
+    if (!_selectedExamContent)
+        co_return;
+    const int thisLoad = currentLoad();
+    const ExamContent examContent = *_selectedExamContent;
+    std::vector<Course> courses;
     try {
-        std::vector<Course> courses = co_await guarded(this, _questionService.listCourses(*examContent));
-        if (serial != _selectionSerial)
-            co_return;
-        _courses = std::move(courses);
-        if (!_courses.empty())
-            _selectedCourse = _courses.front();
-        setSetupStatus(Setup);
+        courses = co_await guarded(this, _questionService.listCourses(examContent));
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        if (serial != _selectionSerial)
-            co_return;
-        qCWarning(lcGames) << "Speed challenge: no subjects for exam content" << examContent->id << error.what();
-        setSetupStatus(Error);
-        _errorMessage = QStringLiteral("Questions are not available for this selection yet. Please try another exam.");
+        if (thisLoad == currentLoad())
+            qCWarning(lcGames) << "Speed challenge: no subjects for exam content" << examContent.id << error.what();
+        throw StateError(
+            QStringLiteral("Questions are not available for this selection yet. Please try another exam."));
     }
+    if (thisLoad != currentLoad())
+        co_return;
+    _courses = std::move(courses);
+    if (!_courses.empty())
+        _selectedCourse = _courses.front();
     notify();
 }
 
@@ -283,8 +279,7 @@ void SpeedChallengeController::selectMode(const QString &id)
     const std::optional<SpeedChallengeMode> found = SpeedChallengeMode::byId(id);
     if (!found)
         return;
-    const Status now = status();
-    if (now != Setup && now != Error && now != Loading)
+    if (status() != Setup)
         return;
     _mode = *found;
     _run.setLimit(_mode.timeLimitSeconds);
@@ -299,19 +294,20 @@ void SpeedChallengeController::startChallenge()
 QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
 {
     if (!_selectedExamContent || !_selectedCourse) {
-        _errorMessage = QStringLiteral("Please choose an exam and subject before starting.");
+        setErrorText(QStringLiteral("Please choose an exam and subject before starting."));
         notify();
         co_return false;
     }
-    if (status() != Setup && status() != Error)
+    if (status() != Setup || loading())
         co_return false;
     const Course course = *_selectedCourse;
     const ExamContent examContent = *_selectedExamContent;
-    setSetupStatus(Loading);
     _preparing = true;
-    _errorMessage.reset();
+    setErrorText({});
+    setLoading(true);
     notify();
     std::vector<SpeedChallengeQuestion> drawn;
+    QString refusal;
     try {
         // Every question that can be played: the learner may pick another mode while they are
         // drawn, and the run plays the mode chosen last.
@@ -321,28 +317,24 @@ QCoro::Task<bool> SpeedChallengeController::prepareChallenge()
     } catch (const std::exception &error) {
         qCWarning(lcGames) << "Speed challenge: the questions of subject" << course.id
                            << "could not be read:" << error.what();
-        _preparing = false;
-        setSetupStatus(Setup);
-        _errorMessage = QStringLiteral("We could not start this challenge. Please try again.");
-        notify();
-        co_return false;
+        refusal = QStringLiteral("We could not start this challenge. Please try again.");
     }
     _preparing = false;
     const SpeedChallengeMode mode = _mode;
-    if (int(drawn.size()) < mode.questionCount) {
-        setSetupStatus(Setup);
-        _errorMessage = QStringLiteral(
+    if (refusal.isEmpty() && int(drawn.size()) < mode.questionCount)
+        refusal = QStringLiteral(
             "Not enough questions available for this challenge. Please choose another subject or challenge mode.");
-        notify();
-        co_return false;
+    if (refusal.isEmpty()) {
+        drawn.erase(drawn.begin() + mode.questionCount, drawn.end());
+        _questions = std::move(drawn);
+        ++_questionsSerial;
+        resetRun();
+        _run.countDown();
     }
-    drawn.erase(drawn.begin() + mode.questionCount, drawn.end());
-    _questions = std::move(drawn);
-    ++_questionsSerial;
-    resetRun();
-    _run.countDown();
+    setErrorText(refusal);
+    setLoading(false);
     notify();
-    co_return true;
+    co_return refusal.isEmpty();
 }
 
 void SpeedChallengeController::resetRun()
@@ -411,7 +403,6 @@ void SpeedChallengeController::resume()
 
 void SpeedChallengeController::quitChallenge()
 {
-    _setupStatus = Setup;
     resetRun();
     _run.quit(_mode.timeLimitSeconds);
     notify();

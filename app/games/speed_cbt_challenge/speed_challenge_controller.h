@@ -4,6 +4,7 @@
 #include "speed_challenge_question_service.h"
 #include "speed_challenge_scoring_service.h"
 
+#include "core/state/page_controller.h"
 #include "games/common/game_run.h"
 
 #include "model/packages/exam_content.h"
@@ -22,19 +23,24 @@
 // GameRun. Every change emits changed() until dispose(); after that the controller is silent. Each
 // page that shows it registers with attachPage(); once the last of them has gone the controller
 // deletes itself.
-class SpeedChallengeController : public QObject
+//
+// Before a run, `loading` holds while the chosen exam's subjects are read (the page's load: reload()
+// and retry() read them again) and while a run's questions are drawn (isPreparing); `errorText` is
+// the set-up message (subjects that cannot be read, a start without a subject, too few questions,
+// a draw that failed), cleared by the next choice of an exam or start.
+class SpeedChallengeController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by SpeedChallenge.newController")
 
 public:
-    enum Status { Setup, Loading, Error, Countdown, Playing, Paused, Completed };
+    // Setup before a run (also while loading and after a failure), then the run's phases.
+    enum Status { Setup, Countdown, Playing, Paused, Completed };
     Q_ENUM(Status)
 
 private:
     Q_PROPERTY(Status status READ status NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorText NOTIFY changed)
     Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY changed)
     // The exam contents and subjects for the drop-downs: lists of {value: id, label: name}.
     Q_PROPERTY(QVariantList examContentItems READ examContentItems NOTIFY changed)
@@ -75,8 +81,6 @@ public:
     ~SpeedChallengeController() override;
 
     Status status() const;
-    const std::optional<QString> &errorMessage() const { return _errorMessage; }
-    QString errorText() const { return _errorMessage.value_or(QString()); }
     bool isPreparing() const { return _preparing; }
     const std::vector<ExamContent> &examContents() const { return _examContents; }
     const std::vector<Course> &courses() const { return _courses; }
@@ -129,7 +133,7 @@ public:
     // Selects the exam content and lists its subjects (the first one selected).
     QCoro::Task<void> selectExamContent(std::optional<ExamContent> examContent);
     // Draws the questions of the chosen subject for the mode chosen when the draw ends; true when
-    // the run is ready for the countdown, else false with errorMessage set.
+    // the run is ready for the countdown, else false with errorText set.
     QCoro::Task<bool> prepareChallenge();
 
     // For QML: initialize with the active package's ordered exam contents (none without a package).
@@ -168,11 +172,14 @@ signals:
     // Another question (or none) is current.
     void questionChanged();
 
+protected:
+    // The selected exam content's subjects, the first one selected.
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _selectedExamContent && !_preparing && status() == Setup; }
+
 private:
     void notify();
     void resetRun();
-    // A status outside a run: Setup, Loading or Error.
-    void setSetupStatus(Status status);
     void advanceOrComplete();
     void completeRun(bool timedOut);
 
@@ -185,22 +192,17 @@ private:
     std::optional<ExamContent> _selectedExamContent;
     std::optional<Course> _selectedCourse;
     SpeedChallengeMode _mode;
-    // The status while no run is under way (Setup, Loading or Error).
-    Status _setupStatus = Setup;
     std::optional<SpeedChallengeResult> _result;
-    std::optional<QString> _errorMessage;
     QString _feedback;
     int _currentIndex = 0;
     int _timedOutCount = 0;
     std::optional<QString> _selectedAnswer;
     bool _isDisposed = false;
-    // The questions of a run are being drawn (status Loading).
+    // The questions of a run are being drawn (loading).
     bool _preparing = false;
     // The drawn list's number and the index last announced by questionChanged.
     quint64 _questionsSerial = 0;
     std::pair<quint64, int> _shownQuestion { 0, -1 };
-    // The latest subject-list request; an older answer is dropped.
-    quint64 _selectionSerial = 0;
 
     GameRun _run;
     GamePages _pages;

@@ -545,28 +545,43 @@ private slots:
         sources.showMessage = [this](const QString &text) { _messages << text; };
         sources.pickFile = [picked]() -> QCoro::Task<QString> { co_return picked; };
         ContentLoaderController loader(sources);
-        QList<ContentLoaderController::Status> statuses;
-        connect(&loader, &ContentLoaderController::statusChanged, this, [&] { statuses << loader.status(); });
+        // The import's course: loading on and off, the status between.
+        QStringList states;
+        connect(&loader, &ContentLoaderController::loadingChanged, this,
+                [&] { states << (loader.loading() ? "loading" : "idle"); });
+        connect(&loader, &ContentLoaderController::statusChanged, this, [&] {
+            states << (loader.status() == ContentLoaderController::Status::completed ? "completed" : "none");
+        });
         QSignalSpy loaded(&loader, &ContentLoaderController::contentLoaded);
         auto package = queuedPackage({ 111 }, 4);
 
         awaitTask(loader.loadFromFile(package, queuedExamContent));
         if (succeeds) {
-            QCOMPARE(
-                statuses,
-                (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::completed }));
+            QCOMPARE(states, (QStringList { "loading", "completed", "idle" }));
+            QCOMPARE(loader.errorText(), QString());
             QCOMPARE(_messages, QStringList { message });
             QCOMPARE(loaded.count(), 1);
             // The package was recomputed: the set-up page shows the subject at once.
             QVERIFY(queuedCourse(*package, 111).downloaded);
             QCOMPARE(queuedCourse(*package, 111).installed_version, 4);
         } else {
-            QCOMPARE(statuses,
-                     (QList { ContentLoaderController::Status::processing, ContentLoaderController::Status::none }));
+            QCOMPARE(states, (QStringList { "loading", "idle" }));
+            QCOMPARE(loader.status(), ContentLoaderController::Status::none);
+            QCOMPARE(loader.errorText(), message);
             QCOMPARE(_messages, QStringList { message });
             QCOMPARE(loaded.count(), 0);
             QVERIFY(!QFileInfo::exists(_dir->filePath("extract/evil.json")));
         }
+        // Try again imports the same file again, with the same outcome.
+        _messages.clear();
+        states.clear();
+        loader.retry();
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.loading(), 20000);
+        const QStringList again =
+            succeeds ? QStringList { "loading", "none", "completed", "idle" } : QStringList { "loading", "idle" };
+        QCOMPARE(states, again);
+        QCOMPARE(_messages, QStringList { message });
+        QCOMPARE(loader.errorText(), succeeds ? QString() : message);
     }
 
     // The package recomputed while a transfer is under way (its records replaced): the transfer

@@ -144,15 +144,18 @@ private slots:
             { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }), pickerPackage(3, "ncee", { 4 }) });
         s.limits = SelectPackageController::Limits { 200ms, 200ms, 2000ms };
         SelectPackageController picker(s, nullptr);
-        QCOMPARE(picker.view(), QStringLiteral("loading"));
-        picker.load();
+        QVERIFY(!picker.packages()->loaded());
+        picker.reload();
+        QVERIFY(picker.loading());
         QTRY_COMPARE(ids(picker), (QList<qint64> { 1, 2 }));
-        QVERIFY(picker.isRefreshing());
-        QCOMPARE(picker.view(), QStringLiteral("list"));
+        // The stored list shows while the server is asked.
+        QVERIFY(picker.loading());
+        QVERIFY(picker.packages()->loaded());
         QCOMPARE(picker.countText(), QStringLiteral("2 packages available"));
         QVERIFY(!isCurrent(picker, 0));
         QVERIFY(isCurrent(picker, 1));
-        QTRY_VERIFY(!picker.isRefreshing());
+        QTRY_VERIFY(!picker.loading());
+        QCOMPARE(picker.errorText(), QString());
         QCOMPARE(ids(picker), (QList<qint64> { 1, 2, 3 }));
         QCOMPARE(picker.countText(), QStringLiteral("3 packages available"));
     }
@@ -200,10 +203,12 @@ private slots:
         s.defaultPackages = tallied(s.defaultPackages, tally);
         s.refreshPackages = tallied(s.refreshPackages, tally);
         SelectPackageController picker(s, nullptr);
-        QSignalSpy refreshing(&picker, &SelectPackageController::isRefreshingChanged);
-        picker.load();
+        QSignalSpy refreshing(&picker, &SelectPackageController::loadingChanged);
+        picker.reload();
         QTRY_COMPARE(refreshing.count(), 2); // on, then off: "Ready to choose"
-        QVERIFY(!picker.isRefreshing());
+        QVERIFY(!picker.loading());
+        // A source that fails or is late is no failure of the load.
+        QCOMPARE(picker.errorText(), QString());
         QCOMPARE(ids(picker), shownIds);
         for (int row = 0; row < shownIds.size(); ++row)
             QCOMPARE(isCurrent(picker, row), row == currentRow);
@@ -221,19 +226,25 @@ private slots:
         auto calls = std::make_shared<Calls>();
         SelectPackageController::Sources s = sources(calls);
         s.storedPackages = answerAfter<PackageList>(0ms, {});
-        s.refreshPackages = answerAfter<PackageList>(0ms, {});
+        s.refreshPackages = answerAfter<PackageList>(50ms, {});
         int loads = 0;
         s.activePackageId = [&loads]() -> QCoro::Task<std::optional<qint64>> {
             ++loads;
             return []() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; }();
         };
         SelectPackageController picker(s, nullptr);
-        picker.load();
-        QTRY_VERIFY(!picker.isRefreshing());
-        QCOMPARE(picker.view(), QStringLiteral("empty"));
-        picker.load();
-        QTRY_COMPARE(loads, 2);
-        QTRY_VERIFY(!picker.isRefreshing());
+        picker.reload();
+        QTRY_VERIFY(!picker.loading());
+        QVERIFY(picker.packages()->loaded());
+        QCOMPARE(picker.packages()->rowCount(), 0);
+        QCOMPARE(picker.errorText(), QString());
+        // "Try again" loads again; a second press while that load runs starts no other.
+        picker.retry();
+        QVERIFY(picker.loading());
+        picker.retry();
+        QTRY_VERIFY(!picker.loading());
+        QCOMPARE(loads, 2);
+        QVERIFY(picker.packages()->loaded());
     }
 
     // What a tap does, by what is active and which card.
@@ -280,8 +291,8 @@ private slots:
             { pickerPackage(1, "jamb", { 1, 5 }), pickerPackage(2, "waec", { 3 }), pickerPackage(4, "empty", {}) });
         s.refreshPackages = answerAfter<PackageList>(0ms, {});
         SelectPackageController picker(s, nullptr);
-        picker.load();
-        QTRY_VERIFY(!picker.isRefreshing());
+        picker.reload();
+        QTRY_VERIFY(!picker.loading());
         calls->log.clear();
         picker.tap(tapped);
         QTRY_COMPARE(calls->log, expected);
@@ -299,8 +310,8 @@ private slots:
         SelectPackageController::Sources s = sources(calls);
         s.activePackageId = answerAfter<std::optional<qint64>>(0ms, std::nullopt);
         SelectPackageController picker(s, nullptr);
-        picker.load();
-        QTRY_VERIFY(!picker.isRefreshing());
+        picker.reload();
+        QTRY_VERIFY(!picker.loading());
         calls->log.clear();
         picker.tap(2);
         QVERIFY(picker.packages()->isSelecting(2));

@@ -214,7 +214,7 @@ private slots:
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Content/picker/SelectPackagePage.qml")),
                  qPrintable(view.errors()));
         auto *picker = view.find<SelectPackageController>("selectPackageController");
-        QTRY_COMPARE(picker->view(), QStringLiteral("list"));
+        QTRY_VERIFY(picker->packages()->rowCount() > 0);
         QQuickItem *list = itemNamed(view.root(), "packageSelectionContent");
         if (reduced) {
             // Until the window's animations have run a frame (a fade of no length has ended by
@@ -232,8 +232,17 @@ private slots:
     }
 
     // Nothing to show: the empty view; "Try again" reads "Checking..." while it loads again.
+    void emptyViewTriesAgain_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
     void emptyViewTriesAgain()
     {
+        QFETCH(bool, dark);
+        Theme::instance().setModeName(dark ? "dark" : "light");
         install(0ms, {}, 300ms, {});
         QmlView view;
         view.window().resize(1280, 720);
@@ -246,11 +255,13 @@ private slots:
         QVERIFY(!button->isEnabled());
         QTRY_COMPARE(button->property("label").toString(), QStringLiteral("Try again"));
         QVERIFY(button->isEnabled());
+        QTRY_VERIFY(shown(itemNamed(root, "packageEmptyState")));
+        shoot(view, QStringLiteral("picker_empty_%1.png").arg(dark ? "dark" : "light"));
         auto *picker = view.find<SelectPackageController>("selectPackageController");
         QVERIFY(picker);
         QVERIFY(clickItem(button));
-        QTRY_VERIFY(picker->isRefreshing());
-        QTRY_VERIFY(!picker->isRefreshing());
+        QTRY_VERIFY(picker->loading());
+        QTRY_VERIFY(!picker->loading());
         QVERIFY(shown(itemNamed(root, "packageEmptyState")));
     }
 };

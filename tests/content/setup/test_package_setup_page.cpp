@@ -371,8 +371,8 @@ private slots:
         bool shownWhileProcessing = false;
         bool hiddenOtherwise = true;
         bool grabbed = false;
-        connect(loader, &ContentLoaderController::statusChanged, this, [&] {
-            if (loader->status() == ContentLoaderController::Status::processing)
+        connect(loader, &ContentLoaderController::loadingChanged, this, [&] {
+            if (loader->loading())
                 shownWhileProcessing =
                     overlay->isVisible() && textOf(overlay, "importPercentText") == QStringLiteral("0% complete");
             else

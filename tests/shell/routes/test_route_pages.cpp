@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaEnum>
+#include <QMetaProperty>
 #include <QMetaType>
 #include <QRegularExpression>
 #include <QSet>
@@ -88,11 +90,30 @@ QList<const QMetaObject *> compiledPageTypes(QQmlEngine &engine, const QUrl &url
     return cppTypesOfPage(QLatin1Char(':') + url.path());
 }
 
+// An older shape of a load's state, beside the base's or instead of it: a view name compared in
+// QML (`view`), an `errorMessage`, or Loading or Error among the values of a `status`.
+bool olderPageStateShape(const QMetaObject *type)
+{
+    if (type->indexOfProperty("view") >= 0 || type->indexOfProperty("errorMessage") >= 0)
+        return true;
+    const int status = type->indexOfProperty("status");
+    if (status < 0 || !type->property(status).isEnumType())
+        return false;
+    const QMetaEnum values = type->property(status).enumerator();
+    for (const char *key : { "Loading", "loading", "Error", "error" }) {
+        bool found = false;
+        values.keyToValue(key, &found);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 // A type that shows a load's state of its own instead of through the base.
 bool ownPageState(const QMetaObject *type)
 {
     const bool state = type->indexOfProperty("loading") >= 0 || type->indexOfProperty("errorText") >= 0;
-    return state && !type->inherits(&PageController::staticMetaObject);
+    return (state && !type->inherits(&PageController::staticMetaObject)) || olderPageStateShape(type);
 }
 
 // The pages' types that still keep their own loading state, to be moved onto the base: two forms
@@ -145,7 +166,9 @@ private slots:
     }
 
     // A page that loads shows its state through the one page-state base: an object it makes or
-    // holds that exposes `loading` or `errorText` of its own is a second shape of the same state.
+    // holds that exposes `loading` or `errorText` of its own, or keeps the state in an older shape
+    // (a view name, an error message, loading and error among its statuses), is a second shape of
+    // the same state.
     void everyPageStateDerivesFromPageController_data()
     {
         QTest::addColumn<QUrl>("url");

@@ -12,7 +12,7 @@ GamePage {
     id: page
     objectName: "speedChallengeIntroScreen"
     readonly property SpeedChallengeController controller: SpeedChallenge.newController(page)
-    readonly property bool loading: controller.status === SpeedChallengeController.Loading
+    readonly property bool loading: controller.loading
     property bool leaving: false
 
     title: "Speed CBT Challenge"
@@ -34,9 +34,7 @@ GamePage {
     }
     Component.onCompleted: page.controller.initializeFromActivePackage()
     Component.onDestruction: {
-        const status = page.controller ? page.controller.status : -1
-        if (status === SpeedChallengeController.Setup || status === SpeedChallengeController.Loading
-                || status === SpeedChallengeController.Error)
+        if (page.controller && page.controller.status === SpeedChallengeController.Setup)
             page.controller.dispose()
     }
 
@@ -94,7 +92,7 @@ GamePage {
             id: errorPanel
             objectName: "errorPanel"
             Layout.fillWidth: true
-            visible: page.controller.errorMessage.length > 0
+            visible: page.controller.errorText.length > 0
             implicitHeight: errorRow.implicitHeight + 24
             radius: 12
             readonly property color tint: Theme.semantic.danger.a > 0 ? Theme.semantic.danger : Theme.error
@@ -102,7 +100,7 @@ GamePage {
             border.width: 1
             border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.45)
             Accessible.role: Accessible.AlertMessage
-            Accessible.name: page.controller.errorMessage
+            Accessible.name: page.controller.errorText
             RowLayout {
                 id: errorRow
                 anchors.fill: parent
@@ -117,7 +115,7 @@ GamePage {
                 Label {
                     objectName: "errorText"
                     Layout.fillWidth: true
-                    text: page.controller.errorMessage
+                    text: page.controller.errorText
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.onSurface
