@@ -95,14 +95,11 @@ bool ownPageState(const QMetaObject *type)
     return state && !type->inherits(&PageController::staticMetaObject);
 }
 
-// The pages' types that still keep their own loading state, to be moved onto the base: two forms
-// whose `loading` is their sending, two lists that are their own models, and two tables of a
-// result page that read their rows themselves.
+// The pages' types that still keep their own loading state, to be moved onto the base: two lists
+// that are their own models, and two tables of a result page that read their rows themselves.
 const QSet<QString> &pageStatesLeft()
 {
-    static const QSet<QString> left { QStringLiteral("FeedbackController"),
-                                      QStringLiteral("CreateThreadController"),
-                                      QStringLiteral("SelectTheoryExamCourseController"),
+    static const QSet<QString> left { QStringLiteral("SelectTheoryExamCourseController"),
                                       QStringLiteral("TheorySavedResultsController"),
                                       QStringLiteral("CourseResultHistory"),
                                       QStringLiteral("TopicResultTable") };
