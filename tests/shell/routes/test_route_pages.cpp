@@ -14,6 +14,8 @@
 #include <QQmlEngine>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // The QML files of the program's modules by type name (a file's base name is its type).
@@ -45,6 +47,33 @@ QSet<QString> typesNamedIn(const QString &path)
             names.insert(match.next().captured(1));
     }
     return names;
+}
+
+// What the page-state check looks at: every page of the route table, then every other QML file of
+// the program's modules (the dialogs the dialog service opens by URL, the home tabs and layouts a
+// page loads by file name, and the parts of all of them), each by its path under the modules.
+QList<std::pair<QString, QUrl>> pageStateRoots()
+{
+    QList<std::pair<QString, QUrl>> roots;
+    QSet<QString> pages;
+    for (const RouteEntry &route : RouteGenerator::routes()) {
+        if (route.module.isEmpty())
+            continue;
+        roots.append({ route.name, route.fileUrl() });
+        pages.insert(route.fileUrl().path());
+    }
+    QStringList others;
+    for (const QStringList &paths : qmlFilesByType()) {
+        for (const QString &path : paths) {
+            if (!pages.contains(path.mid(1)))
+                others.append(path.mid(1));
+        }
+    }
+    others.sort();
+    const QString modules = QStringLiteral("/BrightPath/");
+    for (const QString &path : others)
+        roots.append({ path.mid(modules.size()), QUrl(QStringLiteral("qrc:") + path) });
+    return roots;
 }
 
 // The C++ types behind the objects a page file makes or holds, through the QML files it uses
@@ -96,13 +125,20 @@ bool ownPageState(const QMetaObject *type)
 }
 
 // The pages' types that still keep their own loading state, to be moved onto the base: two lists
-// that are their own models, and two tables of a result page that read their rows themselves.
+// that are their own models, two tables of a result page that read their rows themselves, and
+// the controllers of dialogs and a home tab.
 const QSet<QString> &pageStatesLeft()
 {
     static const QSet<QString> left { QStringLiteral("SelectTheoryExamCourseController"),
                                       QStringLiteral("TheorySavedResultsController"),
                                       QStringLiteral("CourseResultHistory"),
-                                      QStringLiteral("TopicResultTable") };
+                                      QStringLiteral("TopicResultTable"),
+                                      QStringLiteral("SelectClassController"),
+                                      QStringLiteral("TutorExamController"),
+                                      QStringLiteral("RetrieveTopicQuestionsController"),
+                                      QStringLiteral("PendingExamDialogController"),
+                                      QStringLiteral("ErrorReportController"),
+                                      QStringLiteral("ExamResultOverviewModel") };
     return left;
 }
 
@@ -149,13 +185,12 @@ private slots:
 
     // A page that loads shows its state through the one page-state base: an object it makes or
     // holds that exposes `loading` or `errorText` of its own is a second shape of the same state.
+    // The same holds for a dialog or a home tab, which no route names.
     void everyPageStateDerivesFromPageController_data()
     {
         QTest::addColumn<QUrl>("url");
-        for (const RouteEntry &route : RouteGenerator::routes()) {
-            if (!route.module.isEmpty())
-                QTest::newRow(qPrintable(route.name)) << route.fileUrl();
-        }
+        for (const auto &[name, url] : pageStateRoots())
+            QTest::newRow(qPrintable(name)) << url;
     }
 
     void everyPageStateDerivesFromPageController()
@@ -196,6 +231,29 @@ private slots:
         for (const QMetaObject *type : compiledPageTypes(engine, entry->fileUrl()))
             names.append(QString::fromUtf8(type->className()));
         QVERIFY2(names.contains(controller), qPrintable(names.join(QStringLiteral(", "))));
+    }
+
+    // The check above also sees what no route reaches: a dialog opened by URL from C++, a dialog
+    // of the launch actions, a home tab that a layout loaded by file name shows.
+    void thePageStateCheckReachesDialogsAndTabs_data()
+    {
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("dialog opened by a page") << "SelectClassController";
+        QTest::newRow("dialog of the launch actions") << "PendingExamDialogController";
+        QTest::newRow("home tab") << "TutorExamController";
+    }
+
+    void thePageStateCheckReachesDialogsAndTabs()
+    {
+        QFETCH(QString, controller);
+        QQmlEngine engine;
+        for (const auto &[name, url] : pageStateRoots()) {
+            for (const QMetaObject *type : compiledPageTypes(engine, url)) {
+                if (QString::fromUtf8(type->className()) == controller)
+                    return;
+            }
+        }
+        QFAIL(qPrintable(controller + QStringLiteral(" is in no file the check looks at")));
     }
 
     // The list of pages still to move onto the base only shrinks: a type on it that no longer
