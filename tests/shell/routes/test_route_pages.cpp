@@ -133,7 +133,6 @@ const QSet<QString> &pageStatesLeft()
                                       QStringLiteral("TheorySavedResultsController"),
                                       QStringLiteral("CourseResultHistory"),
                                       QStringLiteral("TopicResultTable"),
-                                      QStringLiteral("ErrorReportController"),
                                       QStringLiteral("ExamResultOverviewModel") };
     return left;
 }
