@@ -125,15 +125,13 @@ bool ownPageState(const QMetaObject *type)
 }
 
 // The pages' types that still keep their own loading state, to be moved onto the base: two lists
-// that are their own models, two tables of a result page that read their rows themselves, and
-// the controllers of dialogs and a home tab.
+// that are their own models, and two tables of a result page that read their rows themselves.
 const QSet<QString> &pageStatesLeft()
 {
     static const QSet<QString> left { QStringLiteral("SelectTheoryExamCourseController"),
                                       QStringLiteral("TheorySavedResultsController"),
                                       QStringLiteral("CourseResultHistory"),
-                                      QStringLiteral("TopicResultTable"),
-                                      QStringLiteral("ExamResultOverviewModel") };
+                                      QStringLiteral("TopicResultTable") };
     return left;
 }
 
