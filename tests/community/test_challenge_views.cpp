@@ -149,8 +149,7 @@ private slots:
         shoot(QStringLiteral("challenge_subjects"), dark);
 
         QVERIFY(click(named("startChallengeButton")));
-        QTRY_COMPARE(Router::instance().routeNames(),
-                     (QStringList { "start", "list-challenge-events", "/exam-page" }));
+        QTRY_COMPARE(Router::instance().routeNames(), (QStringList { "start", "list-challenge-events", "/exam-page" }));
         const ExamPageDto dto = top()->property("routeArgument").value<ExamPageDto>();
         QVERIFY(dto.exam);
         const Exam &exam = *dto.exam;

@@ -18,6 +18,7 @@
 #include "shell/home/main_page_controller.h"
 #include "shell/home/study_destinations.h"
 #include "core/partners/partner_params.h"
+#include "core/custom/custom_param.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/state/app_state.h"
@@ -57,6 +58,9 @@ class TestMainPage : public QObject
 
     AppState _provider;
     std::unique_ptr<PartnerParams> _edition;
+    // The branding the pages read, made from the case's edition (the process's own would keep the
+    // first edition installed for the whole run).
+    std::unique_ptr<CustomParam> _branding;
     std::unique_ptr<HomeDashboardController> _dashboard;
     // The Home tab's sources of the running case.
     MainPageController::Sources _pageSources;
@@ -72,6 +76,8 @@ class TestMainPage : public QObject
         _view->window().resize(width, height);
         // The Home tab's content as the page of "/home", over the test's learner and edition.
         PartnerParams::setInstance(_edition.get());
+        _branding = std::make_unique<CustomParam>(std::nullopt, *_edition);
+        CustomParam::setInstance(_branding.get());
         {
             const TestRoutes routes(
                 {}, { TestRoutes::viewOf(QStringLiteral("/home"), "BrightPath.Shell", "home/MainPage.qml") });
@@ -178,6 +184,8 @@ private slots:
         _dashboard.reset();
         AppState::setInstance(nullptr);
         PartnerParams::setInstance(nullptr);
+        CustomParam::setInstance(nullptr);
+        _branding.reset();
         MainPageController::setDefaultSources({});
         ExamContentChooser::setDefaultSources({});
         StudyDestinations::setDefaultSources({});
