@@ -130,8 +130,7 @@ const QSet<QString> &pageStatesLeft()
 {
     static const QSet<QString> left { QStringLiteral("SelectTheoryExamCourseController"),
                                       QStringLiteral("TheorySavedResultsController"),
-                                      QStringLiteral("CourseResultHistory"),
-                                      QStringLiteral("TopicResultTable") };
+                                      QStringLiteral("CourseResultHistory"), QStringLiteral("TopicResultTable") };
     return left;
 }
 
