@@ -96,7 +96,7 @@ private slots:
     void eventsRequest()
     {
         MainServerRig &rig = *_rig;
-        rig.provider.package->name = QStringLiteral("utme & post-utme");
+        rig.appState.package->name = QStringLiteral("utme & post-utme");
         ChallengeEventsController controller;
         QCOMPARE(controller.title(), QStringLiteral("JAMB UTME Challenge"));
         awaitTask(controller.load());

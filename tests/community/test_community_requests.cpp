@@ -485,7 +485,7 @@ private slots:
         MainServerRig rig;
         QVERIFY(NotificationActions::forumTabShown());
         QCOMPARE(NotificationActions::forumTabIndex(), 1);
-        rig.provider.package = MainServerRig::packageWith({ 2 });
+        rig.appState.package = MainServerRig::packageWith({ 2 });
         QVERIFY(!NotificationActions::forumTabShown());
         NotificationsController page;
         page.componentComplete();

@@ -105,8 +105,8 @@ private slots:
         }
 
         // Without a Forum tab (a package of exam content 2) the same button opens the forum page.
-        const auto withForum = rig.provider.package;
-        rig.provider.package = MainServerRig::packageWith({ 2 });
+        const auto withForum = rig.appState.package;
+        rig.appState.package = MainServerRig::packageWith({ 2 });
         Router::instance().replace(QStringLiteral("/notifications-page"));
         QTRY_VERIFY(itemShown(named("notificationsList")) && named("notificationItem_2"));
         QMetaObject::invokeMethod(named("notificationsList"), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
@@ -114,7 +114,7 @@ private slots:
                  QStringLiteral("Goto Forum"));
         QVERIFY(click(itemNamed(named("notificationItem_2"), "notificationButton_0")));
         QCOMPARE(Router::instance().routeNames().last(), QStringLiteral("/forum-list-threads"));
-        rig.provider.package = withForum;
+        rig.appState.package = withForum;
 
         MainServerRig::pointAt(MainServerRig::refusedAddress());
         Router::instance().replace(QStringLiteral("/notifications-page"));

@@ -18,7 +18,7 @@ class TestDashboardAnnouncements : public QObject
 {
     Q_OBJECT
 
-    AppState _provider;
+    AppState _appState;
     std::unique_ptr<InstalledPreferredSubjects> _subjects;
     bool _subjectsFail = false;
     qint64 _unread = 3;
@@ -45,7 +45,7 @@ private slots:
     {
         User user(QStringLiteral("usr_a"), QStringLiteral("0801"), QStringLiteral("A"));
         user.localUserId = QStringLiteral("usr_a");
-        _provider.activeProfile = user;
+        _appState.activeProfile = user;
         _subjectsFail = false;
         _unread = 3;
         _fetches = 0;
@@ -78,7 +78,7 @@ private slots:
         QFETCH(int, fetches);
         QFETCH(int, unreadShown);
         _subjectsFail = loadFails;
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         DashboardAnnouncements::follow(&dashboard, fetch());
         if (loadFails)
             QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(dashboard.loadDashboardState()));
@@ -103,7 +103,7 @@ private slots:
     {
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
-        auto dashboard = std::make_unique<HomeDashboardController>(&_provider, sources());
+        auto dashboard = std::make_unique<HomeDashboardController>(&_appState, sources());
         DashboardAnnouncements::follow(dashboard.get(), fetch());
         awaitTask(dashboard->loadDashboardState());
         QCOMPARE(_fetches, 1);

@@ -56,8 +56,8 @@ public:
         ExamContent examContent;
         examContent.id = 1;
         package->exam_contents.push_back(examContent);
-        provider.package = package;
-        AppState::setInstance(&provider);
+        appState.package = package;
+        AppState::setInstance(&appState);
     }
     ~GuidanceRequestRig()
     {
@@ -113,7 +113,7 @@ public:
 
     MemoryPackageStores stores;
     ContentStandIn server;
-    AppState provider;
+    AppState appState;
     QSignalSpy messages;
 };
 
@@ -357,7 +357,7 @@ private slots:
         GuidanceRequestRig rig;
         rig.prefer(preferred);
         if (!package)
-            rig.provider.package.reset();
+            rig.appState.package.reset();
         GuidanceState state;
         GuidanceController controller;
         controller.setState(&state);

@@ -63,8 +63,8 @@ struct GuidanceViewRig
         ExamContent examContent;
         examContent.id = 1;
         package->exam_contents.push_back(examContent);
-        provider.package = package;
-        AppState::setInstance(&provider);
+        appState.package = package;
+        AppState::setInstance(&appState);
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     }
     ~GuidanceViewRig()
@@ -101,7 +101,7 @@ struct GuidanceViewRig
 
     MemoryPackageStores stores;
     ContentStandIn server;
-    AppState provider;
+    AppState appState;
     QSignalSpy messages { &MessageService::instance(), &MessageService::messageRequested };
 };
 } // namespace

@@ -28,9 +28,9 @@ private slots:
     void updateCheckerButtonOnTheAboutAndHomePages()
     {
         QFETCH(QByteArray, file);
-        AppState provider;
-        provider.package = std::make_shared<Package>();
-        AppState::setInstance(&provider);
+        AppState appState;
+        appState.package = std::make_shared<Package>();
+        AppState::setInstance(&appState);
         MainPageController::Sources noPackages;
         noPackages.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
             co_return std::vector<std::shared_ptr<Package>> {};

@@ -186,10 +186,10 @@ private slots:
         AppSettings::noteUnconfiguredServers(); // as the start-up does
         User base(QStringLiteral("Ada"), QStringLiteral("08000000000"), QStringLiteral("ada"));
         base.isBaseUser = true;
-        AppState provider;
+        AppState appState;
         std::vector<std::shared_ptr<Package>> packages;
         for (int round = 0; round < 2; ++round) {
-            awaitTask(RegisterUserDetails::run(base, provider));
+            awaitTask(RegisterUserDetails::run(base, appState));
             awaitTask(CustomizationHandler::checkForCustomization());
             packages = awaitTask(RetrievePackages().run());
         }

@@ -58,22 +58,22 @@ private slots:
     {
         QFETCH(QString, id);
         QFETCH(QStringList, expected);
-        AppState provider;
-        provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
+        AppState appState;
+        appState.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
                       { profile("usr_a", "Ada"), profile("usr_b", "Bo"), profile("usr_c", "Cy") });
         const User fresh = profile(id, QStringLiteral("New"));
-        QCOMPARE(&provider.setUser(fresh), &provider);
-        QCOMPARE(names(provider.profiles), expected);
-        QCOMPARE(provider.user->name, QStringLiteral("New"));
-        QCOMPARE(provider.activeProfile->localUserId, std::optional<QString>(id));
+        QCOMPARE(&appState.setUser(fresh), &appState);
+        QCOMPARE(names(appState.profiles), expected);
+        QCOMPARE(appState.user->name, QStringLiteral("New"));
+        QCOMPARE(appState.activeProfile->localUserId, std::optional<QString>(id));
     }
 
     void switchUserToAnUnknownProfileChangesNothing()
     {
-        AppState provider;
-        provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
+        AppState appState;
+        appState.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt,
                       { profile("usr_a", "Ada"), profile("usr_b", "Bo") });
-        provider.isFirstLaunch = true;
+        appState.isFirstLaunch = true;
         int reloads = 0;
         FakeProfileSwitching switching;
         switching.onSwitch = [](User) -> QCoro::Task<> {
@@ -84,19 +84,19 @@ private slots:
             ++reloads;
             co_return QList<User> {};
         };
-        QCOMPARE(awaitTask(failureOf(provider.switchUser(profile("usr_x", "Ghost")))),
+        QCOMPARE(awaitTask(failureOf(appState.switchUser(profile("usr_x", "Ghost")))),
                  QStringLiteral("The local user profile does not exist."));
         QCOMPARE(reloads, 0);
-        QCOMPARE(provider.isFirstLaunch, std::optional<bool>(true));
-        QCOMPARE(provider.activeProfile->name, QStringLiteral("Ada"));
-        QCOMPARE(names(provider.profiles), (QStringList { "Ada", "Bo" }));
+        QCOMPARE(appState.isFirstLaunch, std::optional<bool>(true));
+        QCOMPARE(appState.activeProfile->name, QStringLiteral("Ada"));
+        QCOMPARE(names(appState.profiles), (QStringList { "Ada", "Bo" }));
     }
 
     void switchUserActivatesTheStoredProfileAndEndsTheFirstLaunch()
     {
-        AppState provider;
-        provider.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt, { profile("usr_a", "Ada") });
-        provider.isFirstLaunch = true;
+        AppState appState;
+        appState.init(nullptr, nullptr, profile("usr_a", "Ada"), nullptr, std::nullopt, { profile("usr_a", "Ada") });
+        appState.isFirstLaunch = true;
         QStringList calls;
         FakeProfileSwitching switching;
         switching.onSwitch = [&](User user) -> QCoro::Task<> {
@@ -115,18 +115,18 @@ private slots:
             calls << QStringLiteral("refresh");
             co_return;
         };
-        awaitTask(provider.switchUser(profile("usr_b", "Bo")));
+        awaitTask(appState.switchUser(profile("usr_b", "Bo")));
         QCOMPARE(calls, (QStringList { "switch usr_b", "profiles", "reminders", "refresh" }));
-        QCOMPARE(provider.isFirstLaunch, std::optional<bool>(false));
-        QCOMPARE(provider.activeProfile->name, QStringLiteral("Bo (stored)"));
-        QCOMPARE(provider.user->name, QStringLiteral("Bo (stored)"));
-        QCOMPARE(provider.profiles.size(), 2);
+        QCOMPARE(appState.isFirstLaunch, std::optional<bool>(false));
+        QCOMPARE(appState.activeProfile->name, QStringLiteral("Bo (stored)"));
+        QCOMPARE(appState.user->name, QStringLiteral("Bo (stored)"));
+        QCOMPARE(appState.profiles.size(), 2);
     }
 
     void examContentFailsWithoutAPackage()
     {
-        AppState provider;
-        QVERIFY_THROWS_EXCEPTION(StateError, provider.examContent());
+        AppState appState;
+        QVERIFY_THROWS_EXCEPTION(StateError, appState.examContent());
     }
 
     // Colours come from the theme alone (Theme.lightDark and the theme's named colours): the

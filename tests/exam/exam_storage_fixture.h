@@ -71,13 +71,13 @@ public:
 // question bank as every exam content's reader.
 struct ReviewStage
 {
-    ReviewStage() { AppState::setInstance(&provider); }
+    ReviewStage() { AppState::setInstance(&appState); }
     ~ReviewStage() { AppState::setInstance(nullptr); }
     ReviewStage(const ReviewStage &) = delete;
     ReviewStage &operator=(const ReviewStage &) = delete;
 
     ExamStores stores;
-    AppState provider;
+    AppState appState;
     banktest::QuestionBank<> content;
 };
 

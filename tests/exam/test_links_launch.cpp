@@ -91,7 +91,7 @@ class TestLinksLaunch : public QObject
     std::unique_ptr<SubjectContent<>> installed;
     std::optional<TestRoutes> routes;
     std::unique_ptr<QmlView> view;
-    AppState provider;
+    AppState appState;
 
     // The launch page for the reference, pushed over a first page as a link would.
     QQuickItem *openLaunchPage()
@@ -145,10 +145,10 @@ private slots:
     {
         stores = std::make_unique<examtest::ExamStores>();
         installed = std::make_unique<SubjectContent<>>(launchContent());
-        provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
-        provider.activeProfile = provider.user;
-        provider.package = std::make_shared<Package>();
-        AppState::setInstance(&provider);
+        appState.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
+        appState.activeProfile = appState.user;
+        appState.package = std::make_shared<Package>();
+        AppState::setInstance(&appState);
     }
     void cleanup()
     {
@@ -296,7 +296,7 @@ private slots:
             else if (situation == QLatin1String("no courses"))
                 config["courses"] = Json::array();
             else if (situation == QLatin1String("no learner"))
-                provider.user.reset();
+                appState.user.reset();
             stores->server.on(launchPath, launchReply(Json { { "success", true }, { "data", config } }));
         }
 
@@ -417,7 +417,7 @@ private slots:
             ExamResult result = *exam.examResult;
             awaitTask(ExamResultDb().createExamResultAndChildren(result));
             localReferences << result.reference;
-            UploadExamResult upload(result, provider.user, examtest::learner);
+            UploadExamResult upload(result, appState.user, examtest::learner);
             const ServerResult<Json> outcome = awaitTask(upload.run(false));
             QVERIFY(outcome.ok());
         }

@@ -69,7 +69,7 @@ class TestLinksTutor : public QObject
     std::unique_ptr<examtest::ExamStores> stores;
     std::optional<TestRoutes> routes;
     std::unique_ptr<QmlView> view;
-    AppState provider;
+    AppState appState;
 
     QList<QByteArray> sentCodes() const
     {
@@ -124,16 +124,16 @@ private slots:
     void init()
     {
         stores = std::make_unique<examtest::ExamStores>();
-        provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
-        provider.activeProfile = provider.user;
+        appState.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
+        appState.activeProfile = appState.user;
         auto package = std::make_shared<Package>();
         for (qint64 id : { 1, 5 }) {
             ExamContent content;
             content.id = id;
             package->exam_contents.push_back(content);
         }
-        provider.package = package;
-        AppState::setInstance(&provider);
+        appState.package = package;
+        AppState::setInstance(&appState);
         MessageService::instance().showGlobal(QString());
     }
     void cleanup()
@@ -204,9 +204,9 @@ private slots:
         QFETCH(int, requests);
         Json event = eventJson(7001, 1);
         if (situation == QLatin1String("no package"))
-            provider.package.reset();
+            appState.package.reset();
         else if (situation == QLatin1String("no learner"))
-            provider.user.reset();
+            appState.user.reset();
         else if (situation == QLatin1String("other package"))
             event = eventJson(7001, 3);
         else if (situation == QLatin1String("no subjects"))

@@ -77,7 +77,7 @@ class TestResultsSavedList : public QObject
 
     std::unique_ptr<ExamStores> stores;
     std::optional<FixedActivePackage> activePackage;
-    std::unique_ptr<AppState> provider;
+    std::unique_ptr<AppState> appState;
     std::unique_ptr<QmlView> view;
 
     // Opens the page by its route over the application's root view.
@@ -105,16 +105,16 @@ private slots:
     {
         stores = std::make_unique<ExamStores>();
         activePackage.emplace(QList<int> { 3 });
-        provider = std::make_unique<AppState>();
-        provider->package = std::make_shared<Package>();
-        provider->package->display_name = QStringLiteral("Acme");
-        AppState::setInstance(provider.get());
+        appState = std::make_unique<AppState>();
+        appState->package = std::make_shared<Package>();
+        appState->package->display_name = QStringLiteral("Acme");
+        AppState::setInstance(appState.get());
     }
     void cleanup()
     {
         view.reset();
         AppState::setInstance(nullptr);
-        provider.reset();
+        appState.reset();
         activePackage.reset();
         stores.reset();
     }

@@ -100,7 +100,7 @@ class TestResultsSummary : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<AppState> provider;
+    std::unique_ptr<AppState> appState;
     QStringList printed;
     std::optional<RecordingPrintDialog> printDialog;
     QByteArray oldHome;
@@ -115,10 +115,10 @@ private slots:
         oldHome = qgetenv("HOME");
         qputenv("HOME", home->path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
-        provider = std::make_unique<AppState>();
-        provider->package = std::make_shared<Package>();
-        provider->package->display_name = QStringLiteral("Acme");
-        AppState::setInstance(provider.get());
+        appState = std::make_unique<AppState>();
+        appState->package = std::make_shared<Package>();
+        appState->package->display_name = QStringLiteral("Acme");
+        AppState::setInstance(appState.get());
         printed.clear();
         printDialog.emplace(printed);
     }
@@ -126,7 +126,7 @@ private slots:
     {
         printDialog.reset();
         AppState::setInstance(nullptr);
-        provider.reset();
+        appState.reset();
         qputenv("HOME", oldHome);
         qunsetenv("XDG_CONFIG_HOME");
         home.reset();

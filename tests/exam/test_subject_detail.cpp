@@ -348,8 +348,8 @@ private slots:
         banktest::QuestionBank<> content;
         if (topicListed)
             content.bank.topics[1] = { Topic(7, 1, QStringLiteral("Algebra")) };
-        AppState provider;
-        AppState::setInstance(&provider);
+        AppState appState;
+        AppState::setInstance(&appState);
         view = std::make_unique<QmlView>();
         view->window().resize(1280, 720);
         QVERIFY2(loadAppRoot(*view, QString()), qPrintable(view->errors()));

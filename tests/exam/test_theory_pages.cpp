@@ -127,7 +127,7 @@ class TestTheoryPages : public QObject
     std::unique_ptr<ExamStores> stores;
     std::optional<FixedActivePackage> activePackage;
     std::unique_ptr<StandInServer> content;
-    std::unique_ptr<AppState> provider;
+    std::unique_ptr<AppState> appState;
     std::optional<TestRoutes> routes;
     std::unique_ptr<QmlView> view;
     std::optional<FakeContent> bank;
@@ -177,9 +177,9 @@ private slots:
         QVERIFY(content->start());
         qputenv("BP_CONTENT_SERVER", content->url(QStringLiteral("/")).toString().toUtf8());
         AppSettings::resetServerOverrides();
-        provider = std::make_unique<AppState>();
-        provider->package = std::make_shared<Package>();
-        AppState::setInstance(provider.get());
+        appState = std::make_unique<AppState>();
+        appState->package = std::make_shared<Package>();
+        AppState::setInstance(appState.get());
         fillTheoryBank(bank.emplace());
         Theme::instance().setMode(Theme::Light);
     }
@@ -191,7 +191,7 @@ private slots:
         routes.reset();
         bank.reset();
         AppState::setInstance(nullptr);
-        provider.reset();
+        appState.reset();
         qunsetenv("BP_CONTENT_SERVER");
         AppSettings::resetServerOverrides();
         content.reset();

@@ -110,7 +110,7 @@ class TestEventCourses : public QObject
     std::unique_ptr<examtest::ExamStores> stores;
     std::unique_ptr<SubjectContent<>> installed;
     std::unique_ptr<QmlView> view;
-    AppState provider;
+    AppState appState;
 
     QQuickItem *openEventPage(const Json &event, QSize size = QSize(1280, 720))
     {
@@ -173,14 +173,14 @@ private slots:
     {
         stores = std::make_unique<examtest::ExamStores>();
         installed = std::make_unique<SubjectContent<>>(eventContent());
-        provider.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
-        provider.activeProfile = provider.user;
+        appState.user = User(QStringLiteral("Ada Obi"), QStringLiteral("08030000000"), QStringLiteral("adaobi"));
+        appState.activeProfile = appState.user;
         auto package = std::make_shared<Package>();
         ExamContent examContent;
         examContent.id = 1;
         package->exam_contents.push_back(examContent);
-        provider.package = package;
-        AppState::setInstance(&provider);
+        appState.package = package;
+        AppState::setInstance(&appState);
         MessageService::instance().showGlobal(QString());
     }
     void cleanup()
@@ -325,7 +325,7 @@ private slots:
         if (situation != QLatin1String("no subjects"))
             chooser()->toggle(0);
         if (situation == QLatin1String("no learner"))
-            provider.user.reset();
+            appState.user.reset();
         awaitTask(pageState()->start());
         QCOMPARE(lastEventMessage(), message);
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/select-event-courses"));

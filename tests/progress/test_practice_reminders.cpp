@@ -657,15 +657,15 @@ private slots:
         QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
                  std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
         const User other = fixture.create(QStringLiteral("Ada"));
-        awaitTask(fixture.provider.switchUser(other));
+        awaitTask(fixture.appState.switchUser(other));
         QCOMPARE(PracticeReminderScheduler::instance().nextDue(), std::nullopt);
         QVERIFY(!PracticeReminderScheduler::instance().isArmed());
         // Ada's own times, and back to the first learner's.
         awaitTask(PrefService::instance().setReminders({ { QStringLiteral("4"), { reminderAt(4, 6, 30) } } }));
-        awaitTask(fixture.provider.switchUser(fixture.base));
+        awaitTask(fixture.appState.switchUser(fixture.base));
         QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
                  std::optional<QDateTime>(QDateTime(QDate(2025, 3, 14), QTime(18, 0))));
-        awaitTask(fixture.provider.switchUser(other));
+        awaitTask(fixture.appState.switchUser(other));
         QCOMPARE(PracticeReminderScheduler::instance().nextDue(),
                  std::optional<QDateTime>(QDateTime(QDate(2025, 3, 13), QTime(6, 30))));
         PracticeReminderScheduler::instance().clear();

@@ -598,17 +598,17 @@ private slots:
         TempUserDb database;
         FakeContent content;
         fillContent(content);
-        AppState provider;
+        AppState appState;
         User a(QStringLiteral("usr_a"), QStringLiteral("0801"), QStringLiteral("A"));
         a.localUserId = QStringLiteral("usr_a");
         User b(QStringLiteral("usr_b"), QStringLiteral("0802"), QStringLiteral("B"));
         b.localUserId = QStringLiteral("usr_b");
-        provider.activeProfile = a;
+        appState.activeProfile = a;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         awaitTask(StudyPlanRepository().saveSettings(planSettings(7, "mixed", 60, { 1, 2 }, {}, { 1 })));
 
         StudyPlanCardController card;
-        card.setProvider(&provider);
+        card.setAppState(&appState);
         awaitTask(card.loadPlan());
         const StudyPlanDashboardState state = card.planState();
         QCOMPARE(describeTasks(state.tasks).first(),
@@ -618,9 +618,9 @@ private slots:
         // Another learner becomes active while the plan is being built (as its content is read):
         // nothing of the first learner's plan is shown.
         StudyPlanCardController second;
-        second.setProvider(&provider);
+        second.setAppState(&appState);
         content.onCall = [&](const QString &) {
-            provider.activeProfile = b;
+            appState.activeProfile = b;
             ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_b"));
         };
         awaitTask(second.loadPlan());

@@ -70,23 +70,23 @@ class TestStudyPlanCard : public QObject
 {
     Q_OBJECT
 
-    AppState _provider;
+    AppState _appState;
     std::unique_ptr<PlanGates> _gates;
     std::unique_ptr<InstalledPreferredSubjects> _subjects;
 
-    // A card over the test's provider, complete as its view makes it (the first read begins).
+    // A card over the test's appState, complete as its view makes it (the first read begins).
     std::unique_ptr<StudyPlanCardController> completeCard()
     {
         PlanGates *gates = _gates.get();
-        AppState *provider = &_provider;
+        AppState *appState = &_appState;
         StudyPlanCardController::Sources sources;
-        sources.studyPlan = [gates, provider]() -> QCoro::Task<StudyPlanDashboardState> {
-            QFuture<StudyPlanDashboardState> future = gates->open(*provider->activeProfile->localUserId);
+        sources.studyPlan = [gates, appState]() -> QCoro::Task<StudyPlanDashboardState> {
+            QFuture<StudyPlanDashboardState> future = gates->open(*appState->activeProfile->localUserId);
             StudyPlanDashboardState plan = co_await future;
             co_return plan;
         };
         auto card = std::make_unique<StudyPlanCardController>(nullptr, std::move(sources));
-        card->setProvider(&_provider);
+        card->setAppState(&_appState);
         card->classBegin();
         card->componentComplete();
         return card;
@@ -104,7 +104,7 @@ private slots:
         subjects.read = []() -> QCoro::Task<SubjectChoices> { co_return SubjectChoices {}; };
         subjects.save = [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; };
         _subjects = std::make_unique<InstalledPreferredSubjects>(std::move(subjects));
-        _provider.activeProfile = planLearner(QStringLiteral("usr_a"));
+        _appState.activeProfile = planLearner(QStringLiteral("usr_a"));
     }
     void cleanup() { _subjects.reset(); }
 
@@ -131,7 +131,7 @@ private slots:
     {
         QFETCH(bool, oldFinishesLast);
         auto card = completeCard();
-        _provider.activeProfile = planLearner(QStringLiteral("usr_b"));
+        _appState.activeProfile = planLearner(QStringLiteral("usr_b"));
         PreferredSubjects::instance().clear();
         QCOMPARE(_gates->reads, 2);
         if (oldFinishesLast) {

@@ -154,7 +154,7 @@ class TestStudyPlanPages : public QObject
     std::unique_ptr<MemoryPlanStore> store;
     std::unique_ptr<QuietPlanReads> planReads;
     std::unique_ptr<QmlView> appRoot;
-    std::unique_ptr<AppState> provider;
+    std::unique_ptr<AppState> appState;
     std::unique_ptr<QmlView> cardView;
     int planLoads = 0;
 
@@ -246,7 +246,7 @@ class TestStudyPlanPages : public QObject
         cardView = std::make_unique<QmlView>();
         cardView->window().resize(width, 720);
         QVERIFY2(cardView->load(QStringLiteral("qrc:/BrightPath/Progress/study_plan/StudyPlanDashboardCard.qml"),
-                                { { "provider", QVariant::fromValue(provider.get()) } }),
+                                { { "appState", QVariant::fromValue(appState.get()) } }),
                  qPrintable(cardView->errors()));
         auto *card = cardView->find<StudyPlanCardController>(QStringLiteral("studyPlanCardController"));
         QVERIFY(card);
@@ -275,8 +275,8 @@ private slots:
         package = std::make_shared<Package>();
         package->exam_contents = { examContent(7, "UTME"), examContent(8, "WASSCE") };
         packageSource.emplace([this] { return package; });
-        provider = std::make_unique<AppState>();
-        provider->package = package;
+        appState = std::make_unique<AppState>();
+        appState->package = package;
         store = std::make_unique<MemoryPlanStore>();
         planReads = std::make_unique<QuietPlanReads>();
         planLoads = 0;
@@ -293,7 +293,7 @@ private slots:
         appRoot.reset();
         planReads.reset();
         store.reset();
-        provider.reset();
+        appState.reset();
         packageSource.reset();
         package.reset();
         content.reset();

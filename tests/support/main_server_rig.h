@@ -30,10 +30,10 @@ public:
         DbConnection::setInstance(database.get());
         QVERIFY(server.start());
         pointAt(server.baseUrl().toString());
-        provider.user = learner(Profile::RegisteredBase);
-        provider.activeProfile = provider.user;
-        provider.package = packageWith({ 1, 5 });
-        AppState::setInstance(&provider);
+        appState.user = learner(Profile::RegisteredBase);
+        appState.activeProfile = appState.user;
+        appState.package = packageWith({ 1, 5 });
+        AppState::setInstance(&appState);
     }
     ~MainServerRig()
     {
@@ -60,8 +60,8 @@ public:
 
     void setLearner(const std::optional<User> &user)
     {
-        provider.user = user;
-        provider.activeProfile = user;
+        appState.user = user;
+        appState.activeProfile = user;
     }
 
     static std::shared_ptr<Package> packageWith(std::initializer_list<qint64> examContentIds)
@@ -112,5 +112,5 @@ public:
     QTemporaryDir databaseFolder;
     std::unique_ptr<DbConnection> database;
     MainStandIn server;
-    AppState provider;
+    AppState appState;
 };

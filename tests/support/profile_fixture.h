@@ -3,7 +3,7 @@
 // Local profiles in a temporary data folder, for the profile pages' tests (header only: the
 // tests that include it link the app core). While it lives: a fresh preference box, a standing
 // clock, the base profile made by the start-up and active, and an app-wide state that holds it,
-// installed as App.provider, with the real profile switch installed.
+// installed as App.appState, with the real profile switch installed.
 
 #include "app_root.h"
 #include "await_task.h"
@@ -41,9 +41,9 @@ public:
         ActiveUserService::instance().setLocalUserId(std::nullopt);
         UserProfileService::install();
         base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
-        provider.setting = awaitTask(_prefs.setting());
+        appState.setting = awaitTask(_prefs.setting());
         refreshProvider();
-        AppState::setInstance(&provider);
+        AppState::setInstance(&appState);
     }
 
     ~ProfileFixture()
@@ -64,7 +64,7 @@ public:
     void refreshProvider()
     {
         const std::optional<User> active = awaitTask(UserProfileService::instance().getActiveProfile());
-        provider.init(provider.package, provider.packageSetting, active, provider.setting, std::nullopt, stored());
+        appState.init(appState.package, appState.packageSetting, active, appState.setting, std::nullopt, stored());
     }
 
     QList<User> stored() { return awaitTask(UserProfileService::instance().getProfiles()); }
@@ -103,7 +103,7 @@ public:
     void restoreBoxFolder() { QVERIFY(QDir().rename(_dir.path() + QStringLiteral("-away"), _dir.path())); }
 
     FakeClock clock;
-    AppState provider;
+    AppState appState;
     User base { QString(), QString(), QString() };
 
 private:

@@ -108,10 +108,10 @@ QVariantMap ChallengeEventsController::cardOf(const Event &event, const QDateTim
 
 QCoro::Task<void> ChallengeEventsController::loadPage()
 {
-    const AppState &provider = AppState::instance();
-    if (!provider.package)
+    const AppState &appState = AppState::instance();
+    if (!appState.package)
         throw StateError(QStringLiteral("No package is active."));
-    QString url = requestUrl(provider.examContentId(), provider.package->name);
+    QString url = requestUrl(appState.examContentId(), appState.package->name);
 
     // Everything is read before anything changes: an answer that cannot be read (no events, a
     // time that is not a date-time) fails as a whole and leaves the events held.

@@ -66,7 +66,7 @@ public:
         // Asks in place of the whole chooser: gets the action and the subtitle.
         std::function<void(Action, const QString &)> ask = {};
     };
-    // Empty fields take the application's own (App.provider's package, DialogService, choose), so
+    // Empty fields take the application's own (App.appState's package, DialogService, choose), so
     // a caller names only the fields it gives.
     static void setDefaultSources(Sources sources);
 

@@ -20,17 +20,17 @@ ErrorReportController::ErrorReportController(QObject *parent)
 {
 }
 
-void ErrorReportController::setProvider(AppState *provider)
+void ErrorReportController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
 }
 
-AppState &ErrorReportController::provider() const
+AppState &ErrorReportController::appState() const
 {
-    return _provider ? *_provider : App::provider();
+    return _appState ? *_appState : App::appState();
 }
 
 void ErrorReportController::setComment(const QString &comment)
@@ -84,7 +84,7 @@ QCoro::Task<void> ErrorReportController::send()
 {
     if (_sending)
         co_return;
-    const std::optional<User> user = provider().user;
+    const std::optional<User> user = appState().user;
     if (_courseSessionId >= 1) {
         std::optional<QString> name;
         if (user)

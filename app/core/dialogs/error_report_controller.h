@@ -20,7 +20,7 @@ class ErrorReportController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     Q_PROPERTY(int dialogId MEMBER _dialogId NOTIFY questionChanged)
     Q_PROPERTY(QString courseCode MEMBER _courseCode NOTIFY questionChanged)
     // The paper's session text; null without a paper.
@@ -37,8 +37,8 @@ class ErrorReportController : public QObject
 public:
     explicit ErrorReportController(QObject *parent = nullptr);
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     QString comment() const { return _comment; }
     void setComment(const QString &comment);
     bool sending() const { return _sending; }
@@ -71,20 +71,20 @@ public:
     QCoro::Task<void> send();
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void questionChanged();
     void commentChanged();
     void sendingChanged();
 
 private:
-    AppState &provider() const;
+    AppState &appState() const;
     // POSTs the report; shows the server's message and closes the dialog when it was taken, else
     // shows the failure.
     QCoro::Task<void> report(Json body);
     void setSending(bool sending);
     void closeDialog();
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     int _dialogId = -1;
     QString _courseCode;
     QVariant _session;

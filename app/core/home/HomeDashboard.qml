@@ -9,14 +9,14 @@ import BrightPath.Core
 Page {
     id: page
     objectName: "homeDashboard"
-    // The app-wide state; the controller takes App.provider when it is left empty.
-    property AppState provider: null
+    // The app-wide state; the controller takes App.appState when it is left empty.
+    property AppState appState: null
     readonly property alias controller: dashboard
 
     HomeDashboardController {
         id: dashboard
         objectName: "homeDashboardController"
-        provider: page.provider
+        appState: page.appState
     }
 
     background: Rectangle {

@@ -57,9 +57,9 @@ void HomeDashboardController::setDefaultSources(Sources sources)
     installedSources() = std::move(sources);
 }
 
-HomeDashboardController::HomeDashboardController(AppState *provider, Sources sources, QObject *parent)
+HomeDashboardController::HomeDashboardController(AppState *appState, Sources sources, QObject *parent)
     : PageController(parent)
-    , _provider(provider)
+    , _appState(appState)
     , _sources(withDefaults(std::move(sources)))
     , _subjects(&PreferredSubjects::instance())
 {
@@ -67,17 +67,17 @@ HomeDashboardController::HomeDashboardController(AppState *provider, Sources sou
 
 HomeDashboardController::~HomeDashboardController() = default;
 
-AppState &HomeDashboardController::provider() const
+AppState &HomeDashboardController::appState() const
 {
-    return _provider ? *_provider : AppState::instance();
+    return _appState ? *_appState : AppState::instance();
 }
 
-void HomeDashboardController::setProvider(AppState *provider)
+void HomeDashboardController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
 }
 
 PreferredSubjectsModel *HomeDashboardController::userSubjectsModel() const
@@ -116,7 +116,7 @@ void HomeDashboardController::followUpdates()
 
 std::optional<QString> HomeDashboardController::activeLocalUserId() const
 {
-    const AppState &state = provider();
+    const AppState &state = appState();
     if (!state.activeProfile)
         return std::nullopt;
     return state.activeProfile->localUserId;

@@ -23,7 +23,7 @@
 // says loaded(), on which the announcements are fetched from the server.
 //
 // The dashboard page creates it and hands it the app-wide state:
-//     HomeDashboardController { id: dashboard; provider: page.provider }
+//     HomeDashboardController { id: dashboard; appState: page.appState }
 // Once the page is complete it starts the full load and from then on follows DashboardUpdates (a
 // profile switch reloads every figure, a recorded study day the streak); a failed load shows in
 // errorText until retry(). Every await is guarded, so a page that goes away during a load is never
@@ -32,8 +32,8 @@ class HomeDashboardController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     Q_PROPERTY(int notificationCount READ notificationCount NOTIFY notificationCountChanged)
     Q_PROPERTY(int streakCount READ streakCount NOTIFY streakCountChanged)
     Q_PROPERTY(PreferredSubjectsModel *userSubjects READ userSubjectsModel CONSTANT)
@@ -53,12 +53,12 @@ public:
     // fields left empty keep the installed or built-in ones. Empty sources restore those (tests).
     static void setDefaultSources(Sources sources);
 
-    // provider: the app-wide state (App.provider when none is given).
-    explicit HomeDashboardController(AppState *provider = nullptr, Sources sources = {}, QObject *parent = nullptr);
+    // appState: the app-wide state (App.appState when none is given).
+    explicit HomeDashboardController(AppState *appState = nullptr, Sources sources = {}, QObject *parent = nullptr);
     ~HomeDashboardController() override;
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     int notificationCount() const { return _notificationCount; }
     int streakCount() const { return _streakCount; }
     PreferredSubjectsModel *userSubjectsModel() const;
@@ -83,7 +83,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void notificationCountChanged();
     void streakCountChanged();
     // A full load succeeded.
@@ -94,13 +94,13 @@ protected:
     QCoro::Task<void> loadPage() override;
 
 private:
-    AppState &provider() const;
+    AppState &appState() const;
     std::optional<QString> activeLocalUserId() const;
     void setStreakCount(int count);
     // Reloads on DashboardUpdates' signals from now on (once).
     void followUpdates();
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     Sources _sources;
     int _notificationCount = 0;
     int _streakCount = 0;

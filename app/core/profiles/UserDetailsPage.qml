@@ -12,8 +12,8 @@ PlatformLayout {
     objectName: "userDetailsPage"
     // The route's optional User.
     property var routeArgument
-    // The app-wide state; App.provider when left empty.
-    property AppState provider: null
+    // The app-wide state; App.appState when left empty.
+    property AppState appState: null
     readonly property alias form: form
 
     title: form.forEdit ? "Edit Profile" : "Welcome"
@@ -24,7 +24,7 @@ PlatformLayout {
     UserDetailsForm {
         id: form
         objectName: "userDetailsForm"
-        provider: page.provider
+        appState: page.appState
         user: page.routeArgument
         onSaved: {
             if (form.forEdit)

@@ -10,8 +10,8 @@ PlatformLayout {
     objectName: "userProfileFormPage"
     // The route's optional User.
     property var routeArgument
-    // The app-wide state; App.provider when left empty.
-    property AppState provider: null
+    // The app-wide state; App.appState when left empty.
+    property AppState appState: null
     readonly property alias form: form
 
     title: form.isEditing ? "Edit Profile" : "Add Profile"
@@ -22,7 +22,7 @@ PlatformLayout {
     UserProfileForm {
         id: form
         objectName: "userProfileForm"
-        provider: page.provider
+        appState: page.appState
         user: page.routeArgument
         onSaved: Router.pop()
     }

@@ -8,15 +8,15 @@ import BrightPath.Core
 Item {
     id: tab
     objectName: "userProfileTab"
-    // The app-wide state; App.provider when left empty.
-    property AppState provider: null
+    // The app-wide state; App.appState when left empty.
+    property AppState appState: null
     readonly property alias controller: profile
     readonly property bool sideBySide: width >= 780
 
     UserProfileTabController {
         id: profile
         objectName: "userProfileTabController"
-        provider: tab.provider
+        appState: tab.appState
     }
     // The details page and the switcher opened from here: the tab loads again when they close.
     PageReturnWatcher {

@@ -8,8 +8,8 @@ import BrightPath.Core
 PlatformLayout {
     id: page
     objectName: "userSwitcherPage"
-    // The app-wide state; App.provider when left empty.
-    property AppState provider: null
+    // The app-wide state; App.appState when left empty.
+    property AppState appState: null
     readonly property alias controller: switcher
 
     // Opens the profile form: to edit the profile of a row, or (-1) to add one.
@@ -28,7 +28,7 @@ PlatformLayout {
     UserSwitcherController {
         id: switcher
         objectName: "userSwitcherController"
-        provider: page.provider
+        appState: page.appState
     }
     PageReturnWatcher {
         id: formPage

@@ -21,19 +21,19 @@ UserDetailsForm::UserDetailsForm(QObject *parent)
     loadFields();
 }
 
-AppState *UserDetailsForm::provider() const
+AppState *UserDetailsForm::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void UserDetailsForm::setProvider(AppState *provider)
+void UserDetailsForm::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
 }
 
 QVariant UserDetailsForm::userArgument() const
@@ -127,7 +127,7 @@ void UserDetailsForm::skip()
 QCoro::Task<> UserDetailsForm::save(User record)
 {
     const QPointer<UserDetailsForm> self(this);
-    const QPointer<AppState> app(provider());
+    const QPointer<AppState> app(appState());
     setBusy(true);
     // saveUser writes the details over the stored active profile and completes the record with
     // that profile's id, base flag and times.

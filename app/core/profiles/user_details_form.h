@@ -20,8 +20,8 @@ class UserDetailsForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     // The record to edit (a User), or nothing for the first-run form. Set it once, first.
     Q_PROPERTY(QVariant user READ userArgument WRITE setUserArgument NOTIFY recordChanged)
     Q_PROPERTY(bool forEdit READ forEdit NOTIFY recordChanged)
@@ -42,8 +42,8 @@ class UserDetailsForm : public QObject
 public:
     explicit UserDetailsForm(QObject *parent = nullptr);
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     QVariant userArgument() const;
     void setUserArgument(const QVariant &argument);
     bool forEdit() const { return _forEdit; }
@@ -69,7 +69,7 @@ public:
     QCoro::Task<void> save(User record);
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void recordChanged();
     void fieldsChanged();
     void errorsChanged();
@@ -78,11 +78,11 @@ signals:
     void saved();
 
 private:
-    AppState *provider() const;
+    AppState *appState() const;
     void setBusy(bool busy);
     void loadFields();
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     User _user { QString(), QString(), QString() };
     bool _forEdit = false;
     QString _name, _username, _phone, _email, _referrer;

@@ -36,19 +36,19 @@ UserProfileForm::UserProfileForm(QObject *parent)
 {
 }
 
-AppState *UserProfileForm::provider() const
+AppState *UserProfileForm::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void UserProfileForm::setProvider(AppState *provider)
+void UserProfileForm::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
 }
 
 QVariant UserProfileForm::userArgument() const
@@ -139,7 +139,7 @@ void UserProfileForm::submit()
 QCoro::Task<> UserProfileForm::save(User copy)
 {
     const QPointer<UserProfileForm> self(this);
-    const QPointer<AppState> app(provider());
+    const QPointer<AppState> app(appState());
     setSaving(true);
     std::optional<User> stored;
     try {

@@ -21,8 +21,8 @@ class UserProfileForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     // The profile to edit (a User), or nothing to create one. Set it once, first.
     Q_PROPERTY(QVariant user READ userArgument WRITE setUserArgument NOTIFY recordChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY recordChanged)
@@ -47,8 +47,8 @@ public:
 
     explicit UserProfileForm(QObject *parent = nullptr);
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     QVariant userArgument() const;
     void setUserArgument(const QVariant &argument);
     bool isEditing() const { return _isEditing; }
@@ -71,7 +71,7 @@ public:
     Q_INVOKABLE void submit();
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void recordChanged();
     void fieldsChanged();
     void errorsChanged();
@@ -80,11 +80,11 @@ signals:
     void saved(const QVariant &profile);
 
 private:
-    AppState *provider() const;
+    AppState *appState() const;
     void setSaving(bool saving);
     QCoro::Task<void> save(User copy);
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     User _profile { QString(), QString(), QString() };
     bool _isEditing = false;
     QString _name, _username, _phone, _email;

@@ -31,20 +31,20 @@ void UserProfileTabController::showSharedSubjects()
     emit subjectsChanged();
 }
 
-AppState *UserProfileTabController::provider() const
+AppState *UserProfileTabController::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void UserProfileTabController::setProvider(AppState *provider)
+void UserProfileTabController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    follow(provider);
-    emit providerChanged();
+    _appState = appState;
+    follow(appState);
+    emit appStateChanged();
     emit userChanged();
 }
 
@@ -61,7 +61,7 @@ void UserProfileTabController::follow(AppState *app)
 
 const User *UserProfileTabController::user() const
 {
-    const AppState *app = provider();
+    const AppState *app = appState();
     return app && app->user ? &*app->user : nullptr;
 }
 
@@ -107,8 +107,8 @@ QVariant UserProfileTabController::userArgument() const
 
 void UserProfileTabController::componentComplete()
 {
-    if (!_provider)
-        follow(provider());
+    if (!_appState)
+        follow(appState());
     reload();
 }
 
@@ -121,7 +121,7 @@ QCoro::Task<> UserProfileTabController::load()
 {
     SubjectChoices choices;
     const int sharedShown = _sharedShown;
-    const AppState *app = provider();
+    const AppState *app = appState();
     if (app && app->package) {
         const std::shared_ptr<Package> package = app->package;
         try {

@@ -23,8 +23,8 @@ class UserProfileTabController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
     Q_PROPERTY(QString name READ name NOTIFY userChanged)
     Q_PROPERTY(QString username READ username NOTIFY userChanged)
@@ -40,8 +40,8 @@ class UserProfileTabController : public QObject, public QQmlParserStatus
 public:
     explicit UserProfileTabController(QObject *parent = nullptr);
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     bool hasUser() const;
     QString name() const;
     QString username() const;
@@ -62,18 +62,18 @@ public:
     void componentComplete() override;
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void userChanged();
     void subjectsChanged();
 
 private:
-    AppState *provider() const;
+    AppState *appState() const;
     const User *user() const;
     void showDetails();
     void follow(AppState *app);
     void showSharedSubjects();
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     QMetaObject::Connection _providerChanges;
     SubjectChoices _choices;
     // Counts the shared lists taken, so that a read begun before one is not shown after it.

@@ -40,31 +40,31 @@ UserSwitcherController::UserSwitcherController(QObject *parent)
 {
 }
 
-AppState *UserSwitcherController::provider() const
+AppState *UserSwitcherController::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void UserSwitcherController::setProvider(AppState *provider)
+void UserSwitcherController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
 }
 
 std::optional<QString> UserSwitcherController::activeId() const
 {
-    const AppState *app = provider();
+    const AppState *app = appState();
     return app && app->activeProfile ? app->activeProfile->localUserId : std::nullopt;
 }
 
 void UserSwitcherController::componentComplete()
 {
     // The active mark follows the app-wide profile (a profile edited on the form, a switch).
-    if (AppState *app = provider()) {
+    if (AppState *app = appState()) {
         _providerChanges = connect(app, &AppState::changed, this, [this] {
             const std::optional<QString> active = activeId();
             _profiles->update("isActive", [&active](const QVariantMap &row) {
@@ -152,7 +152,7 @@ QCoro::Task<> UserSwitcherController::switchUser(User profile)
 {
     if (!profile.localUserId || profile.localUserId->isEmpty() || profile.localUserId == activeId())
         co_return;
-    AppState *app = provider();
+    AppState *app = appState();
     if (!app)
         co_return;
     const QPointer<UserSwitcherController> self(this);

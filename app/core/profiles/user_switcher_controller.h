@@ -25,8 +25,8 @@ class UserSwitcherController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     // Rows: localUserId, name, username, initials, profileColor (invalid without a colour),
     // isBaseUser, isActive, isSwitching.
     Q_PROPERTY(RowListModel *profiles READ profiles CONSTANT)
@@ -36,8 +36,8 @@ class UserSwitcherController : public PageController
 public:
     explicit UserSwitcherController(QObject *parent = nullptr);
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     RowListModel *profiles() const { return _profiles; }
     QString switchingId() const { return _switchingId; }
 
@@ -54,7 +54,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void switchingIdChanged();
 
 protected:
@@ -62,13 +62,13 @@ protected:
     QCoro::Task<void> loadPage() override;
 
 private:
-    AppState *provider() const;
+    AppState *appState() const;
     std::optional<QString> activeId() const;
     void showProfiles();
     void setSwitchingId(const QString &id);
     QCoro::Task<void> quietRefresh();
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     QMetaObject::Connection _providerChanges;
     RowListModel *_profiles;
     QList<User> _stored;

@@ -32,7 +32,7 @@ bool App::isDark()
     return false;
 }
 
-AppState *App::providerObject() const
+AppState *App::appStateObject() const
 {
     return AppState::installed();
 }

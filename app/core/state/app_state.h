@@ -18,13 +18,13 @@
 
 // The state that the whole application shares: the settings record, the tutorial centre, the
 // active and all local profiles and the active content package. Made and installed by the start-up
-// and kept for the whole run (App.provider); tests install their own. Readers read the fields when
+// and kept for the whole run (App.appState); tests install their own. Readers read the fields when
 // they need them; UI thread only.
 class AppState : public QObject, public Replaceable<AppState>
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Reached through App.provider")
+    QML_UNCREATABLE("Reached through App.appState")
     Q_PROPERTY(bool isFirstLaunch READ isFirstLaunchFlag NOTIFY changed)
 
 public:

@@ -49,7 +49,7 @@ private:
 
 }
 
-QCoro::Task<> RegisterUserDetails::run(User user, const AppState &provider)
+QCoro::Task<> RegisterUserDetails::run(User user, const AppState &appState)
 {
     if (!user.isBaseUser || user.id)
         co_return;
@@ -62,8 +62,8 @@ QCoro::Task<> RegisterUserDetails::run(User user, const AppState &provider)
         co_return;
 
     Json params = user.toJson();
-    if (provider.setting)
-        params["unique_key"] = provider.setting->unique_key.toStdString();
+    if (appState.setting)
+        params["unique_key"] = appState.setting->unique_key.toStdString();
 
     std::optional<qint64> serverId;
     bool registered = false;

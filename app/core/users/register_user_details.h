@@ -12,5 +12,5 @@ class AppState;
 class RegisterUserDetails
 {
 public:
-    static QCoro::Task<void> run(User user, const AppState &provider);
+    static QCoro::Task<void> run(User user, const AppState &appState);
 };

@@ -11,9 +11,9 @@
 
 namespace ReadinessScore {
 
-QCoro::Task<bool> canShow(AppState *provider)
+QCoro::Task<bool> canShow(AppState *appState)
 {
-    const QPointer<AppState> state(provider);
+    const QPointer<AppState> state(appState);
     const std::shared_ptr<Package> package = state ? state->package : nullptr;
     if (package) {
         bool hasSubjects = false;

@@ -139,8 +139,8 @@ void CoursePerformanceController::viewReadiness()
 
 QCoro::Task<void> CoursePerformanceController::runViewReadiness()
 {
-    AppState *provider = AppState::installed();
-    const bool ready = co_await guarded(this, ReadinessScore::canShow(provider));
+    AppState *appState = AppState::installed();
+    const bool ready = co_await guarded(this, ReadinessScore::canShow(appState));
     if (ready)
         showScorePredictionPage();
 }

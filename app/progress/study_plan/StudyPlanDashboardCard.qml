@@ -11,8 +11,8 @@ Rectangle {
     id: card
     objectName: "studyPlanDashboardCard"
 
-    // The app-wide state; the controller takes App.provider when it is left empty.
-    property AppState provider: null
+    // The app-wide state; the controller takes App.appState when it is left empty.
+    property AppState appState: null
     readonly property var plan: actions.plan
     readonly property bool hasPlan: plan !== null && plan !== undefined && plan.hasSettings === true
     readonly property bool wide: width >= 360
@@ -27,7 +27,7 @@ Rectangle {
     StudyPlanCardController {
         id: actions
         objectName: "studyPlanCardController"
-        provider: card.provider
+        appState: card.appState
     }
 
     // No plan yet.

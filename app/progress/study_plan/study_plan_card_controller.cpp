@@ -50,17 +50,17 @@ StudyPlanCardController::StudyPlanCardController(QObject *parent, Sources source
 
 StudyPlanCardController::~StudyPlanCardController() = default;
 
-void StudyPlanCardController::setProvider(AppState *provider)
+void StudyPlanCardController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
 }
 
 std::optional<QString> StudyPlanCardController::activeLocalUserId() const
 {
-    const AppState *state = _provider ? _provider.data() : AppState::installed();
+    const AppState *state = _appState ? _appState.data() : AppState::installed();
     if (!state || !state->activeProfile)
         return std::nullopt;
     return state->activeProfile->localUserId;

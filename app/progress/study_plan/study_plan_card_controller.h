@@ -19,7 +19,7 @@ class StudyPlanTask;
 
 // The home page's study-plan card: today's plan of the active learner, and what its buttons do
 // (open the set-up, start today's first task). The card makes it:
-//     StudyPlanCardController { id: actions; provider: card.provider }
+//     StudyPlanCardController { id: actions; appState: card.appState }
 // The plan is read once the card is complete, again whenever the learner's preferred subjects are
 // replaced (a save, a profile switch; see PreferredSubjects) and whenever plan settings are stored
 // (StudyPlanUpdates). A read that fails shows the empty plan; a read applies its plan only while
@@ -30,8 +30,8 @@ class StudyPlanCardController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The app-wide state (its active learner); App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state (its active learner); App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     // Today's plan (a StudyPlanDashboardState; plan.tasks[0].title from QML).
     Q_PROPERTY(QVariant plan READ plan NOTIFY planChanged)
 
@@ -50,8 +50,8 @@ public:
     explicit StudyPlanCardController(QObject *parent = nullptr, Sources sources = {});
     ~StudyPlanCardController() override;
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     QVariant plan() const { return QVariant::fromValue(_plan); }
     const StudyPlanDashboardState &planState() const { return _plan; }
 
@@ -70,7 +70,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void planChanged();
 
 private:
@@ -78,7 +78,7 @@ private:
     void setPlan(StudyPlanDashboardState plan);
     QCoro::Task<void> openTopic(qint64 examContentId, qint64 subjectId, qint64 topicId);
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     Sources _sources;
     StudyPlanDashboardState _plan;
     // Counts the reads begun; only the latest applies its plan.

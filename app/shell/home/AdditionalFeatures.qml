@@ -9,8 +9,8 @@ Item {
     id: features
     objectName: "additionalFeatures"
 
-    // The app-wide state and the edition (App.provider and this build's edition when left empty).
-    property alias provider: featureModel.provider
+    // The app-wide state and the edition (App.appState and this build's edition when left empty).
+    property alias appState: featureModel.appState
     property alias partner: featureModel.partner
     readonly property alias model: featureModel
     readonly property real windowWidth: WindowWidth.value > 0 ? WindowWidth.value : width

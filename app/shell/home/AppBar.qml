@@ -10,7 +10,7 @@ import BrightPath.Shell
 ToolBar {
     id: bar
     objectName: "appBar"
-    property AppState provider: null
+    property AppState appState: null
     property string title
     signal menuRequested()
 
@@ -41,7 +41,7 @@ ToolBar {
         }
         StreakButton {}
         NotificationButton {
-            provider: bar.provider
+            appState: bar.appState
             size: 44
         }
     }

@@ -42,7 +42,7 @@ Page {
         function onHomepageUpdate() { HomeShell.refresh() }
     }
     Connections {
-        target: App.provider
+        target: App.appState
         function onChanged() { HomeShell.refresh() }
     }
     Component.onCompleted: {

@@ -14,8 +14,8 @@ Item {
     objectName: "mainPage"
     // The home shell's dashboard controller.
     property HomeDashboardController controller: null
-    // The app-wide state and the edition (App.provider and this build's edition when left empty).
-    property AppState provider: null
+    // The app-wide state and the edition (App.appState and this build's edition when left empty).
+    property AppState appState: null
     property PartnerParams partner: null
     readonly property alias page: page
     readonly property alias scroller: scroller
@@ -26,7 +26,7 @@ Item {
     MainPageController {
         id: page
         objectName: "mainPageController"
-        provider: mainPage.provider
+        appState: mainPage.appState
         partner: mainPage.partner
     }
 
@@ -70,7 +70,7 @@ Item {
             // The study-plan card of progress analytics.
             StudyPlanDashboardCard {
                 Layout.fillWidth: true
-                provider: mainPage.provider
+                appState: mainPage.appState
             }
 
             HomeSection {
@@ -123,7 +123,7 @@ Item {
                 description: "Track progress, sharpen recall, and build a steady study habit."
                 AdditionalFeatures {
                     width: parent.width
-                    provider: mainPage.provider
+                    appState: mainPage.appState
                     partner: mainPage.partner
                 }
             }

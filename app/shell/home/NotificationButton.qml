@@ -8,8 +8,8 @@ import BrightPath.Shell
 MouseTrack {
     id: button
     objectName: "notificationButton"
-    // The app-wide state; App.provider when left empty.
-    property AppState provider: null
+    // The app-wide state; App.appState when left empty.
+    property AppState appState: null
     property real size: 44
     readonly property HomeDashboardController controller: HomeShell.homeDashboardController()
     readonly property int count: controller ? controller.notificationCount : 0

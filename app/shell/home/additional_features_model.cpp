@@ -86,19 +86,19 @@ QHash<int, QByteArray> AdditionalFeaturesModel::roleNames() const
              { IconRole, "icon" }, { AccentRole, "accent" }, { ActionLabelRole, "actionLabel" } };
 }
 
-AppState *AdditionalFeaturesModel::provider() const
+AppState *AdditionalFeaturesModel::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void AdditionalFeaturesModel::setProvider(AppState *provider)
+void AdditionalFeaturesModel::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
     componentComplete();
 }
 
@@ -119,14 +119,14 @@ void AdditionalFeaturesModel::setPartner(PartnerParams *partner)
 void AdditionalFeaturesModel::componentComplete()
 {
     disconnect(_providerConnection);
-    if (AppState *state = provider())
+    if (AppState *state = appState())
         _providerConnection = connect(state, &AppState::changed, this, &AdditionalFeaturesModel::rebuild);
     rebuild();
 }
 
 void AdditionalFeaturesModel::rebuild()
 {
-    AppState *state = provider();
+    AppState *state = appState();
     const bool packageShowsForum = state && state->package && state->package->showForum();
     std::vector<Feature> list = features(*partner(), packageShowsForum);
     const bool countChanges = list.size() != _features.size();
@@ -178,7 +178,7 @@ void AdditionalFeaturesModel::activate(int row)
 
 QCoro::Task<void> AdditionalFeaturesModel::openReadinessChecker()
 {
-    const bool ready = co_await guarded(this, ReadinessScore::canShow(provider()));
+    const bool ready = co_await guarded(this, ReadinessScore::canShow(appState()));
     if (ready)
         StudyDestinations::showScorePredictionPage();
 }

@@ -24,8 +24,8 @@ class AdditionalFeaturesModel : public QAbstractListModel, public QQmlParserStat
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
     // The edition; the edition of this build when none is set.
     Q_PROPERTY(PartnerParams *partner READ partner WRITE setPartner NOTIFY partnerChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -49,8 +49,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppState *provider() const;
-    void setProvider(AppState *provider);
+    AppState *appState() const;
+    void setAppState(AppState *appState);
     PartnerParams *partner() const;
     void setPartner(PartnerParams *partner);
 
@@ -68,14 +68,14 @@ public:
     void componentComplete() override;
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void partnerChanged();
     void countChanged();
 
 private:
     void rebuild();
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     QPointer<PartnerParams> _partner;
     std::vector<Feature> _features;
     QMetaObject::Connection _providerConnection;

@@ -83,19 +83,19 @@ MainPageController::MainPageController(QObject *parent)
 
 MainPageController::~MainPageController() = default;
 
-AppState *MainPageController::provider() const
+AppState *MainPageController::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void MainPageController::setProvider(AppState *provider)
+void MainPageController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
-    emit providerChanged();
+    _appState = appState;
+    emit appStateChanged();
     componentComplete();
 }
 
@@ -117,7 +117,7 @@ void MainPageController::componentComplete()
 {
     // The tiles follow the active package of the app-wide state.
     disconnect(_providerConnection);
-    if (AppState *state = provider())
+    if (AppState *state = appState())
         _providerConnection = connect(state, &AppState::changed, this, [this] {
             emit packageChanged();
             rebuildTiles();
@@ -128,7 +128,7 @@ void MainPageController::componentComplete()
 
 std::shared_ptr<Package> MainPageController::activePackage() const
 {
-    AppState *state = provider();
+    AppState *state = appState();
     return state ? state->package : nullptr;
 }
 

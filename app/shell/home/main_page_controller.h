@@ -35,7 +35,7 @@ struct ExamContentTiles
 // What the Home tab shows for the active package and the edition: the tiles of its two action
 // grids, which promotion cards appear, the related packages, and the taps of its own tiles. The
 // tab's view (MainPage.qml) makes it:
-//     MainPageController { id: page; provider: mainPage.provider }
+//     MainPageController { id: page; appState: mainPage.appState }
 // The tiles follow the active package (rebuilt when the app-wide state changes); the related
 // packages load once, when loadRelatedPackages() is first called (the "DISCOVER" section on
 // screen).
@@ -44,8 +44,8 @@ class MainPageController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ provider WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
     // The edition; the edition of this build when none is set.
     Q_PROPERTY(PartnerParams *partner READ partner WRITE setPartner NOTIFY partnerChanged)
     Q_PROPERTY(QString packageDisplayName READ packageDisplayName NOTIFY packageChanged)
@@ -79,8 +79,8 @@ public:
     explicit MainPageController(QObject *parent = nullptr);
     ~MainPageController() override;
 
-    AppState *provider() const;
-    void setProvider(AppState *provider);
+    AppState *appState() const;
+    void setAppState(AppState *appState);
     PartnerParams *partner() const;
     void setPartner(PartnerParams *partner);
 
@@ -113,7 +113,7 @@ public:
     void componentComplete() override;
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void partnerChanged();
     void packageChanged();
     void relatedPackagesChanged();
@@ -124,7 +124,7 @@ private:
     QCoro::Task<void> editSubjectsOf(qint64 examContentId);
 
     Sources _sources;
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     QPointer<PartnerParams> _partner;
     HomeTileModel *_startLearning;
     HomeTileModel *_buildKnowledge;

@@ -151,8 +151,8 @@ void SideDrawerMenu::trigger(const QString &key)
 
 QCoro::Task<> SideDrawerMenu::openReadinessChecker()
 {
-    AppState *provider = AppState::installed();
-    if (co_await ReadinessScore::canShow(provider))
+    AppState *appState = AppState::installed();
+    if (co_await ReadinessScore::canShow(appState))
         StudyDestinations::showScorePredictionPage();
 }
 

@@ -85,29 +85,29 @@ SplashScreenController::SplashScreenController(QObject *parent)
 
 SplashScreenController::~SplashScreenController() = default;
 
-AppState *SplashScreenController::provider() const
+AppState *SplashScreenController::appState() const
 {
-    if (_provider)
-        return _provider;
+    if (_appState)
+        return _appState;
     return AppState::installed();
 }
 
-void SplashScreenController::setProvider(AppState *provider)
+void SplashScreenController::setAppState(AppState *appState)
 {
-    if (_provider == provider)
+    if (_appState == appState)
         return;
-    _provider = provider;
+    _appState = appState;
     QObject::disconnect(_providerConnection);
-    if (provider)
+    if (appState)
         _providerConnection =
-            connect(provider, &AppState::changed, this, &SplashScreenController::providerStateChanged);
-    emit providerChanged();
+            connect(appState, &AppState::changed, this, &SplashScreenController::providerStateChanged);
+    emit appStateChanged();
     emit providerStateChanged();
 }
 
 bool SplashScreenController::showsDisclaimer() const
 {
-    const AppState *state = provider();
+    const AppState *state = appState();
     return !state || !state->activeProfile.has_value();
 }
 
@@ -116,8 +116,8 @@ void SplashScreenController::start()
     if (_started)
         return;
     _started = true;
-    if (!_provider && AppState::isInstalled())
-        setProvider(&AppState::instance());
+    if (!_appState && AppState::isInstalled())
+        setAppState(&AppState::instance());
     _sources = splashWithDefaults({});
     // A centre stored by this step shows from the next start.
     spawn(_sources.checkForCustomization());
@@ -152,7 +152,7 @@ QCoro::Task<> SplashScreenController::loadProvider()
 QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setting> setting, bool hasStoredProfile)
 {
     const bool firstLaunch = setting->is_first_launch;
-    if (AppState *state = provider())
+    if (AppState *state = appState())
         state->setFirstLaunch(firstLaunch);
     co_await guarded(this, sleepFor(std::chrono::milliseconds(firstLaunch ? firstLaunchWaitMs : laterWaitMs)));
     if (!hasStoredProfile) {

@@ -27,8 +27,8 @@ class SplashScreenController : public QObject, public QQmlParserStatus
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // The app-wide state; App.provider when none is set.
-    Q_PROPERTY(AppState *provider READ providerObject WRITE setProvider NOTIFY providerChanged)
+    // The app-wide state; App.appState when none is set.
+    Q_PROPERTY(AppState *appState READ appStateObject WRITE setAppState NOTIFY appStateChanged)
     // The non-affiliation line shows while the app-wide state holds no active profile.
     Q_PROPERTY(bool showsDisclaimer READ showsDisclaimer NOTIFY providerStateChanged)
 
@@ -52,8 +52,8 @@ public:
     explicit SplashScreenController(QObject *parent = nullptr);
     ~SplashScreenController() override;
 
-    AppState *providerObject() const { return _provider; }
-    void setProvider(AppState *provider);
+    AppState *appStateObject() const { return _appState; }
+    void setAppState(AppState *appState);
     bool showsDisclaimer() const;
 
     // The page's start-up: the customisation step (not awaited) and the reads and navigation.
@@ -65,13 +65,13 @@ public:
     void componentComplete() override { start(); }
 
 signals:
-    void providerChanged();
+    void appStateChanged();
     void providerStateChanged();
 
 private:
-    AppState *provider() const;
+    AppState *appState() const;
 
-    QPointer<AppState> _provider;
+    QPointer<AppState> _appState;
     QMetaObject::Connection _providerConnection;
     Sources _sources;
     bool _started = false;

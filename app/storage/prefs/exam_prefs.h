@@ -30,7 +30,7 @@ public:
 
     explicit ExamPrefs(PrefBox &box);
 
-    // The id of the active package (App.provider.package); the app core installs it.
+    // The id of the active package (App.appState.package); the app core installs it.
     void setActivePackageSource(std::function<std::optional<qint64>()> source) { _activePackage = std::move(source); }
     bool hasActivePackageSource() const { return static_cast<bool>(_activePackage); }
 

@@ -49,7 +49,7 @@ public:
     PrefService();
     ~PrefService();
 
-    // The id of the active package (App.provider.package); the app core installs it.
+    // The id of the active package (App.appState.package); the app core installs it.
     void setActivePackageSource(std::function<std::optional<qint64>()> source);
     // Switches the running application to a theme mode; the app core installs it.
     void setThemeApplier(std::function<void(ThemeMode)> apply);

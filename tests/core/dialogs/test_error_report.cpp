@@ -33,14 +33,14 @@ class TestErrorReport : public QObject
 
     StandInServer _server;
     QObject _host; // the service opens dialogs only while a host is attached
-    AppState _provider;
+    AppState _appState;
 
     // A report controller for question 55 (number 4 of MTH 2019), inside an open dialog.
     std::unique_ptr<ErrorReportController> controller(qint64 courseSessionId,
                                                       const QString &comment = QStringLiteral("Option B is wrong"))
     {
         auto made = std::make_unique<ErrorReportController>();
-        made->setProvider(&_provider);
+        made->setAppState(&_appState);
         made->setProperty("dialogId", DialogService::instance().openFor(DialogUrl));
         made->setProperty("courseCode", QStringLiteral("MTH"));
         made->setProperty("session", QStringLiteral("2019"));
@@ -74,7 +74,7 @@ private slots:
     {
         User learner(QStringLiteral("Ada Obi"), QStringLiteral("08031234567"), QStringLiteral("ada"));
         learner.email = QStringLiteral("ada@school.example");
-        _provider.setUser(learner);
+        _appState.setUser(learner);
         _server.clearRequests();
         _server.on(ReportPath, StandInServer::Reply::json("{\"success\":true,\"message\":\"Report received\"}"));
         _server.on(CommentPath, StandInServer::Reply::json("{\"success\":true,\"message\":\"Stored\"}"));
@@ -122,7 +122,7 @@ private slots:
     {
         AppState empty;
         auto report = controller(-1, QString());
-        report->setProvider(&empty);
+        report->setAppState(&empty);
         report->setProperty("session", QVariant());
         awaitTask(report->send());
         QCOMPARE(
@@ -147,7 +147,7 @@ private slots:
         AppState empty;
         auto report = controller(7);
         if (!withProfile)
-            report->setProvider(&empty);
+            report->setAppState(&empty);
         awaitTask(report->send());
         const QByteArray body = _server.requests().first().body;
         const Json sent = parseJson(body);

@@ -63,15 +63,15 @@ class TestHomeDashboardController : public QObject
 {
     Q_OBJECT
 
-    AppState _provider;
+    AppState _appState;
     std::unique_ptr<Gates> _gates;
     std::unique_ptr<InstalledPreferredSubjects> _subjects;
 
     HomeDashboardController::Sources sources()
     {
         Gates *gates = _gates.get();
-        AppState *provider = &_provider;
-        auto current = [provider] { return *provider->activeProfile->localUserId; };
+        AppState *appState = &_appState;
+        auto current = [appState] { return *appState->activeProfile->localUserId; };
         HomeDashboardController::Sources s;
         s.unreadNotificationCount = [gates]() -> QCoro::Task<qint64> { co_return gates->unread; };
         s.currentStreak = [gates, current]() -> QCoro::Task<qint64> {
@@ -86,8 +86,8 @@ class TestHomeDashboardController : public QObject
     PreferredSubjects::Sources subjectSources()
     {
         Gates *gates = _gates.get();
-        AppState *provider = &_provider;
-        auto current = [provider] { return *provider->activeProfile->localUserId; };
+        AppState *appState = &_appState;
+        auto current = [appState] { return *appState->activeProfile->localUserId; };
         PreferredSubjects::Sources s;
         s.read = [gates, current]() -> QCoro::Task<SubjectChoices> {
             QFuture<SubjectChoices> future = gates->subjects.open(current());
@@ -112,13 +112,13 @@ private slots:
     {
         _gates = std::make_unique<Gates>();
         _subjects = std::make_unique<InstalledPreferredSubjects>(subjectSources());
-        _provider.activeProfile = learner(QStringLiteral("usr_a"));
+        _appState.activeProfile = learner(QStringLiteral("usr_a"));
     }
     void cleanup() { _subjects.reset(); }
 
     void fullLoadAppliesEveryFigureThenSaysLoaded()
     {
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         QSignalSpy loaded(&dashboard, &HomeDashboardController::loaded);
         auto load = dashboard.loadDashboardState();
         QCOMPARE(dashboard.notificationCount(), 3);
@@ -141,10 +141,10 @@ private slots:
     void switchDuringALoadDropsTheOldLearnersFigures()
     {
         QFETCH(bool, oldFinishesLast);
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         auto oldLoad = dashboard.loadDashboardState();
 
-        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        _appState.activeProfile = learner(QStringLiteral("usr_b"));
         auto newLoad = dashboard.refreshForActiveUser();
         if (oldFinishesLast) {
             releaseAll(QStringLiteral("usr_b"), 9, QStringLiteral("Biology"));
@@ -162,7 +162,7 @@ private slots:
 
     void failingLoadEndsTheFullLoadWithoutSayingLoaded()
     {
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         QSignalSpy loaded(&dashboard, &HomeDashboardController::loaded);
         auto load = dashboard.loadDashboardState();
         _gates->streak.release(QStringLiteral("usr_a"), 6);
@@ -176,7 +176,7 @@ private slots:
     // dashboard's list at once.
     void savingSubjectsReplacesTheMap()
     {
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         QSignalSpy replaced(dashboard.userSubjectsModel(), &PreferredSubjectsModel::choicesChanged);
         awaitTask(PreferredSubjects::instance().save({ { QStringLiteral("30"), QStringLiteral("Chemistry") } }, 3));
         QCOMPARE(dashboard.userSubjects(), (SubjectChoices { { "30", "Chemistry" } }));
@@ -187,7 +187,7 @@ private slots:
 
     void loadingAndErrorTextFollowTheFullLoad()
     {
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         QSignalSpy loading(&dashboard, &HomeDashboardController::loadingChanged);
         QSignalSpy error(&dashboard, &HomeDashboardController::errorTextChanged);
         auto load = dashboard.loadDashboardState();
@@ -213,10 +213,10 @@ private slots:
 
     void overlappingLoadsKeepLoadingUntilTheLastEnds()
     {
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         QSignalSpy loading(&dashboard, &HomeDashboardController::loadingChanged);
         auto oldLoad = dashboard.loadDashboardState();
-        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        _appState.activeProfile = learner(QStringLiteral("usr_b"));
         auto newLoad = dashboard.refreshForActiveUser();
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         awaitTask(std::move(oldLoad));
@@ -229,7 +229,7 @@ private slots:
 
     void preferredSubjectsAreAListModel()
     {
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         PreferredSubjectsModel *model = dashboard.userSubjectsModel();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy loaded(model, &PreferredSubjectsModel::loadedChanged);
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(model->data(model->index(1), roles.key("name")), QVariant(QStringLiteral("Biology")));
 
         // A profile switch empties the list until the new learner's subjects are read.
-        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        _appState.activeProfile = learner(QStringLiteral("usr_b"));
         auto refresh = dashboard.refreshForActiveUser();
         QVERIFY(!model->loaded());
         QCOMPARE(model->rowCount(), 0);
@@ -262,7 +262,7 @@ private slots:
     {
         QStringList reported;
         ErrorSink::setHandler([&reported](const QString &text) { reported << text; });
-        auto *dashboard = new HomeDashboardController(&_provider, sources());
+        auto *dashboard = new HomeDashboardController(&_appState, sources());
         QSignalSpy loaded(dashboard, &HomeDashboardController::loaded);
         dashboard->retry(); // a shown load, as the page starts it
         delete dashboard;
@@ -281,11 +281,11 @@ private slots:
     // and on no other.
     void aRecordedStudyDayReloadsTheStreak()
     {
-        HomeDashboardController following(&_provider, sources());
+        HomeDashboardController following(&_appState, sources());
         following.onInit();
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         QTRY_COMPARE(following.streakCount(), 4);
-        HomeDashboardController idle(&_provider, sources());
+        HomeDashboardController idle(&_appState, sources());
 
         std::vector<StreakType> recorded;
         FakeStudyDayRecorder recorder([&recorded](StreakType kind, QDateTime) -> QCoro::Task<> {
@@ -305,12 +305,12 @@ private slots:
         ShellState shell;
         shell.changePageByIndex(2);
         ShellState::setInstance(&shell);
-        HomeDashboardController dashboard(&_provider, sources());
+        HomeDashboardController dashboard(&_appState, sources());
         dashboard.onInit(); // follows the profile switch and starts a full load
         releaseAll(QStringLiteral("usr_a"), 4, QStringLiteral("Physics"));
         QTRY_COMPARE(dashboard.streakCount(), 4);
 
-        _provider.activeProfile = learner(QStringLiteral("usr_b"));
+        _appState.activeProfile = learner(QStringLiteral("usr_b"));
         auto refresh = UserSwitchRuntimeService().refresh();
         QCOMPARE(shell.pageIndex(), 0);
         QCOMPARE(dashboard.streakCount(), 0);

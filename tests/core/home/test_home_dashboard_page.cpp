@@ -23,7 +23,7 @@ class TestHomeDashboardPage : public QObject
 {
     Q_OBJECT
 
-    AppState _provider;
+    AppState _appState;
 
     QString text(QmlView &view, const QString &name) { return view.find(name)->property("text").toString(); }
     // The names of the subject chips on the page, in their order.
@@ -50,19 +50,19 @@ class TestHomeDashboardPage : public QObject
     }
 
 private slots:
-    void init() { _provider.activeProfile = learner(QStringLiteral("usr_a")); }
+    void init() { _appState.activeProfile = learner(QStringLiteral("usr_a")); }
 
     void thePageMakesItsControllerAndShowsTheFigures()
     {
         FakeDashboardSources sources;
         holdWithFigures(sources);
         QmlView view;
-        QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+        QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("appState"), QVariant::fromValue(&_appState) } }),
                  qPrintable(view.errors()));
         auto *controller = view.find<HomeDashboardController>(QStringLiteral("homeDashboardController"));
         QVERIFY(controller);
         sources.follow(controller);
-        QCOMPARE(controller->providerObject(), &_provider);
+        QCOMPARE(controller->appStateObject(), &_appState);
         QVERIFY(shown(view, QStringLiteral("dashboardLoading")));
         QVERIFY(!shown(view, QStringLiteral("dashboardSubjects")));
 
@@ -88,7 +88,7 @@ private slots:
         FakeDashboardSources sources;
         holdWithFigures(sources);
         QmlView view;
-        QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+        QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("appState"), QVariant::fromValue(&_appState) } }),
                  qPrintable(view.errors()));
         sources.follow(view.find<HomeDashboardController>(QStringLiteral("homeDashboardController")));
         sources.fail();
@@ -114,7 +114,7 @@ private slots:
         holdWithFigures(sources);
         {
             QmlView view;
-            QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("provider"), QVariant::fromValue(&_provider) } }),
+            QVERIFY2(view.load(DashboardPageUrl, { { QStringLiteral("appState"), QVariant::fromValue(&_appState) } }),
                      qPrintable(view.errors()));
             sources.follow(view.find<HomeDashboardController>(QStringLiteral("homeDashboardController")));
         }

@@ -106,7 +106,7 @@ private slots:
         package->exam_contents.push_back(utme);
         awaitTask(package->saveUserSubjects(
             { { "1", "English" }, { "2", "Mathematics" }, { "3", "Physics" }, { "4", "Chemistry" } }, 1));
-        fixture.provider.package = package;
+        fixture.appState.package = package;
         fixture.refreshProvider();
 
         auto root = openAppRootOnAboutPage();
@@ -115,7 +115,7 @@ private slots:
         Router::instance().push(QStringLiteral("/user-details-page"));
         shoot(view, current(), QStringLiteral("profile-details-first-run"), dark);
         Router::instance().pop();
-        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*fixture.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*fixture.appState.user));
         shoot(view, current(), QStringLiteral("profile-details-edit"), dark);
         Router::instance().pop();
 
@@ -175,7 +175,7 @@ private slots:
 
         QmlView tab;
         QVERIFY2(tab.load(QStringLiteral("qrc:/BrightPath/Core/profiles/UserProfileTab.qml"),
-                          { { QStringLiteral("provider"), QVariant::fromValue(&fixture.provider) } }),
+                          { { QStringLiteral("appState"), QVariant::fromValue(&fixture.appState) } }),
                  qPrintable(tab.errors()));
         QTRY_VERIFY(tab.find<UserProfileTabController>(QStringLiteral("userProfileTabController"))->subjects()->count()
                     == 4);

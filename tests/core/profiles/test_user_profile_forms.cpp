@@ -132,7 +132,7 @@ private slots:
         type(*view, QStringLiteral("phoneField"), QStringLiteral("0803 111"));
         QCOMPARE(form->property("name").toString(), QStringLiteral("   "));
         clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
-        QTRY_COMPARE(profiles.provider.user->username, QStringLiteral(" ada "));
+        QTRY_COMPARE(profiles.appState.user->username, QStringLiteral(" ada "));
         QCOMPARE(profiles.storedCopy()->username, QStringLiteral(" ada "));
         QCOMPARE(profiles.storedCopy()->name, QStringLiteral("   "));
         QCOMPARE(profiles.storedCopy()->phone, QStringLiteral("0803 111"));
@@ -153,11 +153,11 @@ private slots:
         named.name = QStringLiteral("Someone");
         profiles.update(named);
         profiles.refreshProvider();
-        QCOMPARE(profiles.provider.user->name, QStringLiteral("Someone"));
+        QCOMPARE(profiles.appState.user->name, QStringLiteral("Someone"));
         auto view = openRoot();
         Router::instance().push(QStringLiteral("/user-details-page"));
         clickFormItem(view->window(), item(QStringLiteral("skipButton")));
-        QTRY_COMPARE(profiles.provider.user->name, User::dummy().name);
+        QTRY_COMPARE(profiles.appState.user->name, User::dummy().name);
         QCOMPARE(profiles.storedCopy()->name, User::dummy().name);
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, User::dummy().name);
         QTRY_COMPARE(profiles.storedCopy()->id, std::optional<qint64>(77)); // the registration has ended
@@ -238,7 +238,7 @@ private slots:
         ProfileFixture profiles;
         auto view = openRoot();
         view->window().resize(1280, 420);
-        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.appState.user));
         QQuickItem *name = item(QStringLiteral("nameField"));
         QVERIFY(name);
         QQuickItem *form = name->parentItem();
@@ -271,7 +271,7 @@ private slots:
         auto view = openRoot();
         view->window().resize(width, 420);
         view->root()->setSize(QSizeF(width, 420));
-        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.appState.user));
         QQuickItem *name = item(QStringLiteral("nameField"));
         QVERIFY(name);
         QVERIFY(waitSettled(page()));
@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(created.profileColor, std::optional<qint64>(0xFF6A1B9A));
         QVERIFY(!created.isBaseUser);
         QCOMPARE(profiles.storedActiveId(), profiles.base.localUserId);
-        QCOMPARE(profiles.provider.user->localUserId, profiles.base.localUserId);
+        QCOMPARE(profiles.appState.user->localUserId, profiles.base.localUserId);
         QCOMPARE(registrations(), 0);
 
         // Without a tap the first colour is the new profile's.
@@ -334,17 +334,17 @@ private slots:
         const User other = profiles.create(QStringLiteral("Bola"));
         profiles.activate(other);
         auto view = openRoot();
-        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-profile-form-page"), userArgument(*profiles.appState.user));
         auto *form = formOf<UserProfileForm>(QStringLiteral("userProfileForm"));
         QCOMPARE(page()->property("title").toString(), QStringLiteral("Edit Profile"));
         QCOMPARE(item(QStringLiteral("profileFormHeading"))->property("text").toString(),
                  QStringLiteral("Update student details"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Bola"));
         form->setProperty("name", QStringLiteral("Bola Ade"));
-        QSignalSpy changes(&profiles.provider, &AppState::changed);
+        QSignalSpy changes(&profiles.appState, &AppState::changed);
         form->submit();
-        QTRY_COMPARE(profiles.provider.user->name, QStringLiteral("Bola Ade"));
-        QCOMPARE(profiles.provider.activeProfile->name, QStringLiteral("Bola Ade"));
+        QTRY_COMPARE(profiles.appState.user->name, QStringLiteral("Bola Ade"));
+        QCOMPARE(profiles.appState.activeProfile->name, QStringLiteral("Bola Ade"));
         QVERIFY(changes.size() >= 1);
         QCOMPARE(profiles.storedCopy()->name, QStringLiteral("Bola Ade"));
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
@@ -356,7 +356,7 @@ private slots:
         formOf<UserProfileForm>(QStringLiteral("userProfileForm"))->submit();
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, QStringLiteral("Base Renamed"));
-        QCOMPARE(profiles.provider.user->name, QStringLiteral("Bola Ade"));
+        QCOMPARE(profiles.appState.user->name, QStringLiteral("Bola Ade"));
     }
 
     void editingTheBaseProfileKeepsItsFlagAndServerId()
@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(stored.country, QStringLiteral("Ghana"));
         QCOMPARE(stored.profileColor, std::optional<qint64>(0xFF2E7D32));
         QCOMPARE(stored.createdAt, profiles.base.createdAt);
-        QCOMPARE(profiles.provider.user->id, std::optional<qint64>(42));
+        QCOMPARE(profiles.appState.user->id, std::optional<qint64>(42));
         QCOMPARE(registrations(), 0);
     }
 
@@ -435,10 +435,10 @@ private slots:
         } else if (active == QLatin1String("other")) {
             profiles.activate(profiles.create(QStringLiteral("Bola")));
         }
-        const std::optional<QString> activeId = profiles.provider.user->localUserId;
+        const std::optional<QString> activeId = profiles.appState.user->localUserId;
         auto view = openRoot();
         if (edit)
-            Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+            Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.appState.user));
         else
             Router::instance().push(QStringLiteral("/user-details-page"));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
@@ -454,8 +454,8 @@ private slots:
         form->setProperty("phone", QStringLiteral("0809"));
         form->setProperty("email", QStringLiteral("ngozi@example.com"));
         clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
-        QTRY_COMPARE(profiles.provider.user->name, QStringLiteral("Ngozi Eze"));
-        QCOMPARE(profiles.provider.user->localUserId, activeId);
+        QTRY_COMPARE(profiles.appState.user->name, QStringLiteral("Ngozi Eze"));
+        QCOMPARE(profiles.appState.user->localUserId, activeId);
         QCOMPARE(profiles.storedProfile(activeId)->name, QStringLiteral("Ngozi Eze"));
         QCOMPARE(profiles.storedCopy()->email, std::optional<QString>(QStringLiteral("ngozi@example.com")));
         if (edit)
@@ -490,12 +490,12 @@ private slots:
         _server.on(RegisterPath, slow);
         auto view = openRoot();
         // The page copies the learner as the app knows it at start-up: without a server id.
-        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.appState.user));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         QVERIFY(form);
         QVERIFY(!form->record().id);
         QVERIFY(waitSettled(item(QStringLiteral("saveDetailsButton"))));
-        auto registration = RegisterUserDetails::run(profiles.base, profiles.provider);
+        auto registration = RegisterUserDetails::run(profiles.base, profiles.appState);
         QTRY_COMPARE(registrations(), 1);
         if (answeredFirst) {
             awaitTask(std::move(registration));
@@ -509,7 +509,7 @@ private slots:
         if (answeredFirst) {
             QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->id, std::optional<qint64>(77));
             QCOMPARE(profiles.storedCopy()->id, std::optional<qint64>(77));
-            QCOMPARE(profiles.provider.user->id, std::optional<qint64>(77));
+            QCOMPARE(profiles.appState.user->id, std::optional<qint64>(77));
         } else {
             awaitTask(std::move(registration));
         }
@@ -521,8 +521,8 @@ private slots:
         QCOMPARE(stored.name, QStringLiteral("Edited Meanwhile"));
         QCOMPARE(profiles.storedCopy()->id, std::optional<qint64>(77));
         QCOMPARE(profiles.storedCopy()->name, QStringLiteral("Edited Meanwhile"));
-        QCOMPARE(profiles.provider.user->id, std::optional<qint64>(77));
-        QCOMPARE(profiles.provider.user->name, QStringLiteral("Edited Meanwhile"));
+        QCOMPARE(profiles.appState.user->id, std::optional<qint64>(77));
+        QCOMPARE(profiles.appState.user->name, QStringLiteral("Edited Meanwhile"));
     }
 
     // Choices on the details page stay on the page until it saves.
@@ -530,7 +530,7 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.appState.user));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         auto *types = item(QStringLiteral("typeDropdown"));
         QMetaObject::invokeMethod(types, "chosen", Q_ARG(QVariant, QStringLiteral("parent")));
@@ -538,20 +538,20 @@ private slots:
                                   Q_ARG(QVariant, QStringLiteral("Kenya")));
         QCOMPARE(form->type(), QStringLiteral("parent"));
         QCOMPARE(types->property("displayText").toString(), QStringLiteral("Parent"));
-        QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));
-        QCOMPARE(profiles.provider.user->country, QStringLiteral("Nigeria"));
+        QCOMPARE(profiles.appState.user->type, std::optional<QString>(QStringLiteral("student")));
+        QCOMPARE(profiles.appState.user->country, QStringLiteral("Nigeria"));
         QPointer<UserDetailsForm> closed = form;
         Router::instance().pop();
         QTRY_VERIFY(closed.isNull());
         QVERIFY(waitPostedEvents());
-        QCOMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("student")));
+        QCOMPARE(profiles.appState.user->type, std::optional<QString>(QStringLiteral("student")));
         QCOMPARE(profiles.storedCopy()->type, std::optional<QString>(QStringLiteral("student")));
 
-        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.appState.user));
         form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         form->setType(QStringLiteral("tutorial-center"));
         form->submit();
-        QTRY_COMPARE(profiles.provider.user->type, std::optional<QString>(QStringLiteral("tutorial-center")));
+        QTRY_COMPARE(profiles.appState.user->type, std::optional<QString>(QStringLiteral("tutorial-center")));
         QCOMPARE(profiles.storedCopy()->type, std::optional<QString>(QStringLiteral("tutorial-center")));
         QTRY_COMPARE(profiles.storedCopy()->id, std::optional<qint64>(77)); // the registration has ended
     }
@@ -560,12 +560,12 @@ private slots:
     {
         ProfileFixture profiles;
         auto view = openRoot();
-        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.provider.user));
+        Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.appState.user));
         auto *form = formOf<UserDetailsForm>(QStringLiteral("userDetailsForm"));
         form->setProperty("name", QStringLiteral("Never Stored"));
         form->setType(QStringLiteral("parent"));
-        const User before = *profiles.provider.user;
-        QSignalSpy changes(&profiles.provider, &AppState::changed);
+        const User before = *profiles.appState.user;
+        QSignalSpy changes(&profiles.appState, &AppState::changed);
         QSignalSpy busy(form, &UserDetailsForm::busyChanged);
         QSignalSpy said(&MessageService::instance(), &MessageService::messageRequested);
         profiles.breakBoxFolder();
@@ -576,8 +576,8 @@ private slots:
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/user-details-page"));
         QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Never Stored"));
         QCOMPARE(changes.size(), 0);
-        QCOMPARE(profiles.provider.user->name, before.name);
-        QCOMPARE(profiles.provider.user->type, before.type);
+        QCOMPARE(profiles.appState.user->name, before.name);
+        QCOMPARE(profiles.appState.user->type, before.type);
         QVERIFY(probeServer(_server));
         QCOMPARE(registrations(), 0);
         profiles.restoreBoxFolder();

@@ -78,7 +78,7 @@ private slots:
         QFETCH(bool, sideBySide);
         ProfileFixture profiles;
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+        QVERIFY2(view.load(url(), { { QStringLiteral("appState"), QVariant::fromValue(&profiles.appState) } }),
                  qPrintable(view.errors()));
         view.root()->setWidth(width);
         auto *card = view.find<QQuickItem>(QStringLiteral("profileSummaryCard"));
@@ -115,9 +115,9 @@ private slots:
         ProfileFixture profiles;
         const SubjectChoices all { { "31", "Mathematics" }, { "32", "Physics" } };
         if (subjects >= 0)
-            profiles.provider.package = packageWithSubjects(SubjectChoices(all.begin(), all.begin() + subjects));
+            profiles.appState.package = packageWithSubjects(SubjectChoices(all.begin(), all.begin() + subjects));
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+        QVERIFY2(view.load(url(), { { QStringLiteral("appState"), QVariant::fromValue(&profiles.appState) } }),
                  qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         QCOMPARE(findItem(view.root(), QStringLiteral("profilePill_subjects"))->property("text").toString(), pill);
@@ -137,10 +137,10 @@ private slots:
     void theSubjectsFollowTheSharedList()
     {
         ProfileFixture profiles;
-        profiles.provider.package = packageWithSubjects({});
+        profiles.appState.package = packageWithSubjects({});
         InstalledPreferredSubjects shared({ {}, [](SubjectChoices, qint64) -> QCoro::Task<> { co_return; } });
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+        QVERIFY2(view.load(url(), { { QStringLiteral("appState"), QVariant::fromValue(&profiles.appState) } }),
                  qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         QCOMPARE(text(view, QStringLiteral("profilePill_subjects")), QStringLiteral("0 subjects"));
@@ -161,9 +161,9 @@ private slots:
         learner.type = QStringLiteral("tutorial-center");
         learner.gender = QStringLiteral("female");
         learner.country = QStringLiteral("Ghana");
-        profiles.provider.setUser(profiles.update(learner));
+        profiles.appState.setUser(profiles.update(learner));
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+        QVERIFY2(view.load(url(), { { QStringLiteral("appState"), QVariant::fromValue(&profiles.appState) } }),
                  qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         QCOMPARE(detailLabels(view),
@@ -183,9 +183,9 @@ private slots:
     void withoutAUserNothingButTheNotice()
     {
         ProfileFixture profiles;
-        profiles.provider.user = std::nullopt;
+        profiles.appState.user = std::nullopt;
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+        QVERIFY2(view.load(url(), { { QStringLiteral("appState"), QVariant::fromValue(&profiles.appState) } }),
                  qPrintable(view.errors()));
         QVERIFY(shown(view, QStringLiteral("profileUnavailable")));
         QCOMPARE(text(view, QStringLiteral("profileUnavailable")), QStringLiteral("Profile details not available"));
@@ -198,7 +198,7 @@ private slots:
         ProfileFixture profiles;
         auto root = openAppRootOnAboutPage();
         QmlView view;
-        QVERIFY2(view.load(url(), { { QStringLiteral("provider"), QVariant::fromValue(&profiles.provider) } }),
+        QVERIFY2(view.load(url(), { { QStringLiteral("appState"), QVariant::fromValue(&profiles.appState) } }),
                  qPrintable(view.errors()));
         QTRY_VERIFY(controller(view)->details()->loaded());
         auto *edit = view.find<QQuickItem>(QStringLiteral("editDetailsButton"));

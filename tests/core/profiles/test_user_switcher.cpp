@@ -127,9 +127,9 @@ private slots:
         QCOMPARE(countOf(messages, QStringLiteral("Switched to Bola")), 1);
         const QVariantMap said = asked(messages).last();
         QCOMPARE(said.value(QStringLiteral("durationMs")).toInt(), 2000);
-        QCOMPARE(profiles.provider.user->localUserId, bola.localUserId);
+        QCOMPARE(profiles.appState.user->localUserId, bola.localUserId);
         QCOMPARE(profiles.storedActiveId(), bola.localUserId);
-        QCOMPARE(profiles.provider.isFirstLaunch, std::optional<bool>(false));
+        QCOMPARE(profiles.appState.isFirstLaunch, std::optional<bool>(false));
     }
 
     void aFailedSwitchGivesTheButtonBack()
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(shown(tile(1), "switchButton"));
         QVERIFY(!shown(tile(1), "switchProgress"));
         QCOMPARE(Router::instance().routeNames(), (QStringList { "/about-page", "/user-switcher-page" }));
-        QCOMPARE(profiles.provider.user->localUserId, profiles.base.localUserId);
+        QCOMPARE(profiles.appState.user->localUserId, profiles.base.localUserId);
         QCOMPARE(profiles.storedActiveId(), profiles.base.localUserId);
     }
 
@@ -161,10 +161,10 @@ private slots:
         auto view = openSwitcher();
         QTRY_VERIFY(controller() && !controller()->loading());
         QSignalSpy switching(controller(), &UserSwitcherController::switchingIdChanged);
-        QSignalSpy changes(&profiles.provider, &AppState::changed);
+        QSignalSpy changes(&profiles.appState, &AppState::changed);
         const QDateTime lastActive = *profiles.storedProfile(profiles.base.localUserId)->lastActiveAt;
         profiles.clock.advance(std::chrono::minutes(3));
-        awaitTask(controller()->switchUser(*profiles.provider.user));
+        awaitTask(controller()->switchUser(*profiles.appState.user));
         controller()->switchTo(0);
         // A read of the stored profiles, through the services a switch would have written through.
         awaitTask(controller()->load());
@@ -186,7 +186,7 @@ private slots:
         QPointer<UserSwitcherController> page = controller();
         click(*view, tile(1), "switchButton");
         Router::instance().pop();
-        QTRY_COMPARE(profiles.provider.user->localUserId, bola.localUserId);
+        QTRY_COMPARE(profiles.appState.user->localUserId, bola.localUserId);
         // The page's controller is gone (whatever the switch does next finds it so), and a frame
         // has been drawn since, after which a message would have been asked for.
         QTRY_VERIFY(page.isNull());

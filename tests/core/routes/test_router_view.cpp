@@ -82,12 +82,12 @@ private slots:
         QFETCH(bool, setting);
         QFETCH(QStringList, stack);
         QFETCH(QStringList, routes);
-        AppState provider;
-        AppState::setInstance(&provider);
+        AppState appState;
+        AppState::setInstance(&appState);
         if (package)
-            provider.package = std::make_shared<Package>();
+            appState.package = std::make_shared<Package>();
         if (setting)
-            provider.packageSetting = std::make_shared<PackageSetting>(1);
+            appState.packageSetting = std::make_shared<PackageSetting>(1);
         auto view = openRoot();
         for (const QString &route : stack)
             Router::instance().push(route);

@@ -320,10 +320,10 @@ private slots:
         record.id = serverId;
         _server.on(QStringLiteral("/api/offline-app/register"),
                    StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
-        AppState provider;
-        provider.setting = awaitTask(_prefs->setting());
+        AppState appState;
+        appState.setting = awaitTask(_prefs->setting());
 
-        awaitTask(RegisterUserDetails::run(record, provider));
+        awaitTask(RegisterUserDetails::run(record, appState));
         QCOMPARE(_server.requests().size(), sent ? 1 : 0);
         if (!sent)
             return;
@@ -333,7 +333,7 @@ private slots:
             + baseProfile.email->toUtf8()
             + "\",\"country\":\"Nigeria\",\"gender\":null,\"type\":\"student\",\"referrer\":null,\"regno\":\"\","
               "\"unique_key\":\""
-            + provider.setting->unique_key.toUtf8() + "\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}";
+            + appState.setting->unique_key.toUtf8() + "\",\"partner\":\"brightpath\",\"app_version\":\"2027\"}";
         QCOMPARE(_server.requests().first().body, expected);
         QCOMPARE(stored().first().id, std::optional<qint64>(42));
         QCOMPARE(storedCopy()->id, std::optional<qint64>(42));
@@ -345,10 +345,10 @@ private slots:
         StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})");
         slow.delayMs = 300;
         _server.on(QStringLiteral("/api/offline-app/register"), slow);
-        AppState provider;
-        provider.setting = awaitTask(_prefs->setting());
+        AppState appState;
+        appState.setting = awaitTask(_prefs->setting());
 
-        auto registration = RegisterUserDetails::run(base, provider);
+        auto registration = RegisterUserDetails::run(base, appState);
         QTRY_COMPARE(_server.requests().size(), 1);
         User edited = base;
         edited.name = QStringLiteral("Edited Meanwhile");
@@ -365,16 +365,16 @@ private slots:
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
         _server.on(QStringLiteral("/api/offline-app/register"),
                    StandInServer::Reply::json(R"({"success":true,"data":{"id":42}})"));
-        AppState provider;
-        provider.setting = awaitTask(_prefs->setting());
-        provider.user = base;
-        provider.activeProfile = base;
-        AppState::setInstance(&provider);
-        awaitTask(RegisterUserDetails::run(base, provider));
+        AppState appState;
+        appState.setting = awaitTask(_prefs->setting());
+        appState.user = base;
+        appState.activeProfile = base;
+        AppState::setInstance(&appState);
+        awaitTask(RegisterUserDetails::run(base, appState));
         AppState::setInstance(nullptr);
-        QCOMPARE(provider.user->id, std::optional<qint64>(42));
-        QCOMPARE(provider.activeProfile->id, std::optional<qint64>(42));
-        QCOMPARE(provider.user->localUserId, base.localUserId);
+        QCOMPARE(appState.user->id, std::optional<qint64>(42));
+        QCOMPARE(appState.activeProfile->id, std::optional<qint64>(42));
+        QCOMPARE(appState.user->localUserId, base.localUserId);
     }
 
     void failedRegistrationStoresNothing()
@@ -382,8 +382,8 @@ private slots:
         const User base = awaitTask(UserProfileService::instance().ensureDefaultProfile());
         _server.on(QStringLiteral("/api/offline-app/register"),
                    StandInServer::Reply::json(R"({"message":"closed"})", 503));
-        AppState provider;
-        awaitTask(RegisterUserDetails::run(base, provider));
+        AppState appState;
+        awaitTask(RegisterUserDetails::run(base, appState));
         QCOMPARE(_server.requests().size(), 1);
         QVERIFY(!stored().first().id);
     }

@@ -72,7 +72,7 @@ class TestHomeShell : public QObject
     Q_OBJECT
 
     std::unique_ptr<MemoryPackageStores> _stores;
-    std::unique_ptr<AppState> _provider;
+    std::unique_ptr<AppState> _appState;
     std::unique_ptr<ShellState> _state;
     std::unique_ptr<FakeDashboardSources> _dashboardSources;
     QObject _dialogHost;
@@ -94,8 +94,8 @@ class TestHomeShell : public QObject
     // A package of two exam contents whose chooser takes the first at once, counting its uses.
     void chooseTheFirstExamContent(QStringList &asked)
     {
-        _provider->package = shellPackage({ 3, 1 });
-        ExamContentChooser::setDefaultSources(answeringChooser(_provider->package->exam_contents.front(), &asked));
+        _appState->package = shellPackage({ 3, 1 });
+        ExamContentChooser::setDefaultSources(answeringChooser(_appState->package->exam_contents.front(), &asked));
     }
     static void click(QmlView &view, const QString &name)
     {
@@ -110,7 +110,7 @@ class TestHomeShell : public QObject
     // The position of a tab in the running edition's list for the active package.
     int positionOf(const QString &key) const
     {
-        const QList<HomeTab> tabs = homeTabPages(PartnerParams::instance(), _provider->package.get());
+        const QList<HomeTab> tabs = homeTabPages(PartnerParams::instance(), _appState->package.get());
         for (int i = 0; i < tabs.size(); ++i)
             if (tabs[i].key == key)
                 return i;
@@ -130,10 +130,10 @@ private slots:
     {
         _stores = std::make_unique<MemoryPackageStores>();
         _stores->subjects[1] = { { QStringLiteral("1"), QStringLiteral("English") } };
-        _provider = std::make_unique<AppState>();
-        _provider->package = shellPackage({ 1 });
-        _provider->packageSetting = std::make_shared<PackageSetting>(4);
-        AppState::setInstance(_provider.get());
+        _appState = std::make_unique<AppState>();
+        _appState->package = shellPackage({ 1 });
+        _appState->packageSetting = std::make_shared<PackageSetting>(4);
+        AppState::setInstance(_appState.get());
         _state = std::make_unique<ShellState>();
         ShellState::setInstance(_state.get());
         _dashboardSources = std::make_unique<FakeDashboardSources>();
@@ -155,7 +155,7 @@ private slots:
         ShellState::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
-        _provider.reset();
+        _appState.reset();
         _stores.reset();
     }
 
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(find(*view, QStringLiteral("homeDesktopLayout")));
         QCOMPARE(tabShown(*view, "homeDesktopTab"), QStringLiteral("home"));
         QVERIFY(find(*view, QStringLiteral("mainPage")));
-        for (const HomeTab &tab : homeTabPages(PartnerParams::instance(), _provider->package.get()))
+        for (const HomeTab &tab : homeTabPages(PartnerParams::instance(), _appState->package.get()))
             QVERIFY2(find(*view, QStringLiteral("desktopNavEntry_") + tab.key), qPrintable(tab.key));
         QCOMPARE(find(*view, QStringLiteral("homePackageHeading"))->property("text").toString(),
                  QStringLiteral("JAMB UTME"));
@@ -260,7 +260,7 @@ private slots:
     {
         QFETCH(QVariant, argument);
         QFETCH(int, shown);
-        const QList<HomeTab> tabs = homeTabPages(PartnerParams::instance(), _provider->package.get());
+        const QList<HomeTab> tabs = homeTabPages(PartnerParams::instance(), _appState->package.get());
         QVariantMap properties;
         if (argument.isValid())
             properties.insert(QStringLiteral("routeArgument"), argument);
@@ -465,7 +465,7 @@ private slots:
         } });
         _dashboardSources->unread = 12;
         _dashboardSources->streak = 4;
-        _provider->activeProfile = User(QStringLiteral("Ada Obi"), QStringLiteral("0801"), QStringLiteral("ada"));
+        _appState->activeProfile = User(QStringLiteral("Ada Obi"), QStringLiteral("0801"), QStringLiteral("ada"));
         for (const char *mode : { "light", "dark" }) {
             const QString suffix = QLatin1Char('_') + QLatin1String(mode) + QStringLiteral(".png");
             Theme::instance().setModeName(QString::fromLatin1(mode));
@@ -481,7 +481,7 @@ private slots:
             }
             {
                 _dashboardSources->subjects.clear();
-                ExamContentChooser::setDefaultSources(answeringChooser(_provider->package->exam_contents.front()));
+                ExamContentChooser::setDefaultSources(answeringChooser(_appState->package->exam_contents.front()));
                 auto view = std::make_unique<QmlView>();
                 view->window().resize(1280, 720);
                 QVERIFY(loadAppRoot(*view, QString()));

@@ -56,7 +56,7 @@ class TestMainPage : public QObject
     // Routes whose pages are not under test here show the placeholder page.
     std::optional<TestRoutes> _standIns;
 
-    AppState _provider;
+    AppState _appState;
     std::unique_ptr<PartnerParams> _edition;
     // The branding the pages read, made from the case's edition (the process's own would keep the
     // first edition installed for the whole run).
@@ -165,10 +165,10 @@ private slots:
     {
         PartnerParams::_partner = QStringLiteral("tutorella");
         _edition = PartnerParams::make(QStringLiteral("tutorella"));
-        _provider.activeProfile = learner(QStringLiteral("usr_a"));
-        _provider.package = withReadingText(makePackage(1, QStringLiteral("UTME"), { 1, 3 }));
-        AppState::setInstance(&_provider);
-        _dashboard = std::make_unique<HomeDashboardController>(&_provider);
+        _appState.activeProfile = learner(QStringLiteral("usr_a"));
+        _appState.package = withReadingText(makePackage(1, QStringLiteral("UTME"), { 1, 3 }));
+        AppState::setInstance(&_appState);
+        _dashboard = std::make_unique<HomeDashboardController>(&_appState);
         _pageSources = {};
         _pageSources.packages = []() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
             co_return std::vector<std::shared_ptr<Package>> {};
@@ -291,10 +291,10 @@ private slots:
         QFETCH(QStringList, features);
         PartnerParams::_partner = edition;
         _edition = PartnerParams::make(edition);
-        _provider.package =
+        _appState.package =
             makePackage(4, QStringLiteral("Pack"), std::vector<qint64>(examContents.begin(), examContents.end()));
         if (readingText)
-            _provider.package = withReadingText(_provider.package);
+            _appState.package = withReadingText(_appState.package);
         if (tileProvider) {
             _pageSources.examContentTiles = [](const Package &) {
                 ExamContentTiles tiles;
@@ -402,7 +402,7 @@ private slots:
     {
         FakeDashboardSources fake;
         fake.subjects = { { QStringLiteral("7"), QStringLiteral("Biology") } };
-        _dashboard = std::make_unique<HomeDashboardController>(&_provider);
+        _dashboard = std::make_unique<HomeDashboardController>(&_appState);
         SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
             co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(7, QStringLiteral("BIO")) };
         } });
@@ -447,7 +447,7 @@ private slots:
         QTest::addColumn<bool>("providerHasPackage");
         QTest::addColumn<QVariantList>("expected");
         QTest::addColumn<QVariant>("activeId");
-        // Stored: 10 (related 30, 99, 20), 20 (related 10), 30. The provider's package is 20.
+        // Stored: 10 (related 30, 99, 20), 20 (related 10), 30. The appState's package is 20.
         QTest::newRow("stored reference: its order kept, unknown ids skipped")
             << std::optional<qint64>(10) << true << QVariantList { 30, 20 } << QVariant(10);
         QTest::newRow("settings name no stored package: the active package")
@@ -467,7 +467,7 @@ private slots:
             makePackage(20, QStringLiteral("Twenty"), { 3 }, { 10 }),
             makePackage(30, QStringLiteral("Thirty"), { 5 }),
         };
-        _provider.package = providerHasPackage ? makePackage(20, QStringLiteral("Twenty"), { 3 }, { 10 }) : nullptr;
+        _appState.package = providerHasPackage ? makePackage(20, QStringLiteral("Twenty"), { 3 }, { 10 }) : nullptr;
         int reads = 0;
         _pageSources.packages = [stored, &reads]() -> QCoro::Task<std::vector<std::shared_ptr<Package>>> {
             ++reads;
@@ -476,7 +476,7 @@ private slots:
         _pageSources.settingsPackageId = [settingsId]() -> QCoro::Task<std::optional<qint64>> { co_return settingsId; };
         MainPageController::setDefaultSources(_pageSources);
         MainPageController controller;
-        controller.setProvider(&_provider);
+        controller.setAppState(&_appState);
         controller.loadRelatedPackages();
         controller.loadRelatedPackages(); // loads once
         QTRY_COMPARE(reads, 1);
@@ -505,7 +505,7 @@ private slots:
         };
         MainPageController::setDefaultSources(_pageSources);
         MainPageController controller;
-        controller.setProvider(&_provider);
+        controller.setAppState(&_appState);
         controller.loadRelatedPackages();
         QTRY_COMPARE(reported.size(), 1);
         ErrorSink::setHandler({});
@@ -660,7 +660,7 @@ private slots:
         fake.subjects = { { QStringLiteral("1"), QStringLiteral("Use of English") },
                           { QStringLiteral("2"), QStringLiteral("Mathematics") },
                           { QStringLiteral("3"), QStringLiteral("Physics") } };
-        _dashboard = std::make_unique<HomeDashboardController>(&_provider);
+        _dashboard = std::make_unique<HomeDashboardController>(&_appState);
         openMainPage(1280, 720);
         awaitTask(_dashboard->loadUserSubjects());
         auto *scroller = item(QStringLiteral("homeScroll"));

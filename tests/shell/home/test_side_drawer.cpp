@@ -68,7 +68,7 @@ class TestSideDrawer : public QObject
 
     std::unique_ptr<TemporaryPrefs> _box;
     PrefService *_prefs = nullptr;
-    std::unique_ptr<AppState> _provider;
+    std::unique_ptr<AppState> _appState;
     std::unique_ptr<ShellState> _state;
 
 private slots:
@@ -82,9 +82,9 @@ private slots:
     {
         _box = std::make_unique<TemporaryPrefs>();
         _prefs = &_box->prefs;
-        _provider = std::make_unique<AppState>();
-        _provider->package = drawerPackage({ 3 });
-        AppState::setInstance(_provider.get());
+        _appState = std::make_unique<AppState>();
+        _appState->package = drawerPackage({ 3 });
+        AppState::setInstance(_appState.get());
         _state = std::make_unique<ShellState>();
         ShellState::setInstance(_state.get());
         // The preference store switches the running theme as the start-up wires it.
@@ -101,7 +101,7 @@ private slots:
         ShellState::setInstance(nullptr);
         AppState::setInstance(nullptr);
         _state.reset();
-        _provider.reset();
+        _appState.reset();
         _prefs = nullptr;
         _box.reset();
     }
@@ -328,7 +328,7 @@ private slots:
         QFETCH(QString, link);
         awaitTask(_prefs->saveActiveUserId(QStringLiteral("usr_1")));
         if (subjects)
-            awaitTask(_provider->package->saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("English") } }, 3));
+            awaitTask(_appState->package->saveUserSubjects({ { QStringLiteral("1"), QStringLiteral("English") } }, 3));
         RecordingLinkOpener opener;
         QStringList subtitles;
         ExamContentChooser::setDefaultSources(answeringChooser(3, &subtitles));

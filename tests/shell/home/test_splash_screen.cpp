@@ -45,7 +45,7 @@ class TestSplashScreen : public QObject
 
     std::unique_ptr<TemporaryPrefs> _box;
     PrefService *_prefs = nullptr;
-    std::unique_ptr<AppState> _provider;
+    std::unique_ptr<AppState> _appState;
     int _customizationChecks = 0;
 
     std::unique_ptr<QmlView> openRoot()
@@ -85,8 +85,8 @@ private slots:
     {
         _box = std::make_unique<TemporaryPrefs>();
         _prefs = &_box->prefs;
-        _provider = std::make_unique<AppState>();
-        AppState::setInstance(_provider.get());
+        _appState = std::make_unique<AppState>();
+        AppState::setInstance(_appState.get());
         _customizationChecks = 0;
         SplashScreenController::Sources sources;
         sources.checkForCustomization = [this]() -> QCoro::Task<> {
@@ -100,7 +100,7 @@ private slots:
     {
         SplashScreenController::setDefaultSources({});
         AppState::setInstance(nullptr);
-        _provider.reset();
+        _appState.reset();
         _prefs = nullptr;
         _box.reset();
     }
@@ -139,8 +139,8 @@ private slots:
         if (storedProfile)
             storeProfile();
         if (packageActive) {
-            _provider->package = std::make_shared<Package>();
-            _provider->packageSetting = std::make_shared<PackageSetting>(1);
+            _appState->package = std::make_shared<Package>();
+            _appState->packageSetting = std::make_shared<PackageSetting>(1);
         }
         FakeClock clock;
         FakeTimerFactory timers(&clock);
@@ -149,7 +149,7 @@ private slots:
         Router::instance().push(QStringLiteral("/"));
         QTRY_VERIFY(view->find(QStringLiteral("splashScreenController")));
         // The reads complete, then the wait starts (at once, with the flag set).
-        QTRY_COMPARE(_provider->isFirstLaunch, std::optional<bool>(firstLaunch));
+        QTRY_COMPARE(_appState->isFirstLaunch, std::optional<bool>(firstLaunch));
         QVERIFY(timers.activeTimers() > timersBefore);
         timers.advance(std::chrono::milliseconds(waitMs - 1));
         // A wait that ran out would have led on inside advance(), or in what it posted.
@@ -163,7 +163,7 @@ private slots:
         // app-wide state keeps the flag for the rest of the run.
         const bool cleared = firstLaunch && storedProfile;
         QTRY_COMPARE(awaitTask(_prefs->setting())->is_first_launch, firstLaunch && !cleared);
-        QCOMPARE(_provider->isFirstLaunchFlag(), firstLaunch);
+        QCOMPARE(_appState->isFirstLaunchFlag(), firstLaunch);
     }
 
     void aPageClosedDuringTheWaitNavigatesNowhere()
@@ -176,7 +176,7 @@ private slots:
         Router::instance().push(QStringLiteral("/"));
         QPointer<QObject> controller = view->find(QStringLiteral("splashScreenController"));
         QVERIFY(controller);
-        QTRY_COMPARE(_provider->isFirstLaunch, std::optional<bool>(false));
+        QTRY_COMPARE(_appState->isFirstLaunch, std::optional<bool>(false));
         Router::instance().clearAndPush(QStringLiteral("/about-page"));
         QTRY_VERIFY(controller.isNull());
         timers.advance(std::chrono::seconds(10));
@@ -264,7 +264,7 @@ private slots:
                  QStringLiteral("Your study companion for every exam"));
         QVERIFY(view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
         User learner(QStringLiteral("Ada"), QStringLiteral("0801"), QStringLiteral("ada"));
-        _provider->setUser(learner);
+        _appState->setUser(learner);
         QTRY_VERIFY(!view->find<QQuickItem>(QStringLiteral("splashDisclaimer"))->isVisible());
         QVERIFY(screenshots::save(*view, QStringLiteral("splash_signed_in.png")));
     }
