@@ -281,9 +281,9 @@ private slots:
             create.setContent(QStringLiteral("Content"));
             QSignalSpy posted(&create, &CreateThreadController::posted);
             create.post();
-            QVERIFY(create.loading());
+            QVERIFY(create.sending());
             passTime(1);
-            QTRY_VERIFY(!create.loading());
+            QTRY_VERIFY(!create.sending());
             QCOMPARE(MainServerRig::lastMessage(), shown);
             QCOMPARE(posted.count(), 0);
             QCOMPARE(create.title(), QStringLiteral("Title"));
@@ -299,9 +299,9 @@ private slots:
             feedback.setComment(QStringLiteral("Hello"));
             QSignalSpy sent(&feedback, &FeedbackController::sent);
             feedback.send();
-            QVERIFY(feedback.loading());
+            QVERIFY(feedback.sending());
             passTime(1);
-            QTRY_VERIFY(!feedback.loading());
+            QTRY_VERIFY(!feedback.sending());
             QCOMPARE(MainServerRig::lastMessage(), shown);
             QCOMPARE(sent.count(), 0);
             QCOMPARE(feedback.comment(), QStringLiteral("Hello"));
@@ -340,7 +340,7 @@ private slots:
         blank.setContent(QStringLiteral("Some content"));
         blank.post();
         QCOMPARE(MainServerRig::lastMessage(), allowed ? CreateThreadController::blankText : BaseProfileRule::message);
-        QVERIFY(!blank.loading());
+        QVERIFY(!blank.sending());
 
         thread->favourite();
         thread->like(0);

@@ -248,6 +248,44 @@ private slots:
         QCOMPARE(arg.examContentId, qint64(1));
     }
 
+    // The dialog reads the classes when it opens: "Loading..." meanwhile; a failed read shows its
+    // text with "Try again", which reads them again and lists them.
+    void classDialogShowsItsReadAndItsFailure()
+    {
+        TopicBank &bank = _content->bank;
+        bank.classesGate = std::make_shared<QPromise<void>>();
+        bank.classesGate->start();
+        bank.classesFailure = QStringLiteral("The content could not be read.");
+        Router::instance().push(QStringLiteral("/games"));
+        SelectClassController::open(false, 1);
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
+        QObject *dialog = findDeep(_root->root(), QStringLiteral("selectClassDialog"));
+        QVERIFY(dialog);
+        auto *body = qobject_cast<QQuickItem *>(dialog->property("contentItem").value<QObject *>());
+        QVERIFY(body);
+        const auto shown = [body](const char *name) {
+            return itemNamed(body, QString::fromLatin1(name), ItemVisibility::VisibleOnly);
+        };
+        QTRY_VERIFY(shown("classesLoading"));
+        QVERIFY(!shown("classesEmpty") && !shown("classesError"));
+        shoot(QStringLiteral("h-state-c_select_class_loading"));
+
+        bank.classesGate->finish();
+        QTRY_VERIFY(shown("classesError"));
+        QVERIFY(!shown("classesLoading") && !shown("classesEmpty") && !shown("classList"));
+        QCOMPARE(shown("classesError")->property("title").toString(), bank.classesFailure);
+        QCOMPARE(shown("classesError")->property("actionLabel").toString(), QStringLiteral("Try again"));
+        shoot(QStringLiteral("h-state-c_select_class_error"));
+
+        bank.classesGate.reset();
+        bank.classesFailure.clear();
+        click(itemNamed(shown("classesError"), QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly));
+        QTRY_VERIFY(shown("classRow_2"));
+        QVERIFY(!shown("classesError"));
+        QCOMPARE(bank.reads.count(QStringLiteral("classes")), 2);
+        shoot(QStringLiteral("h-state-c_select_class_content"));
+    }
+
     // The objective list is the content's subjects; the theory list puts the learner's subjects
     // first and keeps only papers with theory questions, counting them on the tile.
     void subjectLists_data()

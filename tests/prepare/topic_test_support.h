@@ -8,7 +8,13 @@
 #include "prepare_test_support.h"
 #include "prepare/prepare_variant.h"
 
+#include "support/errors.h"
+
+#include <QPromise>
 #include <QStringList>
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace preparetest {
 
@@ -20,6 +26,9 @@ struct TopicBank
     std::vector<Classification> classes;
     std::vector<TopicClassification> links;
     QStringList reads;
+    // While set, the class read waits until it is finished; a failure text makes the read throw.
+    std::shared_ptr<QPromise<void>> classesGate;
+    QString classesFailure;
 
     // Question i (from 1) of paper p has the id p * 1000 + i, objective and theory alike.
     static qint64 idOf(qint64 paper, int i) { return paper * 1000 + i; }
@@ -130,6 +139,10 @@ public:
     QCoro::Task<std::vector<Classification>> listClasses() override
     {
         _bank.reads << QStringLiteral("classes");
+        if (const std::shared_ptr<QPromise<void>> gate = _bank.classesGate)
+            co_await gate->future();
+        if (!_bank.classesFailure.isEmpty())
+            throw StateError(_bank.classesFailure);
         co_return std::vector<Classification>(_bank.classes);
     }
     QCoro::Task<std::vector<TopicClassification>> listTopicClasses(std::optional<qint64> classificationId) override

@@ -81,7 +81,7 @@ PlatformLayout {
                 Layout.fillWidth: true
                 label: "Send Feedback"
                 iconName: "send"
-                isLoading: pageState.loading
+                isLoading: pageState.sending
                 onClicked: pageState.send()
             }
         }

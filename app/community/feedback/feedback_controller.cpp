@@ -39,7 +39,7 @@ void FeedbackController::setComment(const QString &comment)
 
 void FeedbackController::send()
 {
-    if (_loading)
+    if (_sending)
         return;
     // Only an empty comment fails: one of blanks is sent as typed.
     const FieldValidation check = FieldValidator(_comment).required().getResponse();
@@ -54,8 +54,8 @@ void FeedbackController::send()
 
 QCoro::Task<> FeedbackController::post(QString category, QString comment)
 {
-    _loading = true;
-    emit loadingChanged();
+    _sending = true;
+    emit sendingChanged();
     std::optional<User> user;
     if (AppState::isInstalled())
         user = AppState::instance().user;
@@ -68,8 +68,8 @@ QCoro::Task<> FeedbackController::post(QString category, QString comment)
     QCoro::Task<ServerResult<Json>> request =
         NetworkRequest::postFor<Json>(Url::storeFeedback(), std::move(params), NetworkRequest::defaultTimeout, this);
     const ServerResult<Json> result = co_await std::move(request);
-    _loading = false;
-    emit loadingChanged();
+    _sending = false;
+    emit sendingChanged();
     if (!result.ok()) {
         MessageService::instance().showPage(result.error);
         co_return;

@@ -23,7 +23,8 @@ class FeedbackController : public QObject
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY formChanged)
     // The comment field's message after a failed check; "" otherwise.
     Q_PROPERTY(QString commentError READ commentError NOTIFY formChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // While the feedback is being sent (the page loads nothing: the form is there at once).
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
 public:
     static inline const QString requiredText = QStringLiteral("Please enter a comment");
@@ -38,14 +39,14 @@ public:
     QString comment() const { return _comment; }
     void setComment(const QString &comment);
     QString commentError() const { return _commentError; }
-    bool loading() const { return _loading; }
+    bool sending() const { return _sending; }
 
     // "Send Feedback".
     Q_INVOKABLE void send();
 
 signals:
     void formChanged();
-    void loadingChanged();
+    void sendingChanged();
     void sent();
 
 private:
@@ -54,5 +55,5 @@ private:
     QString _category = QStringLiteral("Feedback");
     QString _comment;
     QString _commentError;
-    bool _loading = false;
+    bool _sending = false;
 };

@@ -87,7 +87,7 @@ PlatformLayout {
                 BrandElevatedButton {
                     objectName: "postThread"
                     label: "Post discussion"
-                    isLoading: pageState.loading
+                    isLoading: pageState.sending
                     onClicked: pageState.post()
                 }
             }

@@ -35,7 +35,7 @@ void CreateThreadController::setContent(const QString &content)
 
 void CreateThreadController::post()
 {
-    if (_loading)
+    if (_sending)
         return;
     if (!BaseProfileRule::allowsAppUser()) {
         MessageService::instance().showGlobal(BaseProfileRule::message);
@@ -60,8 +60,8 @@ void CreateThreadController::post()
 
 QCoro::Task<> CreateThreadController::send(QString title, QString content, qint64 examContentId)
 {
-    _loading = true;
-    emit loadingChanged();
+    _sending = true;
+    emit sendingChanged();
     Json params = Json::object();
     params["userable_id"] = *AppState::instance().user->id;
     params["userable_type"] = "app-user";
@@ -71,8 +71,8 @@ QCoro::Task<> CreateThreadController::send(QString title, QString content, qint6
     QCoro::Task<ServerResult<Json>> request =
         NetworkRequest::postFor<Json>(Url::storeForumThread(), std::move(params), NetworkRequest::defaultTimeout, this);
     const ServerResult<Json> result = co_await std::move(request);
-    _loading = false;
-    emit loadingChanged();
+    _sending = false;
+    emit sendingChanged();
     if (!result.ok()) {
         MessageService::instance().showGlobal(result.error);
         co_return;

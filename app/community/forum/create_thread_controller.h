@@ -13,7 +13,8 @@ class CreateThreadController : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY textsChanged)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY textsChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // While the thread is being posted (the page loads nothing: the form is there at once).
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
 public:
     static inline const QString blankText = QStringLiteral("Title and content cannot be empty");
@@ -24,14 +25,14 @@ public:
     void setTitle(const QString &title);
     QString content() const { return _content; }
     void setContent(const QString &content);
-    bool loading() const { return _loading; }
+    bool sending() const { return _sending; }
 
     // "Post discussion": the base-profile rule, then both texts must hold more than blanks.
     Q_INVOKABLE void post();
 
 signals:
     void textsChanged();
-    void loadingChanged();
+    void sendingChanged();
     void posted();
 
 private:
@@ -39,5 +40,5 @@ private:
 
     QString _title;
     QString _content;
-    bool _loading = false;
+    bool _sending = false;
 };

@@ -86,7 +86,7 @@ Dialog {
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
             label: "Report error"
-            isLoading: report.loading
+            isLoading: report.sending
             onClicked: report.submit()
         }
     }

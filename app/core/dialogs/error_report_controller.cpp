@@ -41,12 +41,12 @@ void ErrorReportController::setComment(const QString &comment)
     emit commentChanged();
 }
 
-void ErrorReportController::setLoading(bool loading)
+void ErrorReportController::setSending(bool sending)
 {
-    if (_loading == loading)
+    if (_sending == sending)
         return;
-    _loading = loading;
-    emit loadingChanged();
+    _sending = sending;
+    emit sendingChanged();
 }
 
 void ErrorReportController::closeDialog()
@@ -75,14 +75,14 @@ void ErrorReportController::show(const ExamCourse &examCourse, const Question &q
 
 void ErrorReportController::submit()
 {
-    if (_loading)
+    if (_sending)
         return;
     spawn(send());
 }
 
 QCoro::Task<void> ErrorReportController::send()
 {
-    if (_loading)
+    if (_sending)
         co_return;
     const std::optional<User> user = appState().user;
     if (_courseSessionId >= 1) {
@@ -90,11 +90,11 @@ QCoro::Task<void> ErrorReportController::send()
         if (user)
             name = user->name;
         // The dialog closes after the comment, whatever its outcome.
-        setLoading(true);
+        setSending(true);
         QCoro::Task<ServerResult<Json>> sending =
             QuestionCommentHandler::sendComment(_questionId, _comment, name, this);
         co_await guarded(this, std::move(sending));
-        setLoading(false);
+        setSending(false);
         closeDialog();
         co_return;
     }
@@ -116,7 +116,7 @@ QCoro::Task<void> ErrorReportController::send()
 
 QCoro::Task<void> ErrorReportController::report(Json body)
 {
-    setLoading(true);
+    setSending(true);
     // The answer's data is read as any JSON value and not used.
     QCoro::Task<ServerResult<Json>> request =
         NetworkRequest::postFor<Json>(Url::reportError(), std::move(body), NetworkRequest::defaultTimeout, this);
@@ -127,5 +127,5 @@ QCoro::Task<void> ErrorReportController::report(Json body)
     } else {
         MessageService::instance().showGlobal(result.error);
     }
-    setLoading(false);
+    setSending(false);
 }

@@ -30,7 +30,9 @@ class ErrorReportController : public QObject
     Q_PROPERTY(double courseSessionId READ courseSessionId WRITE setCourseSessionId NOTIFY questionChanged)
     Q_PROPERTY(double questionNo READ questionNo WRITE setQuestionNo NOTIFY questionChanged)
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // While the comment or the report is being sent (the dialog loads nothing: the form is there
+    // at once).
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
 
 public:
     explicit ErrorReportController(QObject *parent = nullptr);
@@ -39,7 +41,7 @@ public:
     void setAppState(AppState *appState);
     QString comment() const { return _comment; }
     void setComment(const QString &comment);
-    bool loading() const { return _loading; }
+    bool sending() const { return _sending; }
     double questionId() const { return double(_questionId); }
     void setQuestionId(double id)
     {
@@ -72,14 +74,14 @@ signals:
     void appStateChanged();
     void questionChanged();
     void commentChanged();
-    void loadingChanged();
+    void sendingChanged();
 
 private:
     AppState &appState() const;
     // POSTs the report; shows the server's message and closes the dialog when it was taken, else
     // shows the failure.
     QCoro::Task<void> report(Json body);
-    void setLoading(bool loading);
+    void setSending(bool sending);
     void closeDialog();
 
     QPointer<AppState> _appState;
@@ -90,5 +92,5 @@ private:
     qint64 _courseSessionId = 0;
     qint64 _questionNo = 0;
     QString _comment;
-    bool _loading = false;
+    bool _sending = false;
 };

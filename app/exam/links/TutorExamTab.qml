@@ -72,6 +72,16 @@ Item {
                 isLoading: lookup.loading
                 onClicked: tab.submit()
             }
+            // A lookup that failed of itself (what the server refuses is a message); Submit tries again.
+            Label {
+                objectName: "eventLookupError"
+                Layout.fillWidth: true
+                visible: !lookup.loading && lookup.errorText.length > 0
+                text: lookup.errorText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.error
+            }
         }
     }
 }

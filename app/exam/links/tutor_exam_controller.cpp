@@ -26,16 +26,8 @@ QString shortenedTutorMessage(const QString &text)
 }
 
 TutorExamController::TutorExamController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
-}
-
-void TutorExamController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
 }
 
 QString TutorExamController::refusalOf(const Event &event)
@@ -54,7 +46,7 @@ QString TutorExamController::refusalOf(const Event &event)
 
 void TutorExamController::getEvent(const QString &code)
 {
-    if (_loading)
+    if (loading())
         return;
     spawn(lookUp(code));
 }
@@ -74,11 +66,14 @@ QCoro::Task<void> TutorExamController::lookUp(QString code)
         MessageService::instance().showPage(noLearnerText);
         co_return;
     }
+    _code = trimmed;
+    co_await load();
+}
 
-    setLoading(true);
-    auto request = MainServerApi::showEvent(trimmed);
+QCoro::Task<void> TutorExamController::loadPage()
+{
+    auto request = MainServerApi::showEvent(_code);
     const ServerResult<Json> answer = co_await guarded(this, std::move(request));
-    setLoading(false);
     if (!answer.ok()) {
         // An error status with an empty body gives no words of the server's: the learner still
         // hears that it failed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/page_controller.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -9,13 +11,14 @@ class Event;
 
 // The "Tutor" tab's event-code lookup: asks the main server for the teacher's event, checks that
 // it belongs to the active package, that it can be sat and that the learner has not sat it yet,
-// then opens the event's subject choice ("/select-event-courses"). One lookup at a time; leaving
-// the tab drops the outcome.
-class TutorExamController : public QObject
+// then opens the event's subject choice ("/select-event-courses"). The lookup is the tab's load,
+// started by Submit (`loading` while it runs, a press meanwhile does nothing); what the server
+// refuses and why an event cannot be sat are messages to the learner, a failure of the lookup
+// itself is errorText. Leaving the tab drops the outcome.
+class TutorExamController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     static inline const QString emptyCodeText = QStringLiteral("Enter the event code from your teacher");
@@ -33,20 +36,19 @@ public:
 
     explicit TutorExamController(QObject *parent = nullptr);
 
-    bool loading() const { return _loading; }
-
     // Submit (and the code field's done key) with the text as typed.
     Q_INVOKABLE void getEvent(const QString &code);
+    // Checks the code and the learner's state, then looks the code up (awaited).
     QCoro::Task<void> lookUp(QString code);
 
     // Why an event cannot be sat ("" when it can): nothing to take, or shorter than a minute.
     static QString refusalOf(const Event &event);
 
-signals:
-    void loadingChanged();
+protected:
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return !_code.isEmpty(); }
 
 private:
-    void setLoading(bool loading);
-
-    bool _loading = false;
+    // The code of the last lookup, without the blanks around it; "Try again" looks it up again.
+    QString _code;
 };

@@ -37,7 +37,7 @@ ScrollView {
             Layout.fillWidth: true
             Layout.margins: 24
             visible: !figures.scored
-            text: figures.errorText
+            text: figures.unscoredText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Theme.error

@@ -21,7 +21,9 @@ class ExamResultOverviewModel : public QAbstractListModel
     // The exam (a std::shared_ptr<Exam>).
     Q_PROPERTY(QVariant exam READ exam WRITE setExam NOTIFY examChanged)
     Q_PROPERTY(bool scored READ scored NOTIFY examChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY examChanged)
+    // What shows instead of the result while the exam has none ("" once it is scored). Nothing is
+    // loaded here: the exam comes with its result.
+    Q_PROPERTY(QString unscoredText READ unscoredText NOTIFY examChanged)
     Q_PROPERTY(QString scoreText READ scoreText NOTIFY examChanged)
     Q_PROPERTY(QString averageLine READ averageLine NOTIFY examChanged)
     Q_PROPERTY(QString band READ band NOTIFY examChanged)
@@ -48,7 +50,7 @@ public:
     void setExam(std::shared_ptr<Exam> exam);
 
     bool scored() const;
-    QString errorText() const { return scored() ? QString() : notScoredText; }
+    QString unscoredText() const { return scored() ? QString() : notScoredText; }
     QString scoreText() const { return scored() ? _hero.scoreText() : QString(); }
     QString averageLine() const { return scored() ? _hero.averageLine() : QString(); }
     QString band() const { return _hero.band; }

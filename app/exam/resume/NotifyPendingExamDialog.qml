@@ -61,10 +61,10 @@ Dialog {
         }
         AlertMessage {
             objectName: "pendingFailure"
-            visible: pending.failureText.length > 0
+            visible: pending.errorText.length > 0
             Layout.fillWidth: true
             type: AlertMessage.Type.Danger
-            message: pending.failureText
+            message: pending.errorText
         }
         ColumnLayout {
             Layout.alignment: Qt.AlignRight
@@ -90,7 +90,7 @@ Dialog {
             }
             BrandElevatedButton {
                 objectName: "startNowButton"
-                visible: pending.failureText.length === 0
+                visible: pending.errorText.length === 0
                 Layout.alignment: Qt.AlignRight
                 label: pending.loading ? "Loading..." : "Yes, Start Now"
                 isLoading: pending.loading

@@ -8,6 +8,7 @@
 #include "model/page_args/exam_page_args.h"
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
+#include "support/errors.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -22,7 +23,7 @@ PendingExamDialogController::Sources &defaultPendingExamSources()
 }
 
 PendingExamDialogController::PendingExamDialogController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _sources(defaultPendingExamSources())
 {
 }
@@ -57,16 +58,21 @@ void PendingExamDialogController::discard()
 
 void PendingExamDialogController::startNow()
 {
-    if (_loading)
+    if (loading())
         return;
     spawn(continueExam());
 }
 
 QCoro::Task<void> PendingExamDialogController::continueExam()
 {
-    _loading = true;
-    _failureText.clear();
-    emit stateChanged();
+    if (loading())
+        co_return;
+    _started = true;
+    co_await load();
+}
+
+QCoro::Task<void> PendingExamDialogController::loadPage()
+{
     std::optional<Exam> exam;
     try {
         const std::unique_ptr<ReloadSavedExam> reload = _sources.rebuild();
@@ -75,13 +81,8 @@ QCoro::Task<void> PendingExamDialogController::continueExam()
         throw;
     } catch (const std::exception &error) {
         qCWarning(lcExam) << "The pending exam could not be rebuilt:" << error.what();
-        _loading = false;
-        _failureText = QStringLiteral("This exam can no longer be resumed.");
-        emit stateChanged();
-        co_return;
+        throw StateError(cannotResumeText);
     }
-    _loading = false;
-    emit stateChanged();
     if (!exam) {
         emit recordMissing();
         co_return;

@@ -2,6 +2,8 @@
 
 #include "reload_saved_exam.h"
 
+#include "core/state/page_controller.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -13,24 +15,23 @@
 // The "Pending Exam" offer: "Later" keeps the copy, "No, Discard" removes it, "Yes, Start Now"
 // rebuilds the exam (loading meanwhile) and opens "/exam-page" on it. A copy that is gone shows
 // "Exam record not found"; a rebuild that fails leaves the loading state and says that the exam
-// can no longer be resumed, with "No, Discard" and "Later" still offered.
-class PendingExamDialogController : public QObject
+// can no longer be resumed (errorText), with "No, Discard" and "Later" still offered. The rebuild
+// is the dialog's load, started by "Yes, Start Now".
+class PendingExamDialogController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY stateChanged)
 
 public:
+    static inline const QString cannotResumeText = QStringLiteral("This exam can no longer be resumed.");
+
     explicit PendingExamDialogController(QObject *parent = nullptr);
     ~PendingExamDialogController() override;
-
-    bool loading() const { return _loading; }
-    QString failureText() const { return _failureText; }
 
     Q_INVOKABLE void later();
     Q_INVOKABLE void discard();
     Q_INVOKABLE void startNow();
+    // "Yes, Start Now", awaited: nothing while a rebuild runs.
     QCoro::Task<void> continueExam();
 
     using Rebuild = std::function<std::unique_ptr<ReloadSavedExam>()>;
@@ -47,14 +48,17 @@ public:
     static void open();
 
 signals:
-    void stateChanged();
     // The dialog must close.
     void done();
     // No copy was found: show "Record not Found", then close.
     void recordMissing();
 
+protected:
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _started; }
+
 private:
     Sources _sources;
-    bool _loading = false;
-    QString _failureText;
+    // Whether "Yes, Start Now" was pressed: only then is there anything to rebuild.
+    bool _started = false;
 };

@@ -46,8 +46,10 @@ Dialog {
     }
 
     Item {
+        id: body
+        readonly property bool listed: !classes.loading && classes.errorText.length === 0 && classes.titles.length > 0
         implicitWidth: Math.min(420, dialog.parent ? dialog.parent.width - 96 : 420)
-        implicitHeight: Math.min(420, classes.loading || classes.titles.length === 0 ? 220 : list.contentHeight)
+        implicitHeight: Math.min(420, body.listed ? list.contentHeight : 220)
 
         Loading {
             objectName: "classesLoading"
@@ -55,10 +57,21 @@ Dialog {
             visible: classes.loading
             text: "Loading..."
         }
+        AsyncStateMessage {
+            objectName: "classesError"
+            anchors.fill: parent
+            visible: !classes.loading && classes.errorText.length > 0
+            type: AsyncStateMessage.Type.Error
+            title: classes.errorText
+            message: "The classes could not be read. Please try again."
+            actionLabel: "Try again"
+            action: function() { classes.retry() }
+            compact: true
+        }
         EmptyRecords {
             objectName: "classesEmpty"
             anchors.fill: parent
-            visible: !classes.loading && classes.titles.length === 0
+            visible: !classes.loading && classes.errorText.length === 0 && classes.titles.length === 0
             icon: "hourglass_empty"
             compact: true
         }
@@ -66,7 +79,7 @@ Dialog {
             id: list
             objectName: "classList"
             anchors.fill: parent
-            visible: !classes.loading && classes.titles.length > 0
+            visible: body.listed
             clip: true
             spacing: 8
             model: classes.titles

@@ -5,14 +5,13 @@
 #include "core/routes/router.h"
 #include "model/page_args/list_page_args.h"
 #include "model/page_args/select_practice_topic_arg.h"
-#include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "support/async.h"
 
 #include <qcoro/qcorotask.h>
 
 SelectClassController::SelectClassController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -24,27 +23,15 @@ QStringList SelectClassController::titles() const
     return list;
 }
 
-void SelectClassController::componentComplete()
+QCoro::Task<void> SelectClassController::loadPage()
 {
-    spawn(load());
-}
-
-QCoro::Task<void> SelectClassController::load()
-{
-    _loading = true;
-    emit stateChanged();
-    std::vector<Classification> classes;
-    try {
-        const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
-        classes = co_await guarded(this, reader->listClasses());
-    } catch (const OwnerGone &) {
-        throw;
-    } catch (const std::exception &error) {
-        qCWarning(lcPrepare) << "The classes of exam content" << _examContentId << "could not be read:" << error.what();
-    }
+    const int load = currentLoad();
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
+    std::vector<Classification> classes = co_await guarded(this, reader->listClasses());
+    if (load != currentLoad())
+        co_return;
     _classes = std::move(classes);
-    _loading = false;
-    emit stateChanged();
+    emit titlesChanged();
 }
 
 void SelectClassController::choose(int row)

@@ -72,6 +72,16 @@ DropDownDialog {
             value: retrieve.numberOfQuestions
             onChosen: (value) => retrieve.numberOfQuestions = value
         }
+        // A fetch that failed of itself (no questions is a message); "Ok" tries again.
+        Label {
+            objectName: "fetchError"
+            Layout.fillWidth: true
+            visible: !retrieve.loading && retrieve.errorText.length > 0
+            text: retrieve.errorText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.error
+        }
         BrandElevatedButton {
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight

@@ -15,7 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 RetrieveTopicQuestionsController::RetrieveTopicQuestionsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -72,29 +72,20 @@ QVariantList RetrieveTopicQuestionsController::choices()
     return items;
 }
 
-void RetrieveTopicQuestionsController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    emit loadingChanged();
-}
-
 void RetrieveTopicQuestionsController::getQuestions()
 {
-    if (_loading || !_topic || !_course)
+    if (loading() || !_topic || !_course)
         return;
-    spawn(fetch());
+    _started = true;
+    reload();
 }
 
-QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
+QCoro::Task<void> RetrieveTopicQuestionsController::loadPage()
 {
-    setLoading(true);
     const Topic topic = *_topic;
     std::vector<Question> questions = co_await guarded(this, RetrieveTopicQuestions().run(topic, _numberOfQuestions));
     if (questions.empty()) {
         MessageService::instance().showGlobal(QStringLiteral("Questions not available, please try again later"));
-        setLoading(false);
         co_return;
     }
     const Course course = *_course;
@@ -109,7 +100,6 @@ QCoro::Task<void> RetrieveTopicQuestionsController::fetch()
     }
     auto dto = std::make_shared<ExamPrepareDto>(course.exam_content_id.value_or(_examContentId),
                                                 std::vector<ExamCourse> { std::move(subject) }, username);
-    setLoading(false);
     emit done();
     // Back to the topic choice by name (the range page goes), then the set-up. A range page opened
     // straight from elsewhere (the smart review) has no topic choice under it: only it goes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/content/course.h"
 #include "model/content/topic.h"
 
@@ -13,8 +14,10 @@
 
 // "Get More Questions": asks the content server for a number of questions of one topic and, when
 // some arrive, sets up a one-subject exam of them on the external preparation page, above the
-// topic choice. A failed fetch keeps the dialog open with the chosen number.
-class RetrieveTopicQuestionsController : public QObject
+// topic choice. The fetch is the dialog's load, started by "Ok" (`loading` while it runs, a
+// press meanwhile does nothing). A fetch that brings no questions says so and keeps the dialog
+// open with the chosen number.
+class RetrieveTopicQuestionsController : public PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +29,6 @@ class RetrieveTopicQuestionsController : public QObject
     Q_PROPERTY(int numberOfQuestions READ numberOfQuestions WRITE setNumberOfQuestions NOTIFY numberOfQuestionsChanged)
     // The numbers offered, as drop-down entries {value, label}: 5, 10, 20, 30, 40, 50.
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 
 public:
     explicit RetrieveTopicQuestionsController(QObject *parent = nullptr);
@@ -41,7 +43,6 @@ public:
     int numberOfQuestions() const { return _numberOfQuestions; }
     void setNumberOfQuestions(int number);
     static QVariantList choices();
-    bool loading() const { return _loading; }
 
     // "Ok".
     Q_INVOKABLE void getQuestions();
@@ -49,17 +50,18 @@ public:
 signals:
     void inputChanged();
     void numberOfQuestionsChanged();
-    void loadingChanged();
     // The exam is set up: the dialog closes.
     void done();
 
-private:
-    QCoro::Task<void> fetch();
-    void setLoading(bool loading);
+protected:
+    QCoro::Task<void> loadPage() override;
+    bool canLoad() const override { return _started && _topic && _course; }
 
+private:
     std::optional<Topic> _topic;
     std::optional<Course> _course;
     int _examContentId = 0;
     int _numberOfQuestions = 20;
-    bool _loading = false;
+    // Whether "Ok" was pressed: only then is there anything to fetch.
+    bool _started = false;
 };

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(lastSnackBar(), QStringLiteral("Server busy"));
         QVERIFY(dialogOpen(*report));
         QCOMPARE(report->comment(), QStringLiteral("Answer key is C"));
-        QVERIFY(!report->loading());
+        QVERIFY(!report->sending());
     }
 
     void noSecondPressWhileRunning_data()
@@ -222,16 +222,16 @@ private slots:
         slow.delayMs = 300;
         _server.on(path, slow);
         auto report = controller(courseSessionId);
-        QSignalSpy loading(report.get(), &ErrorReportController::loadingChanged);
+        QSignalSpy sending(report.get(), &ErrorReportController::sendingChanged);
         report->submit();
-        QVERIFY(report->loading());
+        QVERIFY(report->sending());
         report->submit();
-        QTRY_VERIFY(!report->loading());
+        QTRY_VERIFY(!report->sending());
         // A second request sent by now would have reached the server before this probe.
         QVERIFY(probeServer(_server));
         QCOMPARE(_server.requests().size(), 2); // the one sent, then the probe
         QCOMPARE(_server.requests().first().path, path);
-        QCOMPARE(loading.count(), 2);
+        QCOMPARE(sending.count(), 2);
     }
 };
 

@@ -16,6 +16,8 @@
 #include <QQmlEngine>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // The QML files of the program's modules by type name (a file's base name is its type).
@@ -47,6 +49,33 @@ QSet<QString> typesNamedIn(const QString &path)
             names.insert(match.next().captured(1));
     }
     return names;
+}
+
+// What the page-state check looks at: every page of the route table, then every other QML file of
+// the program's modules (the dialogs the dialog service opens by URL, the home tabs and layouts a
+// page loads by file name, and the parts of all of them), each by its path under the modules.
+QList<std::pair<QString, QUrl>> pageStateRoots()
+{
+    QList<std::pair<QString, QUrl>> roots;
+    QSet<QString> pages;
+    for (const RouteEntry &route : RouteGenerator::routes()) {
+        if (route.module.isEmpty())
+            continue;
+        roots.append({ route.name, route.fileUrl() });
+        pages.insert(route.fileUrl().path());
+    }
+    QStringList others;
+    for (const QStringList &paths : qmlFilesByType()) {
+        for (const QString &path : paths) {
+            if (!pages.contains(path.mid(1)))
+                others.append(path.mid(1));
+        }
+    }
+    others.sort();
+    const QString modules = QStringLiteral("/BrightPath/");
+    for (const QString &path : others)
+        roots.append({ path.mid(modules.size()), QUrl(QStringLiteral("qrc:") + path) });
+    return roots;
 }
 
 // The C++ types behind the objects a page file makes or holds, through the QML files it uses
@@ -116,14 +145,6 @@ bool ownPageState(const QMetaObject *type)
     return (state && !type->inherits(&PageController::staticMetaObject)) || olderPageStateShape(type);
 }
 
-// The pages' types that still keep their own loading state, to be moved onto the base: two forms
-// whose `loading` is their sending.
-const QSet<QString> &pageStatesLeft()
-{
-    static const QSet<QString> left { QStringLiteral("FeedbackController"), QStringLiteral("CreateThreadController") };
-    return left;
-}
-
 } // namespace
 
 // Every page file that the route table names is in the program and compiles. (This binary imports
@@ -168,14 +189,12 @@ private slots:
     // A page that loads shows its state through the one page-state base: an object it makes or
     // holds that exposes `loading` or `errorText` of its own, or keeps the state in an older shape
     // (a view name, an error message, loading and error among its statuses), is a second shape of
-    // the same state.
+    // the same state. The same holds for a dialog or a home tab, which no route names.
     void everyPageStateDerivesFromPageController_data()
     {
         QTest::addColumn<QUrl>("url");
-        for (const RouteEntry &route : RouteGenerator::routes()) {
-            if (!route.module.isEmpty())
-                QTest::newRow(qPrintable(route.name)) << route.fileUrl();
-        }
+        for (const auto &[name, url] : pageStateRoots())
+            QTest::newRow(qPrintable(name)) << url;
     }
 
     void everyPageStateDerivesFromPageController()
@@ -186,7 +205,7 @@ private slots:
         QStringList apart;
         for (const QMetaObject *type : types) {
             const QString name = QString::fromUtf8(type->className());
-            if (ownPageState(type) && !pageStatesLeft().contains(name))
+            if (ownPageState(type))
                 apart.append(name);
         }
         QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
@@ -218,21 +237,27 @@ private slots:
         QVERIFY2(names.contains(controller), qPrintable(names.join(QStringLiteral(", "))));
     }
 
-    // The list of pages still to move onto the base only shrinks: a type on it that no longer
-    // keeps a state of its own leaves it.
-    void everyPageStateLeftStillKeepsItsOwn()
+    // The check above also sees what no route reaches: a dialog opened by URL from C++, a dialog
+    // of the launch actions, a home tab that a layout loaded by file name shows.
+    void thePageStateCheckReachesDialogsAndTabs_data()
     {
-        for (const RouteEntry &route : RouteGenerator::routes()) {
-            if (route.module.isEmpty())
-                continue;
-            QQmlEngine engine;
-            (void)compiledPageTypes(engine, route.fileUrl());
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("dialog opened by a page") << "SelectClassController";
+        QTest::newRow("dialog of the launch actions") << "PendingExamDialogController";
+        QTest::newRow("home tab") << "TutorExamController";
+    }
+
+    void thePageStateCheckReachesDialogsAndTabs()
+    {
+        QFETCH(QString, controller);
+        QQmlEngine engine;
+        for (const auto &[name, url] : pageStateRoots()) {
+            for (const QMetaObject *type : compiledPageTypes(engine, url)) {
+                if (QString::fromUtf8(type->className()) == controller)
+                    return;
+            }
         }
-        for (const QString &name : pageStatesLeft()) {
-            const QMetaType type = QMetaType::fromName(QString(name + QLatin1Char('*')).toUtf8());
-            QVERIFY2(type.isValid() && type.metaObject(), qPrintable(name));
-            QVERIFY2(ownPageState(type.metaObject()), qPrintable(name));
-        }
+        QFAIL(qPrintable(controller + QStringLiteral(" is in no file the check looks at")));
     }
 
     void theRouteShowsTheFileItsEntryNames()
