@@ -1042,18 +1042,24 @@ private slots:
                 goTo(index);
             QTRY_COMPARE(controller()->getCurrentQuestionIndex(0), index);
             checkSizedTables(index);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
         }
-        Theme::instance().setMode(Theme::Dark);
-        checkSizedTables(sized - 1);
-        screenshots::save(*view, QStringLiteral("exam_sized_table_%1_dark.png").arg(mode));
-        Theme::instance().setMode(Theme::Light);
-        checkSizedTables(sized - 1);
-        screenshots::save(*view, QStringLiteral("exam_sized_table_%1_light.png").arg(mode));
+        for (const bool dark : { true, false }) {
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
+            checkSizedTables(sized - 1);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(
+                screenshots::save(*view, QStringLiteral("exam_sized_table_%1").arg(mode) + screenshots::themeSuffix()));
+        }
         // Back to the first by the panel, on again by N to the question without a table.
         click(item(QStringLiteral("questionTile_1")));
         QTRY_COMPARE(controller()->getCurrentQuestionIndex(0), 0);
         checkSizedTables(0);
+        if (QTest::currentTestFailed())
+            return;
         for (int index = 1; index <= sized; ++index) {
             key(Qt::Key_N);
             QTRY_COMPARE(controller()->getCurrentQuestionIndex(0), index);
