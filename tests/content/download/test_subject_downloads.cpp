@@ -45,13 +45,15 @@ namespace {
 // The exam content of the queued subjects.
 constexpr qint64 queuedExamContent = 6;
 
+// The catalogue's size of a subject is the size of its zip as served.
 QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
 {
     return QStringLiteral(
-               R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":1536})")
+               R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":%4})")
         .arg(id)
         .arg(version)
         .arg(installed)
+        .arg(zipArchiveBytes(subjectZipEntries(id, version)).size())
         .toUtf8();
 }
 
@@ -144,13 +146,15 @@ public:
     }
 
     // The transfer counts as started (the queue starts no other) while it is held.
-    QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks) override
+    QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks,
+                          std::optional<qint64> declaredSize = std::nullopt) override
     {
         if (callbacks.onStart)
             std::exchange(callbacks.onStart, {})();
         ++held;
         co_await _gate->future();
-        co_await DownloadFile::run(std::move(url), std::move(folder), std::move(target), std::move(callbacks));
+        co_await DownloadFile::run(std::move(url), std::move(folder), std::move(target), std::move(callbacks),
+                                   declaredSize);
     }
 
 private:
