@@ -162,9 +162,11 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (!QDir().mkpath(folder) || !QDir().mkpath(QFileInfo(savePath).absolutePath()))
             throw AppError(QStringLiteral("the folder of %1 could not be created").arg(savePath));
 
+        // Unbuffered: each piece of the body is on disk once it has been taken in.
         QFile file(part);
         QString openError;
-        if (!OwnFiles::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &openError))
+        if (!OwnFiles::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                                      &openError))
             throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, openError));
 
         QNetworkRequest request(address);

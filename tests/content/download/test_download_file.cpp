@@ -245,11 +245,12 @@ private slots:
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
     }
 
-    // A server that sends a little more than the rate floor and never tells the length (1 130
-    // bytes a second, fake time kept in step with the bytes sent) holds a transfer only until its
-    // time limit: the declared size (the caller's, else the answer's length) at the minimum rate
-    // plus the base time, or with no size declared the total time limit; the rate floor (1 024
-    // bytes a second over a minute) never ends it. The connection is closed when it ends.
+    // A server that sends a little more than the rate floor (1 130 bytes a second, fake time kept
+    // in step with the bytes the client has taken in) holds a transfer only until its time limit:
+    // the declared size (the caller's, else the answer's length) at the minimum rate plus the base
+    // time, or with no size declared the total time limit; neither the rate floor (1 024 bytes a
+    // second over a minute) nor the inactivity limit ends it first. The connection is closed when
+    // it ends.
     void slowTransferEndsAtItsLimit_data()
     {
         QTest::addColumn<qint64>("declaredSize"); // the caller's; 0: none
@@ -281,21 +282,15 @@ private slots:
         QCoro::Task<void> transfer = DownloadFile::instance().run(
             server.url("/slow").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen), declared);
         QTRY_COMPARE(server.requests().size(), 1);
-        // Each second of fake time brings a second's bytes, handed on before it begins; an
-        // announced length is taken in before the first second (its limit counts from there).
-        server.release(perSecond);
-        if (announced)
-            QTRY_VERIFY(!seen.progress.isEmpty());
+        // Each second of fake time brings a second's bytes, taken in (on disk) before it begins.
+        const QString part = DownloadFile::partPath(target());
         int seconds = 0;
-        for (;;) {
-            QTRY_VERIFY(server.bytesSent() >= (seconds + 1) * perSecond);
-            QVERIFY(waitPostedEvents());
+        while (!transfer.isReady() && seconds < 400) {
+            server.release(perSecond);
+            QTRY_COMPARE(QFileInfo(part).size(), qint64(seconds + 1) * perSecond);
             timers.advance(std::chrono::seconds(1));
             ++seconds;
             QVERIFY(waitPostedEvents());
-            if (transfer.isReady() || seconds == 400)
-                break;
-            server.release(perSecond);
         }
         awaitTask(std::move(transfer));
         QCOMPARE(seconds, limitSeconds);
@@ -304,7 +299,7 @@ private slots:
         QVERIFY2(seen.errors.first().startsWith(QStringLiteral("not received within its time limit")),
                  qPrintable(seen.errors.first()));
         QVERIFY(!QFile::exists(target()));
-        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QVERIFY(!QFile::exists(part));
         QTRY_COMPARE(server.openConnections(), 0);
     }
 
@@ -367,7 +362,7 @@ private slots:
         if (end == QLatin1String("stalled"))
             reply.stallAfter = 1000;
         else
-            reply.trickleMs = 10; // 2 000 s for the whole answer
+            reply.paced = true; // no more than the test hands on
         server.on("/held", reply);
         // Only the limit of the row ends the transfer.
         DownloadFile::instance().setRateFloor(0, DownloadFile::defaultRateWindow);
@@ -378,7 +373,10 @@ private slots:
         Seen seen;
         QCoro::Task<void> transfer = DownloadFile::instance().run(
             server.url("/held").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
-        QTRY_VERIFY(!seen.progress.isEmpty()); // the headers and the first bytes have come
+        QTRY_COMPARE(server.requests().size(), 1);
+        server.release(1000);
+        // The headers and the first bytes have come (on disk once taken in).
+        QTRY_COMPARE(QFileInfo(DownloadFile::partPath(target())).size(), qint64(1000));
         QCOMPARE(server.openConnections(), 1);
         QString reason;
         if (end == QLatin1String("stalled")) {

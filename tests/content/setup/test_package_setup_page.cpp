@@ -345,13 +345,13 @@ private slots:
                                     return request.path == QStringLiteral("/api/contents/courses/64/download");
                                 }));
 
+        // Each second of fake time brings a second's bytes, taken in (on disk) before it begins.
+        const QString part = DownloadFile::partPath(FileHandler::getCourseZipFile(setupExamContent, 64));
         int seconds = 0;
         while (textOf(itemNamed(root, "courseTile_64"), "tileLabel") == QStringLiteral("Downloading 0%")
                && seconds < 200) {
-            const qint64 before = _server.bytesSent();
             _server.release(perSecond);
-            QTRY_VERIFY(_server.bytesSent() >= before + perSecond);
-            QVERIFY(waitPostedEvents());
+            QTRY_COMPARE(QFileInfo(part).size(), qint64(seconds + 1) * perSecond);
             timers.advance(std::chrono::seconds(1));
             ++seconds;
             QVERIFY(waitPostedEvents());
