@@ -62,18 +62,18 @@ struct BodyWatch
 };
 
 // Reads the body as it arrives and aborts the reply once it announces or reaches more than the
-// limit.
-void watchBody(QNetworkReply *reply, std::shared_ptr<BodyWatch> watch)
+// limit. The handlers live as long as `handlers`.
+void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch)
 {
     reply->setReadBufferSize(kReadBufferBytes);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > watch->limit) {
             watch->tooLarge = true;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, watch] {
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, watch] {
         if (watch->tooLarge)
             return;
         if (watch->body.size() + reply->bytesAvailable() > watch->limit) {
@@ -109,23 +109,27 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     ReplyPtr reply(method == "POST" ? manager.post(request, body) : manager.get(request));
     QNetworkReply *raw = reply.get();
 
+    // Our handlers of the reply, dropped together once it has ended. Only these go: the reply's
+    // own connection to the network thread carries its abort there, which closes the connection
+    // (an abort emits `finished`, and so resumes this coroutine, before it tells that thread).
+    auto handlers = std::make_unique<QObject>();
     auto watch = std::make_shared<BodyWatch>();
     watch->limit = maxBytes;
-    watchBody(raw, watch);
+    watchBody(raw, handlers.get(), watch);
     auto timedOut = std::make_shared<bool>(false);
     std::unique_ptr<Timer> timer(TimerFactory::instance().createTimer(nullptr));
     timer->setSingleShot(true);
-    QObject::connect(timer.get(), &Timer::timeout, raw, [raw, timedOut] {
+    QObject::connect(timer.get(), &Timer::timeout, handlers.get(), [raw, timedOut] {
         *timedOut = true;
         abortLater(raw);
     });
     timer->start(timeout);
     if (owner)
-        QObject::connect(owner, &QObject::destroyed, raw, [raw] { abortLater(raw); });
+        QObject::connect(owner, &QObject::destroyed, handlers.get(), [raw] { abortLater(raw); });
 
     co_await raw;
     timer->stop();
-    QObject::disconnect(raw, nullptr, nullptr, nullptr);
+    handlers.reset();
 
     if (owner && !ownerGuard) {
         out.end = Exchange::End::OwnerGone;
