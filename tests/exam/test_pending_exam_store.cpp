@@ -87,11 +87,16 @@ private slots:
     {
         ExamStores stores;
         PendingExamStore store;
+        // A change as the running exam writes it: the question's whole activity, in both places.
         const auto answer = [](const char *id, const char *letter) {
+            Json activity = copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("questionActivities").at(id);
+            activity["attempt"] = letter;
+            const std::string subject = "/exam_courses/0/";
             return Json::array(
-                { Json { { "op", "add" },
-                         { "path", std::string("/exam_courses/0/questionActivities/") + id + "/attempt" },
-                         { "value", letter } } });
+                { Json { { "op", "add" }, { "path", subject + "questionActivities/" + id }, { "value", activity } },
+                  Json { { "op", "add" },
+                         { "path", subject + "questionAttemptHandler/questionActivities/" + id },
+                         { "value", activity } } });
         };
         const quint64 copy = store.save(copyWith(QStringLiteral("A")));
         QVERIFY(store.change(copy, answer("100", "B")) > copy);
@@ -185,6 +190,78 @@ private slots:
         // Written whole at the first answer, after the topics, and where the changes outweighed it.
         QVERIFY2(folded >= 1 && copyWrites <= answers / 2,
                  qPrintable(QStringLiteral("%1 of %2").arg(copyWrites).arg(answers)));
+    }
+
+    // What the running exam stores beside its copy reads back as its whole copy, for exams of 100
+    // to 1 440 questions answered one after the other (now and then two at once), also where the
+    // changes have come closest to the copy's size, just before an answer writes it whole again.
+    void storedChangesRebuildTheCopy_data()
+    {
+        QTest::addColumn<int>("perSubject");
+        QTest::newRow("100 questions") << 25;
+        QTest::newRow("360 questions") << 90;
+        QTest::newRow("720 questions") << 180;
+        QTest::newRow("1 440 questions") << 360;
+    }
+    void storedChangesRebuildTheCopy()
+    {
+        QFETCH(int, perSubject);
+        ExamStores stores;
+        FakeClock clock;
+        FakeTimerFactory timers(&clock);
+        PendingExamStore store;
+        PendingExamStore::setInstance(&store);
+        const auto uninstall = qScopeGuard([] { PendingExamStore::setInstance(nullptr); });
+        const std::shared_ptr<Box> box = awaitTask(stores.prefs.getBox());
+        const QString key = QStringLiteral("active_exam:%1:12").arg(learner);
+        std::vector<ExamCourse> subjects;
+        for (int s = 1; s <= 4; ++s)
+            subjects.push_back(subject(s, perSubject, s * 10000));
+        auto running = exam(std::move(subjects), 180);
+        ExamController controller(running);
+        controller.registerExamTabs();
+        controller.start();
+
+        const auto readBack = [&] {
+            Exam whole = running->cloneForSave();
+            whole.reference = running->reference;
+            const std::optional<Json> stored = awaitTask(stores.prefs.getExam());
+            QVERIFY(stored);
+            QCOMPARE(QString::fromUtf8(jsonText(*stored)), QString::fromUtf8(jsonText(whole.toJson())));
+        };
+        int closest = 0;
+        for (int s = 0; s < 4; ++s) {
+            controller.tabChanged(s);
+            for (int q = 0; q < perSubject; ++q) {
+                if (q > 0)
+                    controller.next(s);
+                timers.advance(std::chrono::milliseconds(1500));
+                QVERIFY(controller.selectOption(QString(QLatin1Char("ABCD"[q % 4]))));
+                if (q % 7 == 3)
+                    continue; // the next answer joins this one
+                QTRY_VERIFY(store.isIdle());
+                const qsizetype copy = PrefBox::textOf(box->get(key))->size();
+                qsizetype beside = 0;
+                qsizetype changes = 0;
+                for (const BoxKey &other : box->keys()) {
+                    const QString *name = std::get_if<QString>(&other);
+                    if (name && name->startsWith(key + QLatin1Char(':'))) {
+                        beside += PrefBox::textOf(box->get(other))->size();
+                        ++changes;
+                    }
+                }
+                // Two more changes of their mean size would not fit beside the copy: read it back.
+                if (changes > 0 && beside + 2 * beside / changes > copy) {
+                    readBack();
+                    if (QTest::currentTestFailed())
+                        return;
+                    ++closest;
+                }
+            }
+        }
+        QTRY_VERIFY(store.isIdle());
+        readBack();
+        QVERIFY(closest > 0);
     }
 
     void startCheck_data()

@@ -166,9 +166,10 @@ namespace {
 // the program holds takes the library's recursive copy, comparison or writing past a few frames.
 constexpr int kJsonDepthLimit = 64;
 
-// The most values parseJson takes in one text. Each value costs the library about a hundred bytes
-// of memory however short its text ("[]," makes one), so a few megabytes of text could take
-// hundreds of megabytes. MEASURE
+// The most values parseJson takes in one text. A value costs the library 60 to 100 bytes however
+// short its text ("[]," makes one): 4 MiB of lists took 150 MB to build. The largest text the
+// program reads holds 23 226 values (the pending copy of an exam of 1 440 questions); the content
+// files, word lists and server answers hold at most 4 120. Text at this limit takes 33 to 50 MB.
 constexpr qint64 kJsonValueLimit = 512 * 1024;
 
 // What a text past the limits is refused for, found over its bytes before anything is built.
