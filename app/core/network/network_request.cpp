@@ -185,6 +185,8 @@ struct DecodedAnswer
     bool decodable = false;
     QString text;
     std::optional<Json> value;
+    // Why a JSON text holding more values than the program reads was refused; empty otherwise.
+    QString tooLarge;
 };
 
 QFuture<DecodedAnswer> decodeOffThread(QByteArray contentType, QByteArray body)
@@ -199,6 +201,8 @@ QFuture<DecodedAnswer> decodeOffThread(QByteArray contentType, QByteArray body)
             decoded.text = std::move(*text);
             try {
                 decoded.value = parseJson(decoded.text);
+            } catch (const JsonTooLargeError &error) {
+                decoded.tooLarge = error.message();
             } catch (...) {
                 // Not JSON (or not JSON this reader takes): no value.
             }
@@ -381,6 +385,11 @@ QCoro::Task<NetworkRequest::Answer> NetworkRequest::send(Method method, QString 
                 outcome.error = getFailureText(decoded);
             }
         } else {
+            if (!decoded.value && !decoded.tooLarge.isEmpty()) {
+                qCWarning(lcCore).noquote() << verb << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                            << "answered JSON too large to read:" << decoded.tooLarge;
+                throw AnswerTooLarge();
+            }
             if (!decoded.value)
                 throw ExchangeFailed();
             // The answer is handed on by move: a large one is not copied on the UI thread.

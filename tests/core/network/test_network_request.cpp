@@ -753,6 +753,41 @@ private slots:
         }
     }
 
+    // An answer within the byte limit that holds more values than any the program reads (4 MiB of
+    // lists 60 deep, two million values that would take hundreds of megabytes) is refused before
+    // it is built: the learner is told it was too large, and the log says why.
+    void answersOfTooManyValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("GET") << "GET";
+        QTest::newRow("POST") << "POST";
+    }
+    void answersOfTooManyValuesAreRefused()
+    {
+        QFETCH(QString, method);
+        const QByteArray lists = wideAndDeepJson(AppSettings::jsonAnswerLimit() - 64, 60);
+        const QByteArray body = method == QLatin1String("GET") ? lists : R"({"success":true,"data":)" + lists + "}";
+        _server.on(QStringLiteral("/api/wide"), StandInServer::Reply::json(body));
+        const QString url = _server.url(QStringLiteral("/api/wide")).toString();
+        LogCapture log;
+        QString error;
+        if (method == QLatin1String("GET")) {
+            const ServerResult<PlainAnswer> result = awaitTask(NetworkRequest::getFor<PlainAnswer>(url));
+            QVERIFY(!result.answer);
+            error = result.error;
+        } else {
+            const ServerResult<Json> result = awaitTask(NetworkRequest::postFor<Json>(url, Json::object()));
+            QVERIFY(!result.response);
+            error = result.error;
+        }
+        QCOMPARE(error, NetworkRequest::tooLargeText);
+        const QString logged = log.messages().join(QLatin1Char('\n'));
+        QVERIFY2(logged.contains(QStringLiteral("/api/wide answered JSON too large to read: JSON text holding more "
+                                                "than %1 values")
+                                     .arg(jsonValueLimit())),
+                 qPrintable(logged.left(500)));
+    }
+
     // A time limit that runs out before the event loop has started the request ends it like any
     // other time-out; the reply, its owner and the process go on unharmed.
     void timeLimitBeforeTheRequestStarted_data()
