@@ -295,20 +295,20 @@ std::optional<QString> copiedAcross(const Stem &a, const Stem &b)
         .arg(sameKey ? QStringLiteral("the same") : QStringLiteral("another"));
 }
 
-// The text of a note or a question as the note check reads it: tags apart, entities decoded, the
-// raised and lowered digits of formulas as plain ones, runs of white space made one space.
+// The text of a note or a question as the note check reads it: raised and lowered text left out
+// (the digits of a formula, an index or a unit are not the numbers of a question), tags apart,
+// entities decoded, runs of white space made one space.
 QString noteText(const QString &html)
 {
+    static const QRegularExpression raisedOrLowered(QStringLiteral("<(sub|sup)\\b[^>]*>.*?</\\1>"),
+                                                    QRegularExpression::CaseInsensitiveOption
+                                                        | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QString raised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    static const QString raised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺");
     static const QString lowered = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
-    QString text = visibleText(QString(html).replace(tag, QStringLiteral(" ")), nullptr);
-    for (QChar &c : text) {
-        const qsizetype digit = std::max(raised.indexOf(c), lowered.indexOf(c));
-        if (digit >= 0)
-            c = QChar(char16_t(u'0' + digit));
-    }
-    return text;
+    QString text = QString(html).remove(raisedOrLowered).replace(tag, QStringLiteral(" "));
+    text.removeIf([](QChar c) { return raised.contains(c) || lowered.contains(c); });
+    return visibleText(text, nullptr);
 }
 
 // The numbers of a text: not the digits of a formula or a unit (CH3, s−1); "1 930" is one number.
