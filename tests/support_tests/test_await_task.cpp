@@ -3,6 +3,7 @@
 #include "test_registry.h"
 
 #include <QPromise>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -59,13 +60,17 @@ private slots:
     {
         auto promise = std::make_shared<QPromise<int>>();
         promise->start();
-        QElapsedTimer clock;
-        clock.start();
+        // The wait gives up at its time-out, not before: a timer of 90 ms started first has gone
+        // off by then. (One that never gave up would hang the test until CTest's time limit.)
+        QTimer mark;
+        mark.setSingleShot(true);
+        mark.setTimerType(Qt::PreciseTimer);
+        QSignalSpy marked(&mark, &QTimer::timeout);
+        mark.start(90);
         QEXPECT_FAIL("", "the time-out is reported as this test's failure", Continue);
         QVERIFY_THROWS_EXCEPTION(AwaitTimedOut,
                                  awaitTask(valueAfter(promise->future()), std::chrono::milliseconds(100)));
-        QVERIFY(clock.elapsed() >= 90);
-        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(marked.size(), 1);
         // The abandoned task may still end later without touching the finished await.
         promise->addResult(1);
         promise->finish();

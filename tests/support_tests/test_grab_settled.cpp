@@ -5,14 +5,15 @@
 #include "test_registry.h"
 #include "test_wait.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -105,15 +106,22 @@ private slots:
                     RotationAnimation on rotation { from: 0; to: 360; duration: 700; loops: Animation.Infinite }
                 }
             })"));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^grabSettled: the window never held still")));
-        QElapsedTimer elapsed;
-        elapsed.start();
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^grabSettled: the window never held still within 400 ms")));
+        // It gives up at the bound, not at a first pair of frames that happen to look alike: a timer
+        // of 300 ms started first has gone off by the time it returns (handled in the one round of
+        // events after it, as it is due by then).
+        QTimer mark;
+        mark.setSingleShot(true);
+        mark.setTimerType(Qt::PreciseTimer);
+        QSignalSpy marked(&mark, &QTimer::timeout);
+        mark.start(300);
 
         const QImage picture = grabSettled(shown.window, 400);
 
-        QVERIFY(elapsed.elapsed() >= 400);
-        QVERIFY(elapsed.elapsed() < 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(marked.size(), 1);
         QCOMPARE(picture.size(), shown.window.size() * shown.window.devicePixelRatio());
     }
 };

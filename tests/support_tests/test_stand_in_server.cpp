@@ -1,11 +1,11 @@
 #include "stand_in_server.h"
 #include "test_registry.h"
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestStandInServer : public QObject
 {
@@ -89,12 +89,21 @@ private slots:
         server.on(QStringLiteral("/drop"), dropped);
         QNetworkAccessManager manager;
 
-        QElapsedTimer clock;
-        clock.start();
-        std::unique_ptr<QNetworkReply> reply(
-            waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/slow"))))));
-        QVERIFY(clock.elapsed() >= 250);
+        // A timer of 250 ms started before the request goes off before the delayed answer ends (an
+        // answer not held back ends within a few rounds of events).
+        QTimer mark;
+        mark.setSingleShot(true);
+        mark.setTimerType(Qt::PreciseTimer);
+        QSignalSpy marked(&mark, &QTimer::timeout);
+        mark.start(250);
+        QNetworkReply *slowReply = manager.get(QNetworkRequest(server.url(QStringLiteral("/slow"))));
+        bool markedFirst = false;
+        connect(slowReply, &QNetworkReply::finished, this, [&] { markedFirst = marked.size() == 1; });
+        std::unique_ptr<QNetworkReply> reply(waitFor(slowReply));
+        QVERIFY(reply->isFinished());
+        QVERIFY(markedFirst);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->readAll(), QByteArray("{}"));
 
         std::unique_ptr<QNetworkReply> gone(waitFor(manager.get(QNetworkRequest(server.url(QStringLiteral("/drop"))))));
         QVERIFY(gone->error() != QNetworkReply::NoError);

@@ -159,7 +159,8 @@ private slots:
     }
 
     // A server that trickles the file a byte at a time, never stalling, holds the transfer only
-    // until its time limit: one second plus the announced length at 100 bytes a second here.
+    // until its time limit: one second plus the announced length at 100 bytes a second here. A
+    // byte comes every 100 ms of fake time, taken in (on disk) before the time moves on.
     void tricklingTransferEndsAtItsTimeLimit_data()
     {
         QTest::addColumn<int>("size");
@@ -174,37 +175,52 @@ private slots:
         QFETCH(int, limitMs);
         FakeTimerFactory timers;
         DownloadFile::instance().setTimeLimit(std::chrono::milliseconds(1000), 100);
+        StandInServer server;
+        QVERIFY(server.start());
         StandInServer::Reply reply;
         reply.body = body().left(size);
-        reply.trickleMs = 50;
-        _server.on("/trickle", reply);
+        reply.paced = true;
+        server.on("/trickle", reply);
         Seen seen;
         QCoro::Task<void> transfer = DownloadFile::instance().run(
-            _server.url("/trickle").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
-        // The headers have come (a known length gives progress) and bytes keep arriving.
-        QTRY_VERIFY(!seen.progress.isEmpty());
-        timers.advance(std::chrono::milliseconds(limitMs - 1));
-        QVERIFY(waitPostedEvents());
-        QVERIFY(seen.errors.isEmpty());
+            server.url("/trickle").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
+        QTRY_COMPARE(server.requests().size(), 1);
+        const QString part = DownloadFile::partPath(target());
+        qint64 arrived = 0;
+        for (int at = 0; at < limitMs - 1;) {
+            server.release(1);
+            ++arrived;
+            QTRY_COMPARE(QFileInfo(part).size(), arrived);
+            const int step = std::min(100, limitMs - 1 - at);
+            timers.advance(std::chrono::milliseconds(step));
+            at += step;
+            QVERIFY(waitPostedEvents());
+            QVERIFY2(seen.errors.isEmpty(),
+                     qPrintable(QStringLiteral("at %1 ms: %2").arg(at).arg(seen.errors.join(' '))));
+        }
         timers.advance(std::chrono::milliseconds(1));
-        awaitTask(std::move(transfer), std::chrono::seconds(5));
+        awaitTask(std::move(transfer));
         QCOMPARE(seen.successes, 0);
-        QCOMPARE(seen.errors.size(), 1);
-        QVERIFY2(seen.errors.first().contains(QStringLiteral("time limit of %1 ms").arg(limitMs)),
-                 qPrintable(seen.errors.first()));
+        QCOMPARE(seen.errors,
+                 QStringList { QStringLiteral("not received within its time limit of %1 ms (%2 bytes arrived)")
+                                   .arg(limitMs)
+                                   .arg(arrived) });
         QVERIFY(!QFile::exists(target()));
-        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QVERIFY(!QFile::exists(part));
+        QTRY_COMPARE(server.openConnections(), 0);
     }
 
-    // Every window of a transfer must bring the floor's bytes: a server that trickles below the
-    // floor ends the transfer as the window closes, long before its time limit; one that keeps to
-    // the floor goes on window after window to the end.
+    // Every window of a transfer must bring the floor's bytes: a server that sends below the floor
+    // ends the transfer as the window closes, long before its time limit; one that keeps to the
+    // floor goes on window after window to the end. 40 bytes of the 100 come in each second of fake
+    // time, taken in (on disk) before the window closes.
     void transferBelowTheRateFloorEnds_data()
     {
         QTest::addColumn<qint64>("floor"); // bytes a second, over windows of a second
         QTest::addColumn<bool>("kept");
-        QTest::newRow("below the floor") << qint64(10000) << false;
-        QTest::newRow("at the floor") << qint64(1) << true;
+        QTest::newRow("far below the floor") << qint64(10000) << false;
+        QTest::newRow("a byte below the floor") << qint64(41) << false;
+        QTest::newRow("at the floor") << qint64(40) << true;
     }
 
     void transferBelowTheRateFloorEnds()
@@ -213,36 +229,48 @@ private slots:
         QFETCH(bool, kept);
         FakeTimerFactory timers;
         DownloadFile::instance().setRateFloor(floor, std::chrono::milliseconds(1000));
+        constexpr qsizetype perWindow = 40;
+        StandInServer server;
+        QVERIFY(server.start());
         StandInServer::Reply reply;
         reply.body = body().left(100);
-        reply.trickleMs = 10;
-        _server.on("/floor", reply);
+        reply.paced = true;
+        server.on("/floor", reply);
         Seen seen;
         QCoro::Task<void> transfer = DownloadFile::instance().run(
-            _server.url("/floor").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
-        for (int window = 0; window < 3 && seen.successes == 0; ++window) {
-            // At least one byte arrives within the window.
-            const qsizetype arrived = seen.progress.size();
-            QTRY_VERIFY(seen.progress.size() > arrived || seen.successes > 0);
+            server.url("/floor").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
+        QTRY_COMPARE(server.requests().size(), 1);
+        const QString part = DownloadFile::partPath(target());
+        qint64 sent = 0;
+        // The windows that leave the transfer under way; the last bytes then end it.
+        while (sent + perWindow < reply.body.size()) {
+            server.release(perWindow);
+            sent += perWindow;
+            QTRY_COMPARE(QFileInfo(part).size(), sent);
             timers.advance(std::chrono::milliseconds(999));
             QVERIFY(waitPostedEvents());
             QVERIFY(seen.errors.isEmpty());
             timers.advance(std::chrono::milliseconds(1));
             if (!kept)
                 break;
+            QVERIFY(waitPostedEvents());
+            QVERIFY2(seen.errors.isEmpty(), qPrintable(seen.errors.join(' ')));
         }
-        awaitTask(std::move(transfer), std::chrono::seconds(10));
+        if (kept)
+            server.release(reply.body.size() - sent);
+        awaitTask(std::move(transfer));
         if (kept) {
             QCOMPARE(seen.successes, 1);
             QCOMPARE(fileContents(target()), body().left(100));
             return;
         }
         QCOMPARE(seen.successes, 0);
-        QCOMPARE(seen.errors.size(), 1);
-        QVERIFY2(seen.errors.first().startsWith(QStringLiteral("less than 10000 bytes a second over 1000 ms")),
-                 qPrintable(seen.errors.first()));
+        QCOMPARE(
+            seen.errors,
+            QStringList { QStringLiteral("less than %1 bytes a second over 1000 ms (40 bytes arrived)").arg(floor) });
         QVERIFY(!QFile::exists(target()));
-        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QVERIFY(!QFile::exists(part));
+        QTRY_COMPARE(server.openConnections(), 0);
     }
 
     // A server that sends a little more than the rate floor (1 130 bytes a second, fake time kept
