@@ -146,10 +146,11 @@ QString describeClass(const TopicClassification &link)
 }
 
 // The folder's records with the zip's merged in: the folder's in their order, then the zip's new
-// ones. A record of both that differs takes the zip's when own() allows it, else refuses the zip.
-template <typename T, typename Own>
+// ones. A record of both that differs takes the zip's when mayChange() allows it, else refuses the
+// zip.
+template <typename T, typename MayChange>
 Json mergedClassesRecords(const QString &name, const ClassesRecords<T> &installed, const ClassesRecords<T> &zip,
-                          const Own &own)
+                          const MayChange &mayChange)
 {
     Json merged = Json::array();
     std::map<qint64, std::pair<std::size_t, const T *>> held; // id -> place in merged, the folder's record
@@ -174,7 +175,7 @@ Json mergedClassesRecords(const QString &name, const ClassesRecords<T> &installe
         const T &kept = *installedOne->second.second;
         if (sameClass(kept, each.record))
             continue;
-        if (!own(kept, each.record))
+        if (!mayChange(kept, each.record))
             throw AppError(QStringLiteral("The zip's %1 changes %2, which belongs to another installed subject")
                                .arg(name, describeClass(kept)));
         merged[installedOne->second.first] = each.json;
@@ -365,14 +366,14 @@ void SubjectZip::readInstalled()
     }
 }
 
-bool SubjectZip::ownTopic(qint64 topicId) const
+bool SubjectZip::anotherSubjectsTopic(qint64 topicId) const
 {
     if (_topics.contains(topicId))
-        return true;
+        return false;
     const auto holder = _installedTopics.find(topicId);
     return holder != _installedTopics.end()
-        && std::any_of(_subjects.begin(), _subjects.end(),
-                       [&](const Subject &subject) { return subject.id == holder->second; });
+        && std::none_of(_subjects.begin(), _subjects.end(),
+                        [&](const Subject &subject) { return subject.id == holder->second; });
 }
 
 void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
@@ -397,31 +398,27 @@ void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
         const auto zipLinks = bringsLinks ? zipClassesRecords<TopicClassification>(staging, pair.links)
                                           : ClassesRecords<TopicClassification>();
         if (bringsLinks) {
-            const auto ownLink = [this](const TopicClassification &kept, const TopicClassification &given) {
-                return ownTopic(kept.topic_id) && ownTopic(given.topic_id);
+            const auto mayChange = [this](const TopicClassification &kept, const TopicClassification &given) {
+                return !anotherSubjectsTopic(kept.topic_id) && !anotherSubjectsTopic(given.topic_id);
             };
-            writeMerged(pair.links, mergedClassesRecords(pair.links, installedLinks, zipLinks, ownLink));
+            writeMerged(pair.links, mergedClassesRecords(pair.links, installedLinks, zipLinks, mayChange));
         }
         if (bringsClasses) {
-            // A class is the zip's subjects' own when it has links and every one of them, the
-            // folder's and the zip's, leads to one of their topics.
-            const auto ownClass = [&](const Classification &kept, const Classification &) {
-                bool linked = false;
+            // A class another installed subject uses: one of its links, the folder's or the zip's,
+            // leads to a topic of that subject.
+            const auto mayChange = [&](const Classification &kept, const Classification &) {
                 for (const auto *links : { &installedLinks, &zipLinks }) {
                     for (const ClassesRecord<TopicClassification> &link : *links) {
-                        if (link.record.classification_id != kept.id)
-                            continue;
-                        if (!ownTopic(link.record.topic_id))
+                        if (link.record.classification_id == kept.id && anotherSubjectsTopic(link.record.topic_id))
                             return false;
-                        linked = true;
                     }
                 }
-                return linked;
+                return true;
             };
             writeMerged(pair.classes,
                         mergedClassesRecords(pair.classes,
                                              installedClassesRecords<Classification>(folder, pair.classes),
-                                             zipClassesRecords<Classification>(staging, pair.classes), ownClass));
+                                             zipClassesRecords<Classification>(staging, pair.classes), mayChange));
         }
     }
 }

@@ -24,8 +24,9 @@
 // or topic that an installed subject's files name refuses a zip whose subject claims it, and the
 // exam content's classes files are merged, never replaced. A merge keeps every class and link the
 // folder has and adds the zip's new ones; a class or link the zip gives differently refuses the
-// zip, unless it is the zip's subjects' own (a link of one of their topics, a class whose links
-// all lead to their topics), which the zip updates. The merged file is what moves in.
+// zip when another installed subject uses it (a link of one of its topics, a class linked to one),
+// else the zip's takes its place (the zip's own subjects' classes change with them). The merged
+// file is what moves in.
 class Package;
 
 class SubjectZip : public ExtractZipFile::Chooser
@@ -82,8 +83,8 @@ private:
     QString subjectName(qint64 courseId) const;
     // The zip's classes files merged with the folder's in the staging folder (see above).
     void mergeClasses(const QString &staging, const QStringList &files);
-    // Whether a topic is one of the zip's subjects' (by the zip, or by the folder's files).
-    bool ownTopic(qint64 topicId) const;
+    // Whether a topic is one of an installed subject that the zip does not bring.
+    bool anotherSubjectsTopic(qint64 topicId) const;
 
     Catalogue _catalogue;
     std::optional<qint64> _downloaded; // the subject of a download
