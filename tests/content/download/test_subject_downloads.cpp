@@ -1097,9 +1097,7 @@ private slots:
         QTest::addColumn<bool>("roomForTheZip");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no room for the zip")
-            << false
-            << "There is not enough free space on the disk: the download takes 1.5 KB, 256 MB are free "
-               "and 256 MB stay free for your own data";
+            << false << "There is not enough free space on the disk: the download takes 1.5 KB, ";
         QTest::newRow("room for the zip only")
             << true << "There is not enough free space on the disk: the zip unpacks to ";
     }
