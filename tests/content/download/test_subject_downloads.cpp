@@ -228,6 +228,33 @@ class TestSubjectDownloads : public QObject
         return paths;
     }
 
+    // Brings a subject's zip in by one road, as the learner does: a download from the set-up
+    // page's queue (served by the stand-in), or an import of the zip picked from the disk. The
+    // messages shown land in _messages; the import's status after it, for an import.
+    std::optional<ContentLoaderController::Status> bringIn(bool download, const QList<Entry> &entries,
+                                                           const std::shared_ptr<Package> &package, qint64 courseId)
+    {
+        if (download) {
+            StandInServer::Reply reply;
+            reply.body = zipArchiveBytes(entries);
+            _server.on(downloadPath(courseId), reply);
+            CoursesDownloadController controller(package, messagesOnly());
+            awaitTask(controller.init());
+            controller.download(queuedCourse(*package, courseId));
+            testwait::until([&] { return queuedCourse(*package, courseId).downloaded || !_messages.isEmpty(); }, 20000);
+            testwait::until([&] { return !controller.isDownloading() && !controller.isUnzipping(); }, 20000);
+            return std::nullopt;
+        }
+        const QString picked = _dir->filePath("picked.zip");
+        if (!zipfixture::write(picked, entries))
+            return std::nullopt;
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        ContentLoaderController loader(sources);
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        return loader.status();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -936,28 +963,13 @@ private slots:
                 << Entry::file("images/topic99001_map.png", "replaced");
         auto package = queuedPackage({ 99, 181 }, 4);
 
-        if (download) {
-            StandInServer::Reply reply;
-            reply.body = zipArchiveBytes(entries);
-            _server.on(downloadPath(181), reply);
-            CoursesDownloadController controller(package, messagesOnly());
-            awaitTask(controller.init());
-            controller.download(queuedCourse(*package, 181));
-            QTRY_VERIFY_WITH_TIMEOUT(!_messages.isEmpty(), 20000);
-            QTRY_VERIFY(!controller.isDownloading() && !controller.isUnzipping());
-            QCOMPARE(_messages, QStringList { "Error downloading C181: " + reason });
-            QVERIFY(!queuedCourse(*package, 181).downloaded);
+        const std::optional<ContentLoaderController::Status> imported = bringIn(download, entries, package, 181);
+        QCOMPARE(_messages, QStringList { (download ? "Error downloading C181: " : "Import failed: ") + reason });
+        if (download)
             QVERIFY(!QFileInfo::exists(FileHandler::getCourseZipFile(queuedExamContent, 181)));
-        } else {
-            const QString picked = _dir->filePath("picked.zip");
-            QVERIFY(zipfixture::write(picked, entries));
-            ContentLoaderController::Sources sources;
-            sources.showMessage = [this](const QString &text) { _messages << text; };
-            ContentLoaderController loader(sources);
-            awaitTask(loader.importFile(package, queuedExamContent, picked));
-            QCOMPARE(_messages, QStringList { "Import failed: " + reason });
-            QCOMPARE(loader.status(), ContentLoaderController::Status::none);
-        }
+        else
+            QVERIFY(imported == ContentLoaderController::Status::none);
+        QVERIFY(!queuedCourse(*package, 181).downloaded);
         QCOMPARE(fileContents(folder + "questions/course_session_9901_questions.json"),
                  QByteArray("installed paper of subject 99"));
         QCOMPARE(fileContents(folder + "images/topic99001_map.png"), QByteArray("installed picture of subject 99"));
@@ -1041,31 +1053,13 @@ private slots:
             entries << Entry::file("questions/topic_classes_6.json", links);
         auto package = queuedPackage({ 99, 181 }, 4);
 
-        if (download) {
-            StandInServer::Reply reply;
-            reply.body = zipArchiveBytes(entries);
-            _server.on(downloadPath(181), reply);
-            CoursesDownloadController controller(package, messagesOnly());
-            awaitTask(controller.init());
-            controller.download(queuedCourse(*package, 181));
-            QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, 181).downloaded || !_messages.isEmpty(), 20000);
-            QTRY_VERIFY(!controller.isDownloading() && !controller.isUnzipping());
-            if (reason.isEmpty()) {
-                QCOMPARE(_messages, QStringList());
-            } else {
-                QCOMPARE(_messages.size(), 1);
-                QVERIFY2(_messages.front().startsWith("Error downloading C181: " + reason),
-                         qPrintable(_messages.front()));
-            }
-        } else {
-            const QString picked = _dir->filePath("picked.zip");
-            QVERIFY(zipfixture::write(picked, entries));
-            ContentLoaderController::Sources sources;
-            sources.showMessage = [this](const QString &text) { _messages << text; };
-            ContentLoaderController loader(sources);
-            awaitTask(loader.importFile(package, queuedExamContent, picked));
-            QCOMPARE(_messages.size(), 1);
-            const QString message = reason.isEmpty() ? "Imported C181 (1 paper) into E6" : "Import failed: " + reason;
+        bringIn(download, entries, package, 181);
+        // A download that goes in says nothing; an import says what it brought.
+        QCOMPARE(_messages.size(), download && reason.isEmpty() ? 0 : 1);
+        if (!_messages.isEmpty()) {
+            const QString message = reason.isEmpty()
+                ? QStringLiteral("Imported C181 (1 paper) into E6")
+                : (download ? "Error downloading C181: " : "Import failed: ") + reason;
             QVERIFY2(_messages.front().startsWith(message), qPrintable(_messages.front()));
         }
         QCOMPARE(queuedCourse(*package, 181).downloaded, reason.isEmpty());
