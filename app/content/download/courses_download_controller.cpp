@@ -259,10 +259,9 @@ void CoursesDownloadController::processQueue()
         processZippedQueue();
         return;
     }
-    // A disk without room for the zip fails at once, without fetching it.
+    // A disk without room for the zip (its catalogue size) fails at once, without fetching it.
     try {
-        const CourseStatus *status = course(next->examContentId, next->courseId);
-        ExtractZipFile::requireRoom(_extraction, FileHandler::zipDir, status ? status->file_size.value_or(0) : 0,
+        ExtractZipFile::requireRoom(_extraction, FileHandler::zipDir, next->fileSize.value_or(0),
                                     QStringLiteral("the download takes %1"));
     } catch (const AppError &error) {
         refuseDownload(*next, error.message());

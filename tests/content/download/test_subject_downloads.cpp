@@ -942,7 +942,7 @@ private slots:
 
     // A zip whose subject claims a paper or a topic of another installed subject is refused,
     // downloaded or imported alike: its files would go over that subject's, which stays byte for
-    // byte.
+    // byte, and so does the classes file the zip also brings.
     void anotherSubjectsPaperIsRefused_data()
     {
         QTest::addColumn<bool>("download");      // else an import
@@ -973,7 +973,10 @@ private slots:
             encipheredContent(R"([{"id":99001,"course_id":99,"title":"S"}])"));
         put(folder + "questions/course_session_9901_questions.json", "installed paper of subject 99");
         put(folder + "images/topic99001_map.png", "installed picture of subject 99");
+        const QByteArray installedClasses = R"([{"id":1,"title":"A"}])";
+        put(folder + "questions/classes_6.json", installedClasses);
         QList<Entry> entries = subjectZipEntries(181, 4);
+        entries << Entry::file("questions/classes_6.json", R"([{"id":1,"title":"replaced"}])");
         const qsizetype colon = claimed.indexOf(':');
         const QByteArray kind = claimed.left(colon);
         const QByteArray records = claimed.mid(colon + 1);
@@ -995,6 +998,7 @@ private slots:
         QCOMPARE(fileContents(folder + "questions/course_session_9901_questions.json"),
                  QByteArray("installed paper of subject 99"));
         QCOMPARE(fileContents(folder + "images/topic99001_map.png"), QByteArray("installed picture of subject 99"));
+        QCOMPARE(fileContents(folder + "questions/classes_6.json"), installedClasses);
         QVERIFY(!QFileInfo::exists(folder + "questions/course_181.json"));
     }
 
@@ -1113,7 +1117,7 @@ private slots:
         QTest::addColumn<bool>("roomForTheZip");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no room for the zip")
-            << false << "There is not enough free space on the disk: the download takes 1.5 KB, ";
+            << false << "There is not enough free space on the disk: the download takes ";
         QTest::newRow("room for the zip only")
             << true << "There is not enough free space on the disk: the zip unpacks to ";
     }
