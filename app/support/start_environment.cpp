@@ -34,3 +34,16 @@ QProcessEnvironment StartEnvironment::processEnvironment()
     }
     return environment;
 }
+
+QProcessEnvironment StartEnvironment::withOwnFolders()
+{
+    QProcessEnvironment environment = processEnvironment();
+    for (const char *name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" }) {
+        const QString key = QString::fromLatin1(name);
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(key, qEnvironmentVariable(name));
+        else
+            environment.remove(key);
+    }
+    return environment;
+}

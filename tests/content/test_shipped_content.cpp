@@ -437,11 +437,15 @@ QString imageName(const QString &src, const QString &alt)
     return valid ? last : alt;
 }
 
-// Unpacks a subject's zip as a download does (the program's limits, only the subject's own files);
-// the reason when that fails.
+// Unpacks a subject's zip as a download does (the program's limits, only the subject's own files,
+// checked against the subjects the folder holds); the reason when that fails.
 QString extract(const QString &zipPath, const QString &folder, qint64 examContentId, qint64 courseId)
 {
-    SubjectZip subject(examContentId, courseId);
+    SubjectZip::Catalogue catalogue;
+    catalogue.examContentId = examContentId;
+    catalogue.courseIds = { courseId };
+    catalogue.installedFolder = folder;
+    SubjectZip subject(std::move(catalogue), courseId);
     try {
         ExtractZipFile::extract(zipPath, folder, ExtractZipFile::Options(), &subject, {});
     } catch (const std::exception &error) {

@@ -2,6 +2,7 @@
 // first start, the link handler registered, nothing run again on a later start, a moved program
 // re-registered, and xdg-open handing a "tutorella:" link to the running instance.
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -161,9 +162,9 @@ private slots:
         QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false), 0);
     }
 
-    // The desktop's tools get the environment the program was started with, not the program's own
-    // settings: here a data root, whose XDG folders the program uses for itself.
-    void desktopToolsGetTheStartEnvironment()
+    // The desktop's tools get the environment the program was started with, with the program's
+    // own XDG folders: here a data root's, where the program keeps its desktop entry.
+    void desktopToolsGetTheStartEnvironmentWithTheProgramsFolders()
     {
         QTemporaryDir root;
         QVERIFY(root.isValid());
@@ -180,11 +181,49 @@ private slots:
         QVERIFY(recorded.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = recorded.readAll().split('\n');
         QVERIFY(lines.contains("BP_DATA_ROOT=" + root.path().toUtf8()));
-        for (const QByteArray &line : lines) {
+        QVERIFY(lines.contains("HOME=" + path(QStringLiteral("home")).toUtf8()));
+        QVERIFY(lines.contains("XDG_DATA_HOME=" + root.path().toUtf8() + "/appdata"));
+        QVERIFY(lines.contains("XDG_CONFIG_HOME=" + root.path().toUtf8() + "/config"));
+        for (const QByteArray &line : lines)
             QVERIFY2(!line.startsWith("QV4_FORCE_INTERPRETER="), line.constData());
-            QVERIFY2(!line.startsWith("XDG_DATA_HOME="), line.constData());
-            QVERIFY2(!line.startsWith("XDG_CONFIG_HOME="), line.constData());
-        }
+    }
+
+    // With a data root, nothing lands in the home folder: neither the program's files nor what
+    // the desktop's tools write when they register it (the link-handler list goes to the root's
+    // configuration folder, and links resolve there).
+    void dataRootWritesNothingUnderHome()
+    {
+        QTemporaryDir home;
+        QTemporaryDir root;
+        QVERIFY(home.isValid() && root.isValid());
+        QProcessEnvironment environment = session();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("BP_DATA_ROOT"), root.path());
+        QByteArray output;
+        // The program waits for the tools it started before it ends.
+        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM),
+                     { QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
+                       QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
+                     environment, &output),
+                 0);
+        QStringList written;
+        QDirIterator walk(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            written << walk.next();
+        QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n')) + QLatin1Char('\n') + output));
+
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("appdata/applications/brightpath_utme.desktop"))));
+        QProcessEnvironment inRoot = environment;
+        inRoot.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("appdata")));
+        inRoot.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        QByteArray handler;
+        QCOMPARE(
+            run(QStringLiteral("xdg-mime"),
+                { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
+                inRoot, &handler),
+            0);
+        QCOMPARE(handler.trimmed(), QByteArray("brightpath_utme.desktop"));
     }
 
     void xdgOpenReachesTheRunningInstance()

@@ -44,23 +44,8 @@ QCoro::Task<SubjectZip::Catalogue> importCatalogue(std::shared_ptr<Package> pack
     } catch (const std::exception &error) {
         qCWarning(lcContent).noquote() << "the catalogue could not be read for an import:" << error.what();
     }
-    packages.push_back(package);
-    SubjectZip::Catalogue catalogue;
-    catalogue.examContentId = examContentId;
-    catalogue.installedFolder = FileHandler::getCourseContentDir(examContentId);
-    for (const std::shared_ptr<Package> &each : packages) {
-        for (const ExamContent &examContent : each->exam_contents) {
-            catalogue.examNames[examContent.id] = examContent.exam_name;
-            for (const CourseStatus &course : examContent.courses)
-                catalogue.courseExamContents[course.id] = examContent.id;
-        }
-    }
-    if (const std::optional<ExamContent> receiving = package->getExamContent(examContentId)) {
-        catalogue.examName = receiving->exam_name;
-        for (const CourseStatus &course : receiving->courses)
-            catalogue.courseIds.insert(course.id);
-    }
-    co_return catalogue;
+    co_return SubjectZip::catalogueFor(*package, packages, examContentId,
+                                       FileHandler::getCourseContentDir(examContentId));
 }
 
 // "A", "A and B", "A, B and C".

@@ -84,14 +84,18 @@ CoursesDownloadController::CoursesDownloadController(std::shared_ptr<Package> pa
 
 CoursesDownloadController::~CoursesDownloadController() = default;
 
-QString CoursesDownloadController::failedMessage(const QString &courseCode)
+QString CoursesDownloadController::failedMessage(const QString &courseCode, const QString &reason)
 {
-    return QStringLiteral("Error downloading %1. Please try again").arg(courseCode);
+    if (reason.isEmpty())
+        return QStringLiteral("Error downloading %1. Please try again").arg(courseCode);
+    return QStringLiteral("Error downloading %1: %2").arg(courseCode, reason);
 }
 
-QString CoursesDownloadController::updateFailedMessage(const QString &courseCode)
+QString CoursesDownloadController::updateFailedMessage(const QString &courseCode, const QString &reason)
 {
-    return QStringLiteral("Error updating %1. The installed content is kept").arg(courseCode);
+    if (reason.isEmpty())
+        return QStringLiteral("Error updating %1. The installed content is kept").arg(courseCode);
+    return QStringLiteral("Error updating %1: %2. The installed content is kept").arg(courseCode, reason);
 }
 
 QCoro::Task<> CoursesDownloadController::init()
@@ -255,9 +259,30 @@ void CoursesDownloadController::processQueue()
         processZippedQueue();
         return;
     }
+    // A disk without room for the zip (its catalogue size) fails at once, without fetching it.
+    try {
+        ExtractZipFile::requireRoom(_extraction, FileHandler::zipDir, next->fileSize.value_or(0),
+                                    QStringLiteral("the download takes %1"));
+    } catch (const AppError &error) {
+        refuseDownload(*next, error.message());
+        return;
+    }
     next->status = DownloadItemStatus::downloading;
     _queue->changed(next);
     beginDownload(*next);
+}
+
+void CoursesDownloadController::refuseDownload(const DownloadItem &item, const QString &reason)
+{
+    const qint64 examContentId = item.examContentId;
+    const qint64 courseId = item.courseId;
+    CourseStatus *status = course(examContentId, courseId);
+    const bool kept = status && keepsInstalledSubject(*status);
+    const QString courseCode = status ? status->course_code : item.courseCode;
+    _queue->removeCourse(examContentId, courseId);
+    emit coursesChanged();
+    _sources.showMessage(kept ? updateFailedMessage(courseCode, reason) : failedMessage(courseCode, reason));
+    processQueue();
 }
 
 void CoursesDownloadController::processZippedQueue()
@@ -352,8 +377,10 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
     const QString courseCode = item.courseCode;
     const QString zipPath = FileHandler::getCourseZipFile(examContentId, courseId);
     const std::function<void(const QString &)> showMessage = _sources.showMessage;
-    // Only the subject's own files go in, once they pass its check.
-    auto subjectZip = std::make_shared<SubjectZip>(examContentId, courseId);
+    // Only the subject's own files go in, once they pass the same checks as an import.
+    auto subjectZip = std::make_shared<SubjectZip>(
+        SubjectZip::catalogueFor(*_package, {}, examContentId, FileHandler::getCourseContentDir(examContentId)),
+        courseId);
     ExtractZipFile::Callbacks callbacks;
     callbacks.onStart = [self, examContentId, courseId] {
         if (*self)
@@ -372,7 +399,8 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
             (*self)->unzipFinished(examContentId, courseId);
     };
     // A refused zip is deleted; a subject still installed stays so (nothing of the zip moved in).
-    callbacks.onError = [self, package, examContentId, courseId, courseCode, zipPath, showMessage](const QString &) {
+    callbacks.onError = [self, package, examContentId, courseId, courseCode, zipPath,
+                         showMessage](const QString &reason) {
         if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath))
             qCWarning(lcContent).noquote() << "the refused zip" << zipPath << "could not be deleted";
         bool kept = false;
@@ -382,7 +410,7 @@ void CoursesDownloadController::beginUnzipping(DownloadItem &item)
         }
         if (*self)
             (*self)->unzipFailed(examContentId, courseId);
-        showMessage(kept ? updateFailedMessage(courseCode) : failedMessage(courseCode));
+        showMessage(kept ? updateFailedMessage(courseCode, reason) : failedMessage(courseCode, reason));
     };
     spawn(ExtractZipFile::run(zipPath, FileHandler::getCourseContentDir(examContentId), std::move(callbacks),
                               std::move(subjectZip), _extraction));

@@ -33,9 +33,10 @@ struct DownloadConfirmation
 // as installed only when they pass SubjectZip's check; then its installed version is the course
 // file's. A failed
 // transfer leaves no file behind and the next subject starts; a failed extraction deletes the zip,
-// clears the subject's flags and says "Error downloading <code>. Please try again". A subject whose
-// files are still installed stays installed after either failure, and the message says that its
-// update failed. Nothing is cancelled when the page closes: a running step ends and sets the
+// clears the subject's flags and says why ("Error downloading <code>: <reason>"). A subject is not
+// fetched while its zip would leave the disk below the extraction's reserve; that says why too. A
+// subject whose files are still installed stays installed after a failure, and the message says
+// that its update failed. Nothing is cancelled when the page closes: a running step ends and sets the
 // subject's flags in the package object (which it keeps alive; the subject is looked up there by
 // its ids, as recomputing the package replaces its records), and the queue stops there.
 class CoursesDownloadController : public QObject
@@ -103,9 +104,10 @@ public:
     // The subject of the package, or nullptr.
     CourseStatus *course(qint64 examContentId, qint64 courseId) const;
 
-    static QString failedMessage(const QString &courseCode);
+    // The message after a failed step, with its reason when it has one (a refused zip, a full disk).
+    static QString failedMessage(const QString &courseCode, const QString &reason = {});
     // The message after a failed transfer or extraction of a subject that stays installed.
-    static QString updateFailedMessage(const QString &courseCode);
+    static QString updateFailedMessage(const QString &courseCode, const QString &reason = {});
 
 signals:
     void isPreparingChanged();
@@ -122,6 +124,8 @@ private:
     void processQueue();
     void processZippedQueue();
     void beginDownload(DownloadItem &item);
+    // Takes a waiting subject out of the queue without fetching it, saying why.
+    void refuseDownload(const DownloadItem &item, const QString &reason);
     void beginUnzipping(DownloadItem &item);
     // The callbacks of the steps, run only while the controller lives.
     void downloadStarted(qint64 examContentId, qint64 courseId);

@@ -243,17 +243,6 @@ void moveStagedEntries(const std::vector<ZipPlanEntry> &plan, const std::vector<
     }
 }
 
-// Refuses the zip when what it declares would leave less than keepFree on the disk.
-void checkRoom(const ExtractZipFile::Options &options, const QString &folder, qint64 total)
-{
-    const qint64 free = options.freeSpace ? options.freeSpace(folder) : ExtractZipFile::freeSpaceOnDisk(folder);
-    if (free < 0 || total <= free - options.limits.keepFree)
-        return;
-    throw AppError(QStringLiteral("There is not enough free space on the disk: the zip unpacks to %1, %2 are free "
-                                  "and %3 stay free for your own data")
-                       .arg(dataSize(total), dataSize(std::max<qint64>(free, 0)), dataSize(options.limits.keepFree)));
-}
-
 // The outcome of the worker: empty when it succeeded.
 struct ZipOutcome
 {
@@ -294,8 +283,22 @@ QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder,
 
 qint64 ExtractZipFile::freeSpaceOnDisk(const QString &folder)
 {
-    const QStorageInfo storage(folder);
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(existing).isDir() && !QDir(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    const QStorageInfo storage(existing);
     return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
+void ExtractZipFile::requireRoom(const Options &options, const QString &folder, qint64 bytes, const QString &need)
+{
+    const qint64 free = options.freeSpace ? options.freeSpace(folder) : freeSpaceOnDisk(folder);
+    if (free < 0 || bytes <= free - options.limits.keepFree)
+        return;
+    throw AppError(
+        QStringLiteral("There is not enough free space on the disk: %1, %2 are free and %3 stay free for "
+                       "your own data")
+            .arg(need.arg(dataSize(bytes)), dataSize(std::max<qint64>(free, 0)), dataSize(options.limits.keepFree)));
 }
 
 void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Options &options,
@@ -324,7 +327,7 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
     const QString parent = QFileInfo(QDir::cleanPath(target)).absolutePath();
     if (!QDir().mkpath(parent))
         throw AppError(QStringLiteral("The content folder could not be created"));
-    checkRoom(options, parent, total);
+    requireRoom(options, parent, total, QStringLiteral("the zip unpacks to %1"));
     // Beside the target, so that moving a file in is a rename on the same disk.
     QTemporaryDir stagingDir(parent + QStringLiteral("/.staging-") + QFileInfo(QDir::cleanPath(target)).fileName()
                              + QStringLiteral("-XXXXXX"));

@@ -50,7 +50,12 @@ public:
     using Limits = ExtractZipLimits;
     using FreeSpace = ExtractZipFreeSpace;
     using Options = ExtractZipOptions;
+    // The free bytes of the disk that holds the folder, or of its nearest existing parent folder.
     static qint64 freeSpaceOnDisk(const QString &folder);
+    // Refuses (an AppError with the reason for the learner) to put bytes on the folder's disk when
+    // that would leave less than the limits' keepFree there; need words them ("the zip unpacks to
+    // %1", %1 the size). A disk whose free space cannot be told is not refused.
+    static void requireRoom(const Options &options, const QString &folder, qint64 bytes, const QString &need);
 
     // What of a zip goes into the target folder. The entries it reads first are written to the
     // staging folder before any other; read() then sees them, with the names of every file entry

@@ -1,17 +1,25 @@
 #include "subject_zip.h"
 
+#include "content/content_log.h"
 #include "content/readers/content_files.h"
 #include "content/readers/file_reader.h"
+#include "model/content/classification.h"
 #include "model/content/course.h"
 #include "model/content/course_session.h"
 #include "model/content/topic.h"
+#include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
+#include "model/packages/package.h"
 #include "support/errors.h"
+#include "support/own_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -38,12 +46,174 @@ std::optional<qint64> subjectOf(const QString &name)
     return match.captured(1).toLongLong();
 }
 
+// The classes file and the links file that the readers read together: the exam content's named
+// pair, or the unnamed pair.
+struct ClassesPair
+{
+    QString classes;
+    QString links;
+};
+
+std::array<ClassesPair, 2> classesPairs(qint64 examContentId)
+{
+    return { ClassesPair { FileReader::classesFile(examContentId), FileReader::topicClassesFile(examContentId) },
+             ClassesPair { QStringLiteral("questions/classes.json"), QStringLiteral("questions/topic_classes.json") } };
+}
+
+bool isClassesFile(qint64 examContentId, const QString &name)
+{
+    for (const ClassesPair &pair : classesPairs(examContentId)) {
+        if (name == pair.classes || name == pair.links)
+            return true;
+    }
+    return false;
+}
+
+// One record of a classes or links file: its JSON as written, and what it says.
+template <typename T>
+struct ClassesRecord
+{
+    Json json;
+    T record;
+};
+
+template <typename T>
+using ClassesRecords = std::vector<ClassesRecord<T>>;
+
+// The records of a plain classes or links file; none when the file is missing. A file that cannot
+// be read or decoded throws.
+template <typename T>
+ClassesRecords<T> readClassesRecords(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    const std::shared_ptr<const Json> json = ContentFiles::loadJson(path, false);
+    if (!json)
+        throw AppError(QStringLiteral("it is not UTF-8 text"));
+    const std::vector<T> records = jsonfields::readValue<std::vector<T>>(*json, path.section(QLatin1Char('/'), -1));
+    ClassesRecords<T> result;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        result.push_back({ (*json)[i], records[i] });
+    return result;
+}
+
+// The zip's file, which must decode.
+template <typename T>
+ClassesRecords<T> zipClassesRecords(const QString &staging, const QString &name)
+{
+    try {
+        return readClassesRecords<T>(staging + name);
+    } catch (const std::exception &error) {
+        throw AppError(QStringLiteral("The zip's %1 does not decode: %2").arg(name, QString::fromUtf8(error.what())));
+    }
+}
+
+// The folder's file: one that does not read holds nothing to keep (the readers cannot read it either).
+template <typename T>
+ClassesRecords<T> installedClassesRecords(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return {};
+    try {
+        return readClassesRecords<T>(folder + name);
+    } catch (const std::exception &error) {
+        qCWarning(lcContent).noquote() << "the installed" << name << "does not read and is replaced:" << error.what();
+        return {};
+    }
+}
+
+bool sameClass(const Classification &a, const Classification &b)
+{
+    return a.title == b.title && a.description == b.description;
+}
+
+bool sameClass(const TopicClassification &a, const TopicClassification &b)
+{
+    return a.classification_id == b.classification_id && a.topic_id == b.topic_id;
+}
+
+QString describeClass(const Classification &c)
+{
+    return QStringLiteral("class %1 \"%2\"").arg(c.id).arg(c.title.left(100));
+}
+
+QString describeClass(const TopicClassification &link)
+{
+    return QStringLiteral("the link %1 of topic %2 to class %3")
+        .arg(link.id)
+        .arg(link.topic_id)
+        .arg(link.classification_id);
+}
+
+// The folder's records with the zip's merged in: the folder's in their order, then the zip's new
+// ones. A record of both that differs takes the zip's when mayChange() allows it, else refuses the
+// zip.
+template <typename T, typename MayChange>
+Json mergedClassesRecords(const QString &name, const ClassesRecords<T> &installed, const ClassesRecords<T> &zip,
+                          const MayChange &mayChange)
+{
+    Json merged = Json::array();
+    std::map<qint64, std::pair<std::size_t, const T *>> held; // id -> place in merged, the folder's record
+    for (const ClassesRecord<T> &each : installed) {
+        if (held.emplace(each.record.id, std::make_pair(merged.size(), &each.record)).second)
+            merged.push_back(each.json);
+    }
+    std::map<qint64, const T *> given; // the zip's, by id
+    for (const ClassesRecord<T> &each : zip) {
+        const auto [seen, first] = given.emplace(each.record.id, &each.record);
+        if (!first) {
+            if (!sameClass(*seen->second, each.record))
+                throw AppError(
+                    QStringLiteral("The zip's %1 gives %2 twice, differently").arg(name, describeClass(each.record)));
+            continue;
+        }
+        const auto installedOne = held.find(each.record.id);
+        if (installedOne == held.end()) {
+            merged.push_back(each.json);
+            continue;
+        }
+        const T &kept = *installedOne->second.second;
+        if (sameClass(kept, each.record))
+            continue;
+        if (!mayChange(kept, each.record))
+            throw AppError(QStringLiteral("The zip's %1 changes %2, which belongs to another installed subject")
+                               .arg(name, describeClass(kept)));
+        merged[installedOne->second.first] = each.json;
+    }
+    return merged;
+}
+
 } // namespace
 
-SubjectZip::SubjectZip(qint64 examContentId, qint64 courseId)
-    : _downloaded(courseId)
+SubjectZip::Catalogue SubjectZip::catalogueFor(const Package &receiving,
+                                               const std::vector<std::shared_ptr<Package>> &others,
+                                               qint64 examContentId, QString installedFolder)
 {
-    _catalogue.examContentId = examContentId;
+    Catalogue catalogue;
+    catalogue.examContentId = examContentId;
+    catalogue.installedFolder = std::move(installedFolder);
+    const auto note = [&catalogue](const Package &package) {
+        for (const ExamContent &examContent : package.exam_contents) {
+            catalogue.examNames[examContent.id] = examContent.exam_name;
+            for (const CourseStatus &course : examContent.courses)
+                catalogue.courseExamContents[course.id] = examContent.id;
+        }
+    };
+    for (const std::shared_ptr<Package> &other : others)
+        note(*other);
+    note(receiving);
+    if (const std::optional<ExamContent> exam = receiving.getExamContent(examContentId)) {
+        catalogue.examName = exam->exam_name;
+        for (const CourseStatus &course : exam->courses)
+            catalogue.courseIds.insert(course.id);
+    }
+    return catalogue;
+}
+
+SubjectZip::SubjectZip(Catalogue catalogue, qint64 courseId)
+    : _catalogue(std::move(catalogue))
+    , _downloaded(courseId)
+{
 }
 
 SubjectZip::SubjectZip(Catalogue catalogue)
@@ -54,7 +224,9 @@ SubjectZip::SubjectZip(Catalogue catalogue)
 bool SubjectZip::readsFirst(const QString &name) const
 {
     const std::optional<qint64> subject = subjectOf(name);
-    return subject && (!_downloaded || *subject == *_downloaded);
+    if (subject)
+        return !_downloaded || *subject == *_downloaded;
+    return isClassesFile(_catalogue.examContentId, name);
 }
 
 void SubjectZip::read(const QString &staging, const QStringList &files)
@@ -72,13 +244,10 @@ void SubjectZip::read(const QString &staging, const QStringList &files)
             throw AppError(QStringLiteral("The zip holds no subject"));
         std::sort(ids.begin(), ids.end());
     }
-    const qint64 examContentId = _catalogue.examContentId;
-    _files = { FileReader::classesFile(examContentId), FileReader::topicClassesFile(examContentId),
-               QStringLiteral("questions/classes.json"), QStringLiteral("questions/topic_classes.json") };
-    if (!_downloaded)
-        readInstalled();
+    readInstalled();
     for (const qint64 id : ids)
         _subjects.push_back(readSubject(staging, id));
+    mergeClasses(staging, files);
     _leftOut = std::count_if(files.begin(), files.end(), [this](const QString &file) { return !takes(file); });
 }
 
@@ -123,8 +292,7 @@ SubjectZip::Subject SubjectZip::readSubject(const QString &staging, qint64 cours
     subject.id = courseId;
     subject.courseCode = course->course_code;
     subject.version = course->version;
-    if (!_downloaded)
-        checkBelongs(subject, course->exam_content_id);
+    checkBelongs(subject, course->exam_content_id);
     _files << FileReader::courseFile(courseId) << FileReader::sessionsFile(courseId) << FileReader::topicsFile(courseId)
            << FileReader::formulasFile(courseId);
     // A paper or topic another subject's record names is not this subject's.
@@ -194,6 +362,63 @@ void SubjectZip::readInstalled()
                                           .value_or(std::vector<Topic>()))
                 _installedTopics.emplace(topic.id, *courseId);
         } catch (const std::exception &) {
+        }
+    }
+}
+
+bool SubjectZip::anotherSubjectsTopic(qint64 topicId) const
+{
+    if (_topics.contains(topicId))
+        return false;
+    const auto holder = _installedTopics.find(topicId);
+    return holder != _installedTopics.end()
+        && std::none_of(_subjects.begin(), _subjects.end(),
+                        [&](const Subject &subject) { return subject.id == holder->second; });
+}
+
+void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
+{
+    const QString &folder = _catalogue.installedFolder;
+    const auto writeMerged = [&](const QString &name, const Json &merged) {
+        QFile out(staging + name);
+        QString error;
+        if (!OwnFiles::openForWriting(out, QIODevice::WriteOnly | QIODevice::Truncate, &error))
+            throw AppError(QStringLiteral("%1 could not be written: %2").arg(name, error));
+        const QByteArray text = jsonText(merged);
+        if (out.write(text) != text.size() || !out.flush())
+            throw AppError(QStringLiteral("%1 could not be written: %2").arg(name, out.errorString()));
+        _files << name;
+    };
+    for (const ClassesPair &pair : classesPairs(_catalogue.examContentId)) {
+        const bool bringsClasses = files.contains(pair.classes);
+        const bool bringsLinks = files.contains(pair.links);
+        if (!bringsClasses && !bringsLinks)
+            continue;
+        const auto installedLinks = installedClassesRecords<TopicClassification>(folder, pair.links);
+        const auto zipLinks = bringsLinks ? zipClassesRecords<TopicClassification>(staging, pair.links)
+                                          : ClassesRecords<TopicClassification>();
+        if (bringsLinks) {
+            const auto mayChange = [this](const TopicClassification &kept, const TopicClassification &given) {
+                return !anotherSubjectsTopic(kept.topic_id) && !anotherSubjectsTopic(given.topic_id);
+            };
+            writeMerged(pair.links, mergedClassesRecords(pair.links, installedLinks, zipLinks, mayChange));
+        }
+        if (bringsClasses) {
+            // A class another installed subject uses: one of its links, the folder's or the zip's,
+            // leads to a topic of that subject.
+            const auto mayChange = [&](const Classification &kept, const Classification &) {
+                for (const auto *links : { &installedLinks, &zipLinks }) {
+                    for (const ClassesRecord<TopicClassification> &link : *links) {
+                        if (link.record.classification_id == kept.id && anotherSubjectsTopic(link.record.topic_id))
+                            return false;
+                    }
+                }
+                return true;
+            };
+            writeMerged(pair.classes,
+                        mergedClassesRecords(pair.classes,
+                                             installedClassesRecords<Classification>(folder, pair.classes),
+                                             zipClassesRecords<Classification>(staging, pair.classes), mayChange));
         }
     }
 }

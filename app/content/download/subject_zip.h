@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,16 @@
 // decodes, its course file decodes and names it, and its topics file, when there is one, decodes;
 // one that does not refuses the whole zip. Every other file of the zip is left out, and every
 // folder but "questions" and "images".
+//
+// A download and an import take the same checks against what the receiving folder holds: a paper
+// or topic that an installed subject's files name refuses a zip whose subject claims it, and the
+// exam content's classes files are merged, never replaced. A merge keeps every class and link the
+// folder has and adds the zip's new ones; a class or link the zip gives differently refuses the
+// zip when another installed subject uses it (a link of one of its topics, a class linked to one),
+// else the zip's takes its place (the zip's own subjects' classes change with them). The merged
+// file is what moves in.
+class Package;
+
 class SubjectZip : public ExtractZipFile::Chooser
 {
 public:
@@ -32,8 +43,13 @@ public:
         QString installedFolder; // the receiving exam content's folder, whose subjects the zip must leave alone
     };
 
+    // Where the subjects of the receiving package belong, with what the other packages of the
+    // device say of theirs, for the exam content whose folder is installedFolder.
+    static Catalogue catalogueFor(const Package &receiving, const std::vector<std::shared_ptr<Package>> &others,
+                                  qint64 examContentId, QString installedFolder);
+
     // A download of one subject: only that subject goes in; a zip without it is refused.
-    SubjectZip(qint64 examContentId, qint64 courseId);
+    SubjectZip(Catalogue catalogue, qint64 courseId);
     // An import: every subject the zip holds, each of them one that the receiving exam content
     // offers; a subject of another exam content (by its course file, else by the catalogue), or
     // one the exam content does not offer, refuses the zip with a reason that names them.
@@ -65,6 +81,10 @@ private:
     // that holds them (for an import: a zip may not put its files over another subject's).
     void readInstalled();
     QString subjectName(qint64 courseId) const;
+    // The zip's classes files merged with the folder's in the staging folder (see above).
+    void mergeClasses(const QString &staging, const QStringList &files);
+    // Whether a topic is one of an installed subject that the zip does not bring.
+    bool anotherSubjectsTopic(qint64 topicId) const;
 
     Catalogue _catalogue;
     std::optional<qint64> _downloaded; // the subject of a download

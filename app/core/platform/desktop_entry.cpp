@@ -59,7 +59,8 @@ void runNextCommand()
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(next.program);
     process->setArguments(next.arguments);
-    process->setProcessEnvironment(StartEnvironment::processEnvironment());
+    // The tools register the program in its own folders: with a data root, the root's.
+    process->setProcessEnvironment(StartEnvironment::withOwnFolders());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     runningCommand = process;

@@ -233,6 +233,33 @@ class TestSubjectDownloads : public QObject
         return paths;
     }
 
+    // Brings a subject's zip in by one road, as the learner does: a download from the set-up
+    // page's queue (served by the stand-in), or an import of the zip picked from the disk. The
+    // messages shown land in _messages; the import's status after it, for an import.
+    std::optional<ContentLoaderController::Status> bringIn(bool download, const QList<Entry> &entries,
+                                                           const std::shared_ptr<Package> &package, qint64 courseId)
+    {
+        if (download) {
+            StandInServer::Reply reply;
+            reply.body = zipArchiveBytes(entries);
+            _server.on(downloadPath(courseId), reply);
+            CoursesDownloadController controller(package, messagesOnly());
+            awaitTask(controller.init());
+            controller.download(queuedCourse(*package, courseId));
+            testwait::until([&] { return queuedCourse(*package, courseId).downloaded || !_messages.isEmpty(); }, 20000);
+            testwait::until([&] { return !controller.isDownloading() && !controller.isUnzipping(); }, 20000);
+            return std::nullopt;
+        }
+        const QString picked = _dir->filePath("picked.zip");
+        if (!zipfixture::write(picked, entries))
+            return std::nullopt;
+        ContentLoaderController::Sources sources;
+        sources.showMessage = [this](const QString &text) { _messages << text; };
+        ContentLoaderController loader(sources);
+        awaitTask(loader.importFile(package, queuedExamContent, picked));
+        return loader.status();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -405,24 +432,26 @@ private slots:
         QTest::addColumn<QList<Entry>>("entries");
         QTest::addColumn<bool>("installed");
         QTest::addColumn<qint64>("installedVersion");
+        QTest::addColumn<QString>("reason"); // the start of the refusal's reason
         const QList<Entry> good = subjectZipEntries(91, 7);
-        QTest::newRow("good zip: version from its course file") << good << true << qint64(7);
-        QTest::newRow("no sessions file") << QList<Entry> { good.at(0), good.at(1) } << false << qint64(0);
+        QTest::newRow("good zip: version from its course file") << good << true << qint64(7) << "";
+        QTest::newRow("no sessions file")
+            << QList<Entry> { good.at(0), good.at(1) } << false << qint64(0) << "The zip holds no papers of subject 91";
         QTest::newRow("undecipherable course file")
             << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", "not enciphered"), good.at(2) }
-            << false << qint64(0);
+            << false << qint64(0) << "The course file of subject 91 is missing or cannot be read";
         QTest::newRow("course file that is no course")
             << QList<Entry> { good.at(0), Entry::file("questions/course_91.json", encipheredContent("[1,2]")),
                               good.at(2) }
-            << false << qint64(0);
+            << false << qint64(0) << "The course file of subject 91 does not decode: ";
         QTest::newRow("course file nested past 64 levels") << QList<Entry> {
             good.at(0),
             Entry::file("questions/course_91.json",
                         encipheredContent(QByteArray(R"({"id":91,"course_code":"C91","version":7,"notes":)")
                                           + nestedJson(100000) + "}")),
             good.at(2)
-        } << false << qint64(0);
-        QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0);
+        } << false << qint64(0) << "The course file of subject 91 does not decode: ";
+        QTest::newRow("not a zip") << QList<Entry> {} << false << qint64(0) << "The file is not a zip";
     }
 
     void extraction()
@@ -430,6 +459,7 @@ private slots:
         QFETCH(QList<Entry>, entries);
         QFETCH(bool, installed);
         QFETCH(qint64, installedVersion);
+        QFETCH(QString, reason);
         StandInServer::Reply reply;
         reply.body = entries.isEmpty() ? QByteArray("no zip here") : zipArchiveBytes(entries);
         _server.on(downloadPath(91), reply);
@@ -449,7 +479,9 @@ private slots:
             QVERIFY(QFileInfo::exists(zip)); // the zip stays in the zip folder
             QCOMPARE(controller.getDownloadItem(course)->zipStatus, ZipStatus::unzipped);
         } else {
-            QCOMPARE(_messages, QStringList { "Error downloading C91. Please try again" });
+            // The message says why the zip was refused.
+            QCOMPARE(_messages.size(), 1);
+            QVERIFY2(_messages.front().startsWith("Error downloading C91: " + reason), qPrintable(_messages.front()));
             QVERIFY(!course.isArchived);
             QVERIFY(!QFileInfo::exists(zip));
             QVERIFY(!controller.getDownloadItem(course));
@@ -726,7 +758,11 @@ private slots:
             page->downloadAll(queuedExamContent);
         QTRY_VERIFY_WITH_TIMEOUT(!_messages.isEmpty(), 20000);
         QTRY_VERIFY(!page->downloadController()->isDownloading() && !page->downloadController()->isUnzipping());
-        QCOMPARE(_messages, QStringList { "Error updating C131. The installed content is kept" });
+        // A refused zip says why.
+        QCOMPARE(_messages,
+                 QStringList { cutOff ? QStringLiteral("Error updating C131. The installed content is kept")
+                                      : QStringLiteral("Error updating C131: The course file of subject 131 is "
+                                                       "missing or cannot be read. The installed content is kept") });
         QCOMPARE(downloadRequests().count(downloadPath(131)), 1);
         const CourseStatus &course = queuedCourse(*package, 131);
         QVERIFY(course.downloaded);
@@ -904,34 +940,43 @@ private slots:
         QVERIFY(queuedCourse(*package, 161).downloaded);
     }
 
-    // A zip whose subject claims a paper or a topic of another installed subject is refused:
-    // its files would go over that subject's, which stays byte for byte.
-    void importOfAnotherSubjectsPaperIsRefused_data()
+    // A zip whose subject claims a paper or a topic of another installed subject is refused,
+    // downloaded or imported alike: its files would go over that subject's, which stays byte for
+    // byte, and so does the classes file the zip also brings.
+    void anotherSubjectsPaperIsRefused_data()
     {
+        QTest::addColumn<bool>("download");      // else an import
         QTest::addColumn<QByteArray>("claimed"); // added to subject 181's zip
-        QTest::addColumn<QString>("message");
-        QTest::newRow("a paper of the installed subject") << QByteArray(
-            R"(sessions:[{"id":1810,"course_id":181,"session":"2020"},{"id":9901,"course_id":181,"session":"2021"}])")
-                                                          << "Import failed: The zip's paper 9901 of C181 is a paper "
-                                                             "of C99, installed already";
-        QTest::newRow("a topic of the installed subject")
-            << QByteArray(R"(topics:[{"id":99001,"course_id":181,"title":"T"}])")
-            << "Import failed: The zip's topic 99001 of C181 is a topic of C99, installed already";
+        QTest::addColumn<QString>("reason");
+        const QByteArray paper =
+            R"(sessions:[{"id":1810,"course_id":181,"session":"2020"},{"id":9901,"course_id":181,"session":"2021"}])";
+        const QByteArray topic = R"(topics:[{"id":99001,"course_id":181,"title":"T"}])";
+        for (const bool download : { false, true }) {
+            const char *road = download ? "download" : "import";
+            QTest::addRow("%s: a paper of the installed subject", road)
+                << download << paper << "The zip's paper 9901 of C181 is a paper of C99, installed already";
+            QTest::addRow("%s: a topic of the installed subject", road)
+                << download << topic << "The zip's topic 99001 of C181 is a topic of C99, installed already";
+        }
     }
 
-    void importOfAnotherSubjectsPaperIsRefused()
+    void anotherSubjectsPaperIsRefused()
     {
+        QFETCH(bool, download);
         QFETCH(QByteArray, claimed);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         const QString folder = contentDir();
-        installOnDisk(99, 3);
+        installOnDisk(99, 4);
         put(folder + "questions/course_99_sessions.json",
             encipheredContent(R"([{"id":9901,"course_id":99,"session":"2019"}])"));
         put(folder + "questions/course_99_topics.json",
             encipheredContent(R"([{"id":99001,"course_id":99,"title":"S"}])"));
         put(folder + "questions/course_session_9901_questions.json", "installed paper of subject 99");
         put(folder + "images/topic99001_map.png", "installed picture of subject 99");
+        const QByteArray installedClasses = R"([{"id":1,"title":"A"}])";
+        put(folder + "questions/classes_6.json", installedClasses);
         QList<Entry> entries = subjectZipEntries(181, 4);
+        entries << Entry::file("questions/classes_6.json", R"([{"id":1,"title":"replaced"}])");
         const qsizetype colon = claimed.indexOf(':');
         const QByteArray kind = claimed.left(colon);
         const QByteArray records = claimed.mid(colon + 1);
@@ -941,38 +986,172 @@ private slots:
             entries << Entry::file("questions/course_181_topics.json", encipheredContent(records));
         entries << Entry::file("questions/course_session_9901_questions.json", "replaced")
                 << Entry::file("images/topic99001_map.png", "replaced");
-        const QString picked = _dir->filePath("picked.zip");
-        QVERIFY(zipfixture::write(picked, entries));
-        ContentLoaderController::Sources sources;
-        sources.showMessage = [this](const QString &text) { _messages << text; };
-        ContentLoaderController loader(sources);
         auto package = queuedPackage({ 99, 181 }, 4);
 
-        awaitTask(loader.importFile(package, queuedExamContent, picked));
-        QCOMPARE(_messages, QStringList { message });
-        QCOMPARE(loader.status(), ContentLoaderController::Status::none);
+        const std::optional<ContentLoaderController::Status> imported = bringIn(download, entries, package, 181);
+        QCOMPARE(_messages, QStringList { (download ? "Error downloading C181: " : "Import failed: ") + reason });
+        if (download)
+            QVERIFY(!QFileInfo::exists(FileHandler::getCourseZipFile(queuedExamContent, 181)));
+        else
+            QVERIFY(imported == ContentLoaderController::Status::none);
+        QVERIFY(!queuedCourse(*package, 181).downloaded);
         QCOMPARE(fileContents(folder + "questions/course_session_9901_questions.json"),
                  QByteArray("installed paper of subject 99"));
         QCOMPARE(fileContents(folder + "images/topic99001_map.png"), QByteArray("installed picture of subject 99"));
+        QCOMPARE(fileContents(folder + "questions/classes_6.json"), installedClasses);
         QVERIFY(!QFileInfo::exists(folder + "questions/course_181.json"));
     }
 
+    // The exam content's classes files that a zip brings are merged with the installed ones,
+    // downloaded or imported alike: what only adds or repeats goes in beside what is there, and
+    // so does a change of the zip's own subject's class or link; a change of another subject's, or
+    // a file that contradicts itself or does not decode, refuses the zip and the installed files
+    // stay byte for byte. Installed: class 1 of subject 99's topic 99001, class 3 of topic 181001
+    // (of subject 181, which the zip brings).
+    void classesFilesAreMerged_data()
+    {
+        QTest::addColumn<bool>("download");             // else an import
+        QTest::addColumn<QByteArray>("classes");        // the zip's classes file, or none
+        QTest::addColumn<QByteArray>("links");          // the zip's links file, or none
+        QTest::addColumn<QStringList>("mergedClasses"); // "id:title", as the folder holds them after
+        QTest::addColumn<QStringList>("mergedLinks");   // "id:class:topic"
+        QTest::addColumn<QString>("reason");            // of the refusal; none: merged
+        const QStringList installedClasses { "1:A", "3:Own" };
+        const QStringList installedLinks { "10:1:99001", "30:3:181001" };
+        for (const bool download : { false, true }) {
+            const char *road = download ? "download" : "import";
+            QTest::addRow("%s: the same files", road)
+                << download << QByteArray(R"([{"id":1,"title":"A"},{"id":3,"title":"Own"}])")
+                << QByteArray(R"([{"id":10,"classification_id":1,"topic_id":99001},)"
+                              R"({"id":30,"classification_id":3,"topic_id":181001}])")
+                << installedClasses << installedLinks << QString();
+            QTest::addRow("%s: a new class and link, an installed one left out", road)
+                << download << QByteArray(R"([{"id":1,"title":"A"},{"id":2,"title":"B"}])")
+                << QByteArray(R"([{"id":20,"classification_id":2,"topic_id":181001}])")
+                << QStringList { "1:A", "3:Own", "2:B" } << QStringList { "10:1:99001", "30:3:181001", "20:2:181001" }
+                << QString();
+            QTest::addRow("%s: its own class renamed, its own topic linked anew", road)
+                << download << QByteArray(R"([{"id":3,"title":"Own, renamed"}])")
+                << QByteArray(R"([{"id":30,"classification_id":1,"topic_id":181001}])")
+                << QStringList { "1:A", "3:Own, renamed" } << QStringList { "10:1:99001", "30:1:181001" } << QString();
+            QTest::addRow("%s: another subject's class renamed", road)
+                << download << QByteArray(R"([{"id":1,"title":"Z"}])") << QByteArray() << installedClasses
+                << installedLinks
+                << R"(The zip's questions/classes_6.json changes class 1 "A", which belongs to another installed subject)";
+            QTest::addRow("%s: another subject's topic linked to another class", road)
+                << download << QByteArray() << QByteArray(R"([{"id":10,"classification_id":3,"topic_id":99001}])")
+                << installedClasses << installedLinks
+                << "The zip's questions/topic_classes_6.json changes the link 10 of topic 99001 to class 1, which "
+                   "belongs to another installed subject";
+            QTest::addRow("%s: a class given twice, differently", road)
+                << download << QByteArray(R"([{"id":2,"title":"B"},{"id":2,"title":"C"}])") << QByteArray()
+                << installedClasses << installedLinks
+                << R"(The zip's questions/classes_6.json gives class 2 "C" twice, differently)";
+            QTest::addRow("%s: a classes file that is no list of classes", road)
+                << download << QByteArray(R"({"id":2,"title":"B"})") << QByteArray() << installedClasses
+                << installedLinks << "The zip's questions/classes_6.json does not decode: ";
+        }
+    }
+
+    void classesFilesAreMerged()
+    {
+        QFETCH(bool, download);
+        QFETCH(QByteArray, classes);
+        QFETCH(QByteArray, links);
+        QFETCH(QStringList, mergedClasses);
+        QFETCH(QStringList, mergedLinks);
+        QFETCH(QString, reason);
+        const QString folder = contentDir();
+        installOnDisk(99, 4);
+        put(folder + "questions/course_99_topics.json",
+            encipheredContent(R"([{"id":99001,"course_id":99,"title":"S"}])"));
+        const QByteArray installedClasses = R"([{"id":1,"title":"A"},{"id":3,"title":"Own"}])";
+        const QByteArray installedLinks = R"([{"id":10,"classification_id":1,"topic_id":99001},)"
+                                          R"({"id":30,"classification_id":3,"topic_id":181001}])";
+        put(folder + "questions/classes_6.json", installedClasses);
+        put(folder + "questions/topic_classes_6.json", installedLinks);
+        QList<Entry> entries = subjectZipEntries(181, 4);
+        entries << Entry::file("questions/course_181_topics.json",
+                               encipheredContent(R"([{"id":181001,"course_id":181,"title":"T"}])"));
+        if (!classes.isEmpty())
+            entries << Entry::file("questions/classes_6.json", classes);
+        if (!links.isEmpty())
+            entries << Entry::file("questions/topic_classes_6.json", links);
+        auto package = queuedPackage({ 99, 181 }, 4);
+
+        bringIn(download, entries, package, 181);
+        // A download that goes in says nothing; an import says what it brought.
+        QCOMPARE(_messages.size(), download && reason.isEmpty() ? 0 : 1);
+        if (!_messages.isEmpty()) {
+            const QString message = reason.isEmpty()
+                ? QStringLiteral("Imported C181 (1 paper) into E6")
+                : (download ? "Error downloading C181: " : "Import failed: ") + reason;
+            QVERIFY2(_messages.front().startsWith(message), qPrintable(_messages.front()));
+        }
+        QCOMPARE(queuedCourse(*package, 181).downloaded, reason.isEmpty());
+        if (!reason.isEmpty()) {
+            QCOMPARE(fileContents(folder + "questions/classes_6.json"), installedClasses);
+            QCOMPARE(fileContents(folder + "questions/topic_classes_6.json"), installedLinks);
+        }
+        QStringList classesThere;
+        for (const Json &c : parseJson(fileContents(folder + "questions/classes_6.json")))
+            classesThere << QStringLiteral("%1:%2")
+                                .arg(c.at("id").get<qint64>())
+                                .arg(QString::fromStdString(c.at("title").get<std::string>()));
+        QCOMPARE(classesThere, mergedClasses);
+        QStringList linksThere;
+        for (const Json &l : parseJson(fileContents(folder + "questions/topic_classes_6.json")))
+            linksThere << QStringLiteral("%1:%2:%3")
+                              .arg(l.at("id").get<qint64>())
+                              .arg(l.at("classification_id").get<qint64>())
+                              .arg(l.at("topic_id").get<qint64>());
+        QCOMPARE(linksThere, mergedLinks);
+    }
+
     // The limits and the disk are the ones handed in: a download or an import without room on
-    // the disk is refused before its bulk is written.
+    // the disk is refused before its bulk is written, and says why. A disk without room for the
+    // subject's zip (its catalogue size) fetches nothing, however often the learner asks; one with
+    // room for the zip but not for what it unpacks to fetches it once a time it is asked.
+    void noRoomOnTheDisk_data()
+    {
+        QTest::addColumn<bool>("roomForTheZip");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no room for the zip")
+            << false << "There is not enough free space on the disk: the download takes ";
+        QTest::newRow("room for the zip only")
+            << true << "There is not enough free space on the disk: the zip unpacks to ";
+    }
+
     void noRoomOnTheDisk()
     {
+        QFETCH(bool, roomForTheZip);
+        QFETCH(QString, reason);
         ExtractZipFile::Options full;
         full.freeSpace = [](const QString &) { return ExtractZipFile::Limits().keepFree; };
+        ExtractZipFile::Options roomInZips;
+        roomInZips.freeSpace = [](const QString &folder) {
+            return folder.startsWith(FileHandler::zipDir) ? qint64(1) << 40 : ExtractZipFile::Limits().keepFree;
+        };
         serveSubject(171, 9, 0);
         CoursesDownloadController::Sources downloads = messagesOnly();
-        downloads.extraction = full;
+        downloads.extraction = roomForTheZip ? roomInZips : full;
         auto package = queuedPackage({ 171 });
         CoursesDownloadController controller(package, downloads);
         awaitTask(controller.init());
-        controller.downloadAll(queuedExamContent);
-        QTRY_VERIFY_WITH_TIMEOUT(!_messages.isEmpty() && !controller.isUnzipping(), 20000);
-        QCOMPARE(_messages, QStringList { "Error downloading C171. Please try again" });
-        QVERIFY(!queuedCourse(*package, 171).downloaded);
+        for (int asked = 1; asked <= 2; ++asked) {
+            _messages.clear();
+            controller.downloadAll(queuedExamContent);
+            QTRY_VERIFY_WITH_TIMEOUT(!_messages.isEmpty() && !controller.isDownloading() && !controller.isUnzipping(),
+                                     20000);
+            QCOMPARE(_messages.size(), 1);
+            QVERIFY2(_messages.front().startsWith("Error downloading C171: " + reason), qPrintable(_messages.front()));
+            QCOMPARE(downloadRequests().count(downloadPath(171)), roomForTheZip ? asked : 0);
+            const CourseStatus &course = queuedCourse(*package, 171);
+            QVERIFY(!course.downloaded);
+            QVERIFY(!controller.getDownloadItem(course));
+            QVERIFY(!QFileInfo::exists(FileHandler::getCourseZipFile(queuedExamContent, 171)));
+        }
+        QVERIFY(!QFileInfo::exists(contentDir()));
 
         _messages.clear();
         const QString picked = _dir->filePath("picked.zip");
