@@ -2,7 +2,6 @@
 // first start, the link handler registered, nothing run again on a later start, a moved program
 // re-registered, and xdg-open handing a "tutorella:" link to the running instance.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>

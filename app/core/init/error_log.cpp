@@ -41,7 +41,32 @@ ErrorLog::~ErrorLog()
         _stop = true;
     }
     _wake.notify_all();
+    if (_writer.joinable())
+        _writer.join();
+}
+
+void ErrorLog::finish()
+{
+    if (std::this_thread::get_id() == _writer.get_id())
+        return;
+    {
+        std::lock_guard lock(_mutex);
+        if (_stop)
+            return;
+        _stop = true;
+    }
+    _wake.notify_all();
     _writer.join();
+    // What came between the writer's last look at the queue and now.
+    std::lock_guard lock(_mutex);
+    queueDroppedNotice();
+    while (!_queue.empty()) {
+        writeQuietly(_queue.front());
+        _queue.pop_front();
+    }
+    _queuedChars = 0;
+    _finished = true;
+    _idle.notify_all();
 }
 
 ErrorLog &ErrorLog::processDefault()
@@ -71,6 +96,10 @@ void ErrorLog::append(const QString &text)
     }
     {
         std::lock_guard lock(_mutex);
+        if (_finished) {
+            writeQuietly(entry);
+            return;
+        }
         if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
             ++_dropped;
             return;
@@ -134,15 +163,20 @@ void ErrorLog::run()
         _queuedChars -= entry.size();
         _writing = true;
         lock.unlock();
-        try {
-            write(entry);
-        } catch (...) {
-            // The entry is lost; the log never fails to its callers.
-        }
+        writeQuietly(entry);
         lock.lock();
         _writing = false;
         if (_queue.empty())
             _idle.notify_all();
+    }
+}
+
+void ErrorLog::writeQuietly(const QString &entry)
+{
+    try {
+        write(entry);
+    } catch (...) {
+        // The entry is lost; the log never fails to its callers.
     }
 }
 
