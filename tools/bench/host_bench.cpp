@@ -227,19 +227,13 @@ void reportFailures(const std::vector<Cost> &runs, const char *who)
 }
 
 #ifdef BP_BENCH_XCB
-// The pixels of a rectangle of the process's shown top-level window (none while it has none).
-struct Window
-{
-    xcb_connection_t *connection = nullptr;
-    xcb_window_t id = XCB_WINDOW_NONE;
-};
-
+// The process's shown top-level window (none while it has none).
 xcb_window_t shownWindowOf(xcb_connection_t *connection, pid_t pid)
 {
     const auto atom = [connection](const char *name) {
         xcb_intern_atom_reply_t *reply =
             xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return value;
     };
