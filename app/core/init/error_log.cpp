@@ -57,16 +57,19 @@ void ErrorLog::finish()
     }
     _wake.notify_all();
     _writer.join();
-    // What came between the writer's last look at the queue and now.
-    std::lock_guard lock(_mutex);
-    queueDroppedNotice();
-    while (!_queue.empty()) {
-        writeQuietly(_queue.front());
-        _queue.pop_front();
+    // What came between the writer's last look at the queue and now; later entries are written as
+    // they come.
+    std::deque<QString> left;
+    {
+        std::lock_guard lock(_mutex);
+        queueDroppedNotice();
+        left.swap(_queue);
+        _queuedChars = 0;
+        _finished = true;
     }
-    _queuedChars = 0;
-    _finished = true;
     _idle.notify_all();
+    for (const QString &entry : left)
+        writeNow(entry);
 }
 
 ErrorLog &ErrorLog::processDefault()
@@ -96,19 +99,31 @@ void ErrorLog::append(const QString &text)
     }
     {
         std::lock_guard lock(_mutex);
-        if (_finished) {
-            writeQuietly(entry);
+        if (!_finished) {
+            if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
+                ++_dropped;
+                return;
+            }
+            queueDroppedNotice();
+            _queuedChars += entry.size();
+            _queue.push_back(std::move(entry));
+            _wake.notify_one();
             return;
         }
-        if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
-            ++_dropped;
-            return;
-        }
-        queueDroppedNotice();
-        _queuedChars += entry.size();
-        _queue.push_back(std::move(entry));
     }
-    _wake.notify_one();
+    writeNow(entry);
+}
+
+void ErrorLog::writeNow(const QString &entry)
+{
+    // A message that the write itself raises (it comes back here through the hooks) is lost.
+    static thread_local bool writing = false;
+    if (writing)
+        return;
+    const std::lock_guard lock(_directWrite);
+    writing = true;
+    writeQuietly(entry);
+    writing = false;
 }
 
 void ErrorLog::queueDroppedNotice()

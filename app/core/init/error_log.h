@@ -78,6 +78,8 @@ private:
     void write(const QString &entry);
     // write(), an entry that cannot be written being lost.
     void writeQuietly(const QString &entry);
+    // Writes the entry on the calling thread, once the writer has ended.
+    void writeNow(const QString &entry);
     // Opens the log file for appending into _file; the one place it is opened.
     bool openFile(const QString &path);
     // Queues the entry for the dropped ones, if any. Called with _mutex held.
@@ -91,8 +93,9 @@ private:
     std::deque<QString> _queue;
     qsizetype _queuedChars = 0;
     quint64 _dropped = 0;
-    // Used by the writer thread only; once it has ended, under _mutex.
+    // Used by the writer thread only; once it has ended, under _directWrite.
     std::unique_ptr<QFile> _file;
+    std::mutex _directWrite;
     bool _writing = false;
     bool _stop = false;
     bool _finished = false; // the writer has ended: entries are written as they come
