@@ -140,6 +140,20 @@ double cpuMsSoFar(pid_t pid)
     return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// What the running process has cost so far, with the wall time given: it is stopped for the
+// reading, then goes on. A failed reading is a failed run.
+Cost costNow(pid_t pid, double wallMs)
+{
+    Cost cost;
+    kill(pid, SIGSTOP);
+    cost.cpuMs = cpuMsSoFar(pid);
+    cost.peakMiB = statusKb(pid, "VmHWM:") / 1024.0;
+    kill(pid, SIGCONT);
+    if (cost.cpuMs >= 0 && cost.peakMiB >= 0)
+        cost.wallMs = wallMs;
+    return cost;
+}
+
 // One start that writes a picture after its first frame (to png, a name new to its folder): what
 // it cost up to the moment the picture is written. The process is stopped there for the reading,
 // so that nothing after the first frame (its work left for later, its exit) is counted.
@@ -171,15 +185,8 @@ Cost runToFirstFrame(const QString &program, const QStringList &arguments, const
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }
-    if (written) {
-        const double wall = double(timer.nsecsElapsed()) / 1e6;
-        kill(pid, SIGSTOP);
-        cost.cpuMs = cpuMsSoFar(pid);
-        cost.peakMiB = statusKb(pid, "VmHWM:") / 1024.0;
-        kill(pid, SIGCONT);
-        if (cost.cpuMs >= 0 && cost.peakMiB >= 0)
-            cost.wallMs = wall;
-    }
+    if (written)
+        cost = costNow(pid, double(timer.nsecsElapsed()) / 1e6);
     close(watch);
     int status = 0;
     if (pid > 0 && (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
@@ -329,15 +336,8 @@ Cost runToBrand(const QString &program, const QStringList &arguments, const QPro
         if (!shown)
             usleep(2000);
     }
-    if (shown) {
-        const double wall = double(timer.nsecsElapsed()) / 1e6;
-        kill(pid, SIGSTOP);
-        cost.cpuMs = cpuMsSoFar(pid);
-        cost.peakMiB = statusKb(pid, "VmHWM:") / 1024.0;
-        kill(pid, SIGCONT);
-        if (cost.cpuMs >= 0)
-            cost.wallMs = wall;
-    }
+    if (shown)
+        cost = costNow(pid, double(timer.nsecsElapsed()) / 1e6);
     xcb_disconnect(connection);
     if (pid > 0) {
         kill(pid, SIGTERM);
