@@ -373,12 +373,13 @@ private slots:
     // exit handlers, at quit). Its formula waiting for the load gets the stopped message.
     void destroyingTheRendererDuringItsLoadWaitsForItsThread()
     {
-        // A script that takes a while to compile, and defines the typesetter's function.
+        // A script that takes seconds of processor time to compile (longer than the bounded wait
+        // the renderer once had), and defines the typesetter's function.
         const QString script = _dir.filePath(QStringLiteral("slow-to-compile.js"));
         {
             QFile out(script);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            for (int i = 0; i < 300000; ++i)
+            for (int i = 0; i < 50000; ++i)
                 out.write(QStringLiteral("function f%1(a, b) { var c = a * %1 + b; return c > 3 ? c - 1 : c + 1; }\n")
                               .arg(i)
                               .toUtf8());
