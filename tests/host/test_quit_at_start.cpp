@@ -90,7 +90,7 @@ private:
 };
 
 // A display of its own, for as long as it lives.
-class Display
+class OwnDisplay
 {
 public:
     bool start()
@@ -109,7 +109,7 @@ public:
         _name = QLatin1Char(':') + QString::fromLatin1(_server.readLine().trimmed());
         return true;
     }
-    ~Display()
+    ~OwnDisplay()
     {
         _server.terminate();
         _server.waitForFinished(5000);
@@ -122,9 +122,11 @@ private:
 };
 
 #ifdef BP_TEST_XCB
-// Asks the window system to close the top-level windows of the process, as a window manager does
-// for its close button (WM_DELETE_WINDOW). False while the process has no window.
-bool closeWindowsOf(const QString &display, qint64 pid)
+enum class WindowAction { Find, Close };
+
+// Whether the process shows a top-level window. With Close, asks the window system to close its
+// shown windows, as a window manager does for its close button (WM_DELETE_WINDOW).
+bool shownWindowsOf(const QString &display, qint64 pid, WindowAction action)
 {
     xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
     if (!connection || xcb_connection_has_error(connection)) {
@@ -143,7 +145,7 @@ bool closeWindowsOf(const QString &display, qint64 pid)
     const xcb_atom_t windowPid = atom("_NET_WM_PID");
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
-    bool closed = false;
+    bool found = false;
     if (tree) {
         const xcb_window_t *children = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
@@ -158,6 +160,9 @@ bool closeWindowsOf(const QString &display, qint64 pid)
             free(attributes);
             if (!ours || !shown)
                 continue;
+            found = true;
+            if (action == WindowAction::Find)
+                continue;
             xcb_client_message_event_t message {};
             message.response_type = XCB_CLIENT_MESSAGE;
             message.format = 32;
@@ -167,13 +172,12 @@ bool closeWindowsOf(const QString &display, qint64 pid)
             message.data.data32[1] = XCB_CURRENT_TIME;
             xcb_send_event(connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char *>(&message));
-            closed = true;
         }
         free(tree);
     }
     xcb_flush(connection);
     xcb_disconnect(connection);
-    return closed;
+    return found;
 }
 #endif
 
@@ -189,7 +193,7 @@ class TestQuitAtStart : public QObject
     Q_OBJECT
 
     QTemporaryDir _dir;
-    Display _display;
+    OwnDisplay _display;
     std::unique_ptr<BusyCores> _busy;
     int _started = 0;
 
@@ -250,7 +254,7 @@ class TestQuitAtStart : public QObject
     // their modification times.
     static QString packFolder(const QString &dataRoot)
     {
-        return dataRoot + QStringLiteral("/appdata/tex-cache/shipped");
+        return dataRoot + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped");
     }
     static QHash<QString, QDateTime> packsIn(const QString &dataRoot)
     {
@@ -348,7 +352,7 @@ private slots:
             // At the moment, or as soon as the window shows after it.
             const QDeadlineTimer giveUp(120000);
             while (program->state() == QProcess::Running && !giveUp.hasExpired()
-                   && !closeWindowsOf(_display.name(), program->processId()))
+                   && !shownWindowsOf(_display.name(), program->processId(), WindowAction::Close))
                 program->waitForFinished(20);
 #endif
         }
@@ -370,25 +374,29 @@ private slots:
         QDir(root).removeRecursively();
     }
 
-    // A start ended soon after its first frame keeps the packs it made of the shipped formulas; a
-    // later start that runs until every file is packed makes none of them again.
+    // A start ended as soon as it has made its first pack of the shipped formulas keeps the packs
+    // it made; a later start that runs until every file is packed makes none of them again.
     void aShortStartKeepsItsPacksForTheNextStart()
     {
+#ifndef BP_TEST_XCB
+        QSKIP("built without the xcb headers (libxcb1-dev)");
+#else
         const int files = shippedFormulaFiles();
         QVERIFY2(files > 1, "the built-in content ships formula files");
         const QString root = path(QStringLiteral("packs"));
 
-        const std::unique_ptr<QProcess> shortStart =
-            start(root,
-                  { QStringLiteral("--screenshot"), path(QStringLiteral("packs.png")),
-                    QStringLiteral("--screenshot-delay"), QStringLiteral("0") });
+        const std::unique_ptr<QProcess> shortStart = start(root);
+        QTRY_VERIFY_WITH_TIMEOUT(!packsIn(root).isEmpty(), 120000);
+        ::kill(pid_t(shortStart->processId()), SIGTERM);
         QVERIFY(shortStart->waitForFinished(120000));
         QCOMPARE(shortStart->exitStatus(), QProcess::NormalExit);
         QCOMPARE(shortStart->exitCode(), 0);
         const QHash<QString, QDateTime> kept = packsIn(root);
         QVERIFY2(!kept.isEmpty(), "the short start kept no pack");
 
+        // A start that shows its window and runs until every file is packed.
         const std::unique_ptr<QProcess> longStart = start(root);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindowsOf(_display.name(), longStart->processId(), WindowAction::Find), 120000);
         QTRY_COMPARE_WITH_TIMEOUT(packsIn(root).size(), files, 120000);
         ::kill(pid_t(longStart->processId()), SIGTERM);
         QVERIFY(longStart->waitForFinished(120000));
@@ -399,6 +407,7 @@ private slots:
             QCOMPARE(after.value(pack.key()), pack.value());
         // Nothing half-written is left beside the packs.
         QCOMPARE(QDir(packFolder(root)).entryList(QDir::Files).size(), files);
+#endif
     }
 };
 

@@ -381,7 +381,7 @@ int brandBench(int runs)
         QProcess packing;
         packing.setProcessEnvironment(rooted(QStringLiteral("packed")));
         packing.start(program, {});
-        const QDir packs(dir.filePath(QStringLiteral("packed/appdata/tex-cache/shipped")));
+        const QDir packs(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));
         for (int i = 0; i < 1200 && int(packs.entryList({ QStringLiteral("*.pack") }, QDir::Files).size()) < files; ++i)
             QThread::msleep(100);
         packing.terminate();
@@ -395,10 +395,10 @@ int brandBench(int runs)
         reference.push_back(minimalRun(i));
         // A fresh data root but for the packs.
         const QString root = QStringLiteral("fresh-packed%1").arg(i);
-        const QDir from(dir.filePath(QStringLiteral("packed/appdata/tex-cache/shipped")));
-        QDir().mkpath(dir.filePath(root + QStringLiteral("/appdata/tex-cache/shipped")));
+        const QDir from(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));
+        QDir().mkpath(dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped")));
         for (const QString &pack : from.entryList(QDir::Files))
-            QFile::copy(from.filePath(pack), dir.filePath(root + QStringLiteral("/appdata/tex-cache/shipped/") + pack));
+            QFile::copy(from.filePath(pack), dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped/") + pack));
         withPacks.push_back(runToBrand(program, {}, rooted(root), logo));
     }
     std::printf("%d runs each, alternating; median (min-max) (DISPLAY=%s)\n", runs,
