@@ -356,7 +356,8 @@ private slots:
                 program->waitForFinished(20);
 #endif
         }
-        const bool ended = program->waitForFinished(120000);
+        // A program that ended while the test waited for its window is not running any more.
+        const bool ended = program->state() == QProcess::NotRunning || program->waitForFinished(120000);
         const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
         if (!ended) {
             program->kill();

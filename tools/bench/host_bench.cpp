@@ -398,7 +398,8 @@ int brandBench(int runs)
         const QDir from(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));
         QDir().mkpath(dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped")));
         for (const QString &pack : from.entryList(QDir::Files))
-            QFile::copy(from.filePath(pack), dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped/") + pack));
+            QFile::copy(from.filePath(pack),
+                        dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped/") + pack));
         withPacks.push_back(runToBrand(program, {}, rooted(root), logo));
     }
     std::printf("%d runs each, alternating; median (min-max) (DISPLAY=%s)\n", runs,
