@@ -89,7 +89,8 @@ private:
     std::vector<std::thread> _threads;
 };
 
-// A display of its own, for as long as it lives.
+// A display of its own, for as long as it lives. It does not reset when its last client leaves (a
+// server that resets between two starts refuses the next start's connection meanwhile).
 class OwnDisplay
 {
 public:
@@ -98,7 +99,7 @@ public:
         _server.start(QStringLiteral("Xvfb"),
                       { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp") });
+                        QStringLiteral("tcp"), QStringLiteral("-noreset") });
         if (!_server.waitForStarted())
             return false;
         const QDeadlineTimer giveUp(15000);

@@ -244,7 +244,8 @@ xcb_window_t shownWindowOf(xcb_connection_t *connection, pid_t pid)
         free(reply);
         return value;
     };
-    static const xcb_atom_t windowPid = atom("_NET_WM_PID");
+    // Asked for each time: a server whose last client left resets and numbers its atoms anew.
+    const xcb_atom_t windowPid = atom("_NET_WM_PID");
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
     xcb_window_t found = XCB_WINDOW_NONE;
