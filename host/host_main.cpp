@@ -31,6 +31,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +68,9 @@ HostOptions parseArguments(int argc, char **argv)
     return options;
 }
 
-// SIGTERM and SIGINT end the event loop like a closed window.
+// SIGTERM and SIGINT end the event loop like a closed window. The program holds them back from
+// its start; one that came meanwhile is delivered as they are let through here, and the loop ends
+// at its first turn.
 int signalPipe[2] = { -1, -1 };
 
 void onSignal(int)
@@ -78,8 +81,14 @@ void onSignal(int)
 
 void quitOnSignals(QObject *parent)
 {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
         return;
+    }
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
     QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
         char byte;
@@ -94,6 +103,7 @@ void quitOnSignals(QObject *parent)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr);
 }
 
 // Qt ends the process with an abort when it cannot reach a window system (no display, a display

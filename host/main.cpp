@@ -7,12 +7,14 @@
 #include "host_main.h"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,15 @@ int main(int argc, char *argv[])
     case HandOff::Outcome::NotHanded:
         break;
     }
+    // From here on SIGTERM and SIGINT end the program like a closed window, at any moment of its
+    // start: until the window part takes them over (with the event loop that quits on them), they
+    // wait, held back. Threads made meanwhile keep them held back, so that they reach the thread
+    // that quits.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     const std::string partPath = windowPartPath();
     if (partPath.empty()) {
         std::fprintf(stderr, "Cannot find the program's own file: %s\n", std::strerror(errno));

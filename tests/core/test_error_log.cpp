@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,6 +26,12 @@ class TestErrorLog : public QObject
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(file.readAll());
+    }
+
+    // The ids of this process's threads.
+    static QStringList threadsOfThisProcess()
+    {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -194,6 +201,35 @@ private slots:
         expected << QStringLiteral("2026-03-04 09:05:07.123 - after");
         QCOMPARE(readAll(folder + QStringLiteral("/error_log.txt")).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
                  expected);
+    }
+
+    // At the process's end the log writes every entry it holds and its writer thread ends before
+    // finish() returns; an entry that comes later is in the file as append() returns.
+    void finishingWritesEverythingAndEndsTheWriter()
+    {
+        QTemporaryDir root;
+        const QString folder = root.path();
+        const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7, 123));
+        const QStringList before = threadsOfThisProcess();
+        auto log = std::make_unique<ErrorLog>([folder] { return folder; }, [at] { return ErrorLog::Stamp { at, 0 }; });
+        QStringList writer = threadsOfThisProcess();
+        for (const QString &thread : before)
+            writer.removeAll(thread);
+        QCOMPARE(writer.size(), 1);
+        QStringList expected;
+        for (int i = 0; i < 300; ++i) {
+            log->append(QStringLiteral("entry %1").arg(i));
+            expected << QStringLiteral("2026-03-04 09:05:07.123 - entry %1").arg(i);
+        }
+        log->finish();
+        QVERIFY2(!threadsOfThisProcess().contains(writer.first()), "the writer thread still runs");
+        const QString file = folder + QStringLiteral("/error_log.txt");
+        QCOMPARE(readAll(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        log->append(QStringLiteral("after"));
+        expected << QStringLiteral("2026-03-04 09:05:07.123 - after");
+        QCOMPARE(readAll(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        QVERIFY(log->flush(0));
+        log.reset();
     }
 
     // The writer keeps the file open between entries (no open per entry).

@@ -3,7 +3,6 @@
 // re-registered, and xdg-open handing a "tutorella:" link to the running instance.
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>

@@ -5,9 +5,14 @@
 //      (--screenshot, delay 0, a fresh data root each run), against a minimal Qt Quick Material
 //      window doing the same (minimal_window): wall time, CPU time (user + system, all threads)
 //      and peak memory (RSS), read when the picture is written.
+//   3. with --brand, under an X display (Xvfb): start to the first frame that shows the brand (the
+//      splash page's logo; the minimal window's label is in its first frame), on a fresh data root
+//      without and with the packs of the shipped formulas that an earlier start kept, against the
+//      minimal window: wall time and the CPU time of the whole process (all threads) at that frame.
 // Program and reference alternate within one run; each figure is the median with min and max.
 //   host_bench [runs] [program]     (default 5 and the build's program; uses QT_QPA_PLATFORM,
 //                                    offscreen when unset)
+//   host_bench --brand [runs]       (DISPLAY names an X display; the program runs on xcb)
 #include "bench_support.h"
 #include "single_instance.h"
 
@@ -34,6 +39,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef BP_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -131,6 +140,20 @@ double cpuMsSoFar(pid_t pid)
     return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// What the running process has cost so far, with the wall time given: it is stopped for the
+// reading, then goes on. A failed reading is a failed run.
+Cost costNow(pid_t pid, double wallMs)
+{
+    Cost cost;
+    kill(pid, SIGSTOP);
+    cost.cpuMs = cpuMsSoFar(pid);
+    cost.peakMiB = statusKb(pid, "VmHWM:") / 1024.0;
+    kill(pid, SIGCONT);
+    if (cost.cpuMs >= 0 && cost.peakMiB >= 0)
+        cost.wallMs = wallMs;
+    return cost;
+}
+
 // One start that writes a picture after its first frame (to png, a name new to its folder): what
 // it cost up to the moment the picture is written. The process is stopped there for the reading,
 // so that nothing after the first frame (its work left for later, its exit) is counted.
@@ -162,15 +185,8 @@ Cost runToFirstFrame(const QString &program, const QStringList &arguments, const
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }
-    if (written) {
-        const double wall = double(timer.nsecsElapsed()) / 1e6;
-        kill(pid, SIGSTOP);
-        cost.cpuMs = cpuMsSoFar(pid);
-        cost.peakMiB = statusKb(pid, "VmHWM:") / 1024.0;
-        kill(pid, SIGCONT);
-        if (cost.cpuMs >= 0 && cost.peakMiB >= 0)
-            cost.wallMs = wall;
-    }
+    if (written)
+        cost = costNow(pid, double(timer.nsecsElapsed()) / 1e6);
     close(watch);
     int status = 0;
     if (pid > 0 && (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
@@ -217,11 +233,204 @@ void reportFailures(const std::vector<Cost> &runs, const char *who)
         std::printf("  %s: %lld of %zu runs failed\n", who, static_cast<long long>(failed), runs.size());
 }
 
+#ifdef BP_BENCH_XCB
+// The process's shown top-level window (none while it has none).
+xcb_window_t shownWindowOf(xcb_connection_t *connection, pid_t pid)
+{
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    // Asked for each time: a server whose last client left resets and numbers its atoms anew.
+    const xcb_atom_t windowPid = atom("_NET_WM_PID");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+    xcb_window_t found = XCB_WINDOW_NONE;
+    if (!tree)
+        return found;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_WINDOW_NONE; ++i) {
+        xcb_get_property_reply_t *property = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, children[i], windowPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const bool ours = property && xcb_get_property_value_length(property) == 4
+            && *static_cast<const uint32_t *>(xcb_get_property_value(property)) == uint32_t(pid);
+        free(property);
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+        if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            found = children[i];
+        free(attributes);
+    }
+    free(tree);
+    return found;
+}
+
+// The pixels (0xRRGGBB) of a rectangle of the window, empty when it cannot be read.
+std::vector<uint32_t> pixels(xcb_connection_t *connection, xcb_window_t window, int x, int y, int width, int height)
+{
+    xcb_get_image_reply_t *image =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y),
+                                          uint16_t(width), uint16_t(height), ~0u),
+                            nullptr);
+    std::vector<uint32_t> values;
+    if (image && xcb_get_image_data_length(image) == width * height * 4) {
+        const auto *data = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+        for (int i = 0; i < width * height; ++i)
+            values.push_back(data[i] & 0xffffff);
+    }
+    free(image);
+    return values;
+}
+
+int channelDistance(uint32_t a, uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    return most;
+}
+
+// A rectangle of the window that the brand covers once it shows (the splash page's logo, which
+// fades in over a first frame of the page's background alone).
+struct BrandArea
+{
+    int x, y, width, height;
+};
+
+// One start from its spawn to the first frame that shows the brand: wall time, and the CPU time of
+// the whole process then (it is stopped for the reading, then ends by itself).
+Cost runToBrand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                const BrandArea &area)
+{
+    Cost cost;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return cost;
+    }
+    const Command command(program, arguments, environment);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = command.spawn();
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::vector<uint32_t> first;
+    bool shown = false;
+    while (pid > 0 && !shown && timer.elapsed() < 60000) {
+        if (window == XCB_WINDOW_NONE)
+            window = shownWindowOf(connection, pid);
+        if (window != XCB_WINDOW_NONE) {
+            const std::vector<uint32_t> now = pixels(connection, window, area.x, area.y, area.width, area.height);
+            const bool drawn = std::any_of(now.begin(), now.end(), [](uint32_t pixel) { return pixel != 0; });
+            if (drawn && first.empty()) {
+                first = now;
+            } else if (drawn && now.size() == first.size()) {
+                int changed = 0;
+                for (size_t i = 0; i < now.size(); ++i)
+                    changed += channelDistance(now[i], first[i]) > 48 ? 1 : 0;
+                shown = changed >= 10;
+            }
+        }
+        if (!shown)
+            usleep(2000);
+    }
+    if (shown)
+        cost = costNow(pid, double(timer.nsecsElapsed()) / 1e6);
+    xcb_disconnect(connection);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            cost.wallMs = -1;
+    }
+    return cost;
+}
+
+int brandBench(int runs)
+{
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dir.filePath(QStringLiteral("home")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const auto rooted = [&](const QString &root) {
+        QProcessEnvironment withRoot = environment;
+        withRoot.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(root));
+        return withRoot;
+    };
+    // The splash logo's upright middle line.
+    const BrandArea logo { 640, 120, 1, 260 };
+    const QString program = QStringLiteral(BP_HOST_PROGRAM);
+    const QString minimal = QStringLiteral(BP_MINIMAL_WINDOW);
+    // The minimal window's label is in its first frame, which it saves as a picture.
+    const auto minimalRun = [&](int i) {
+        const QString png = dir.filePath(QStringLiteral("minimal%1.png").arg(i));
+        return runToFirstFrame(minimal, { png }, environment, png);
+    };
+    // A data root whose packs an earlier start made: it ran until they were all there.
+    const int files = int(QDir(QFileInfo(program).dir().filePath(QStringLiteral("data/assets/content/main/questions")))
+                              .entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files)
+                              .size());
+    {
+        QProcess packing;
+        packing.setProcessEnvironment(rooted(QStringLiteral("packed")));
+        packing.start(program, {});
+        const QDir packs(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));
+        for (int i = 0; i < 1200 && int(packs.entryList({ QStringLiteral("*.pack") }, QDir::Files).size()) < files; ++i)
+            QThread::msleep(100);
+        packing.terminate();
+        packing.waitForFinished(60000);
+    }
+    runToBrand(program, {}, rooted(QStringLiteral("warm")), logo);
+    minimalRun(-1);
+    std::vector<Cost> withPacks, withoutPacks, reference;
+    for (int i = 0; i < runs; ++i) {
+        withoutPacks.push_back(runToBrand(program, {}, rooted(QStringLiteral("fresh%1").arg(i)), logo));
+        reference.push_back(minimalRun(i));
+        // A fresh data root but for the packs.
+        const QString root = QStringLiteral("fresh-packed%1").arg(i);
+        const QDir from(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));
+        QDir().mkpath(dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped")));
+        for (const QString &pack : from.entryList(QDir::Files))
+            QFile::copy(from.filePath(pack),
+                        dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped/") + pack));
+        withPacks.push_back(runToBrand(program, {}, rooted(root), logo));
+    }
+    std::printf("%d runs each, alternating; median (min-max) (DISPLAY=%s)\n", runs,
+                qPrintable(environment.value(QStringLiteral("DISPLAY"))));
+    std::printf("start to the first frame that shows the brand, without packs (fresh data root)\n");
+    report("wall", "ms", figure(withoutPacks, &Cost::wallMs), "minimal window", figure(reference, &Cost::wallMs));
+    report("CPU", "ms", figure(withoutPacks, &Cost::cpuMs), "minimal window", figure(reference, &Cost::cpuMs));
+    std::printf("start to the first frame that shows the brand, with the packs an earlier start kept\n");
+    report("wall", "ms", figure(withPacks, &Cost::wallMs), "minimal window", figure(reference, &Cost::wallMs));
+    report("CPU", "ms", figure(withPacks, &Cost::cpuMs), "minimal window", figure(reference, &Cost::cpuMs));
+    reportFailures(withoutPacks, "program without packs");
+    reportFailures(withPacks, "program with packs");
+    reportFailures(reference, "minimal window");
+    return 0;
+}
+#endif
+
 }
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--brand") == 0) {
+#ifdef BP_BENCH_XCB
+        return brandBench(argc > 2 ? std::max(1, atoi(argv[2])) : 5);
+#else
+        std::fprintf(stderr, "built without the xcb headers (libxcb1-dev)\n");
+        return 1;
+#endif
+    }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const QString program =
         argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QStringLiteral(BP_HOST_PROGRAM);

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -283,6 +282,11 @@ public:
         if (_loaded)
             return;
         _loaded = true;
+        // A renderer that is going loads nothing: the compile of the script cannot be stopped.
+        if (_state->stopping) {
+            _loadError = TexRenderer::stoppedMessage();
+            return;
+        }
         QFile file(_scriptPath);
         if (!file.open(QIODevice::ReadOnly)) {
             _loadError = QStringLiteral("The formula renderer could not be loaded");
@@ -593,8 +597,11 @@ TexRenderer::TexRenderer(QString scriptPath, QString diskCacheFolder, Limits lim
 
 TexRenderer::~TexRenderer()
 {
-    // Queued formulas are dropped and the running one is interrupted; the worker and its engine
-    // are deleted on their own thread, then the thread ends.
+    // Queued formulas are dropped and the running script is interrupted; the worker and its engine
+    // are deleted on their own thread, then the thread ends. The wait has no limit: the script
+    // engine cannot be interrupted while it compiles the typesetter's script, and a thread left
+    // compiling would run beside the process's exit handlers. The compile is the longest the wait
+    // can take: the script it loads stops at its first instruction.
     _state->stopping = true;
     _worker->stop();
     QMetaObject::invokeMethod(_worker, [worker = _worker] {
@@ -602,11 +609,7 @@ TexRenderer::~TexRenderer()
         delete worker;
         QThread::currentThread()->quit();
     });
-    if (!_thread->wait(QDeadlineTimer(_state->limits.stopWait))) {
-        // The thread keeps the shared state alive and ends with the process.
-        qCWarning(lcContent) << "TeX renderer: its thread did not stop in time; it is left to end on its own";
-        return;
-    }
+    _thread->wait();
     delete _thread;
 }
 

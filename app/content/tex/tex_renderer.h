@@ -45,8 +45,6 @@ struct TexRendererLimits
     qint64 diskCacheBytes = 64LL * 1024 * 1024;
     // The most bytes the drawn pictures kept in memory take; past it, the oldest are dropped.
     qint64 imageCacheBytes = 64LL * 1024 * 1024;
-    // How long destroying the renderer waits for its thread.
-    std::chrono::milliseconds stopWait { 2000 };
 };
 
 // The TeX renderer: TeX to SVG by the bundled typesetter script, in one script engine on its own
@@ -61,8 +59,8 @@ struct TexRendererLimits
 // Bounds: a TeX longer than the limit is not typeset, a formula that runs past its time is stopped
 // (both come back as a message), the disk cache drops its oldest files past its size, the picture
 // cache its oldest pictures past its size, and an image never passes maxImageSide and maxImagePixels. When the renderer is destroyed the
-// formulas still queued are dropped, the running one is stopped, and the wait for its thread has a
-// limit.
+// formulas still queued are dropped, the running one is stopped, and it waits for its thread to
+// end (a load of the script under way ends first: its compile cannot be interrupted).
 class TexRenderer : public QObject, public Replaceable<TexRenderer>
 {
     Q_OBJECT
@@ -85,6 +83,7 @@ public:
     ~TexRenderer() override;
 
     // Loads the script engine on the renderer's thread once no formula is waiting; returns at once.
+    // Without it the engine loads when the first formula that no cache holds is asked for.
     void preload();
 
     // Adds the formulas that ship with content (files of TeX -> SVG text, enciphered like the other
@@ -131,8 +130,7 @@ public:
     // Where the SVG of a TeX is kept on disk.
     QString diskCacheFile(const QString &tex) const;
 
-    // What the renderer shares with its thread's jobs; it outlives the renderer when the wait for
-    // the thread runs out.
+    // What the renderer shares with its thread's jobs and the openings of shipped files.
     struct State;
 
 private:

@@ -41,7 +41,35 @@ ErrorLog::~ErrorLog()
         _stop = true;
     }
     _wake.notify_all();
+    if (_writer.joinable())
+        _writer.join();
+}
+
+void ErrorLog::finish()
+{
+    if (std::this_thread::get_id() == _writer.get_id())
+        return;
+    {
+        std::lock_guard lock(_mutex);
+        if (_stop)
+            return;
+        _stop = true;
+    }
+    _wake.notify_all();
     _writer.join();
+    // What came between the writer's last look at the queue and now; later entries are written as
+    // they come.
+    std::deque<QString> left;
+    {
+        std::lock_guard lock(_mutex);
+        queueDroppedNotice();
+        left.swap(_queue);
+        _queuedChars = 0;
+        _finished = true;
+    }
+    _idle.notify_all();
+    for (const QString &entry : left)
+        writeNow(entry);
 }
 
 ErrorLog &ErrorLog::processDefault()
@@ -71,15 +99,31 @@ void ErrorLog::append(const QString &text)
     }
     {
         std::lock_guard lock(_mutex);
-        if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
-            ++_dropped;
+        if (!_finished) {
+            if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
+                ++_dropped;
+                return;
+            }
+            queueDroppedNotice();
+            _queuedChars += entry.size();
+            _queue.push_back(std::move(entry));
+            _wake.notify_one();
             return;
         }
-        queueDroppedNotice();
-        _queuedChars += entry.size();
-        _queue.push_back(std::move(entry));
     }
-    _wake.notify_one();
+    writeNow(entry);
+}
+
+void ErrorLog::writeNow(const QString &entry)
+{
+    // A message that the write itself raises (it comes back here through the hooks) is lost.
+    static thread_local bool writing = false;
+    if (writing)
+        return;
+    const std::lock_guard lock(_directWrite);
+    writing = true;
+    writeQuietly(entry);
+    writing = false;
 }
 
 void ErrorLog::queueDroppedNotice()
@@ -134,15 +178,20 @@ void ErrorLog::run()
         _queuedChars -= entry.size();
         _writing = true;
         lock.unlock();
-        try {
-            write(entry);
-        } catch (...) {
-            // The entry is lost; the log never fails to its callers.
-        }
+        writeQuietly(entry);
         lock.lock();
         _writing = false;
         if (_queue.empty())
             _idle.notify_all();
+    }
+}
+
+void ErrorLog::writeQuietly(const QString &entry)
+{
+    try {
+        write(entry);
+    } catch (...) {
+        // The entry is lost; the log never fails to its callers.
     }
 }
 

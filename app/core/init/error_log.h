@@ -60,6 +60,10 @@ public:
     void append(const QString &text);
     // Waits until every entry appended so far is written (or failed), at most timeoutMs.
     bool flush(int timeoutMs = 5000);
+    // The process is ending: writes every entry appended so far and ends the writer thread, so that
+    // none of the log's work runs beside the process's exit handlers. An entry appended later is
+    // written at once by the thread that appends it.
+    void finish();
 
     QString folder() const;
     QString path() const;
@@ -72,6 +76,10 @@ private:
 
     void run();
     void write(const QString &entry);
+    // write(), an entry that cannot be written being lost.
+    void writeQuietly(const QString &entry);
+    // Writes the entry on the calling thread, once the writer has ended.
+    void writeNow(const QString &entry);
     // Opens the log file for appending into _file; the one place it is opened.
     bool openFile(const QString &path);
     // Queues the entry for the dropped ones, if any. Called with _mutex held.
@@ -85,9 +93,11 @@ private:
     std::deque<QString> _queue;
     qsizetype _queuedChars = 0;
     quint64 _dropped = 0;
-    // Used by the writer thread only.
+    // Used by the writer thread only; once it has ended, under _directWrite.
     std::unique_ptr<QFile> _file;
+    std::mutex _directWrite;
     bool _writing = false;
     bool _stop = false;
+    bool _finished = false; // the writer has ended: entries are written as they come
     std::thread _writer;
 };

@@ -62,14 +62,11 @@ void assembleApplication()
     // engine, and its folders as the last start-up step.
     RootView::setEngineSetup(&installContentImageProviders);
     InitialSetup::setContentFoldersStep(&initContentFolders);
-    // The TeX renderer's script engine loads in the background once the first view is drawn, so
-    // its load does not compete with the start-up for the processor; the formulas shipped with the
-    // content are read then too, ahead of the engine.
-    RootView::setAfterFirstFrame([] {
-        TexRenderer &renderer = TexRenderer::instance();
-        renderer.addShippedFormulas(shippedFormulaFiles());
-        renderer.preload();
-    });
+    // The formulas shipped with the content are read in the background once the first view is
+    // drawn (each file's pack is kept as soon as it is made, so a start ended early keeps the packs
+    // it made). The TeX renderer's script engine loads only when a page first asks for a formula
+    // that neither the packs nor the disk cache hold.
+    RootView::setAfterFirstFrame([] { TexRenderer::instance().addShippedFormulas(shippedFormulaFiles()); });
 
     // Exam links: the service listens before the start-up's other steps (this start's own link
     // waits in the stream until then) and delivers through the root navigator once it holds a page.

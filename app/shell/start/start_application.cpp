@@ -6,6 +6,7 @@
 #include "core/platform/desktop_entry.h"
 #include "core/platform/host_channel.h"
 #include "core/init/app_settings.h"
+#include "core/init/error_log.h"
 #include "core/init/init_main.h"
 #include "core/init/root_view.h"
 #include "core/partners/partner_params.h"
@@ -20,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QThreadPool>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -27,6 +29,16 @@ namespace {
 QCoro::Task<> startUp(RootView *view)
 {
     co_await initMain(*view);
+}
+
+// The application's last work as the process ends, after the other post routines (it is added
+// before them, and they run in the reverse order): the shared pool's jobs (formula packs, content
+// reads and decoders) end, then the error log writes what it holds and its writer ends. No thread
+// of the program then runs beside the exit handlers.
+void finishAtQuit()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    ErrorLog::instance().finish();
 }
 
 }
@@ -37,6 +49,11 @@ int startApplication(QQuickWindow *window, const QStringList &arguments, const b
         qCCritical(lcShell) << "There is no window to show the application in.";
         return 1;
     }
+    static const bool finishesAtQuit = [] {
+        qAddPostRoutine(&finishAtQuit);
+        return true;
+    }();
+    Q_UNUSED(finishesAtQuit);
     assembleApplication();
     if (channels) {
         // The link stream first: this start's link waits in it for the exam-link service.

@@ -10,7 +10,6 @@
 #include "test_registry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -22,6 +21,8 @@
 #include <atomic>
 #include <random>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +63,40 @@ QString texMatrix(int n, int seed)
         tex += row + 1 < n ? QStringLiteral("\\\\") : QString();
     }
     return tex + QStringLiteral("\\end{matrix}");
+}
+
+// The threads of this process named as the renderer's thread, with the processor time each has
+// spent (ms).
+QList<double> rendererThreads()
+{
+    QList<double> found;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "TeX renderer")
+            continue;
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // After the name in parentheses: utime and stime are the 12th and 13th fields.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        found.append(fields.size() < 13
+                         ? 0
+                         : (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK)));
+    }
+    return found;
+}
+
+bool rendererThreadRuns()
+{
+    return !rendererThreads().isEmpty();
+}
+
+double rendererThreadCpuMs()
+{
+    const QList<double> threads = rendererThreads();
+    return threads.isEmpty() ? 0 : *std::max_element(threads.cbegin(), threads.cend());
 }
 
 // The bytes of the files in the folder.
@@ -252,9 +287,9 @@ private slots:
         QVERIFY(typesetNow(renderer, QStringLiteral("x")).ok());
     }
 
-    // A formula that runs past its time is stopped within the time limit with its message; the
-    // formula queued behind it is typeset (by a fresh engine). The stopped one is not kept on disk,
-    // so that a later run tries it again.
+    // A formula that runs past its time is stopped with its message; the formula queued behind it
+    // is typeset (by a fresh engine). The stopped one is not kept on disk, so that a later run tries
+    // it again. (tools/bench/tex_quit_bench times the stop against the limit.)
     void aSlowFormulaIsStoppedAtItsTimeLimit()
     {
         TexRenderer renderer(scriptPath(), _dir.filePath(QStringLiteral("slow")));
@@ -262,17 +297,13 @@ private slots:
         const QString slow = texMatrix(40, 0);
         QVERIFY(slow.size() <= TexRenderer::Limits().maxTexLength);
         const QString behind = QStringLiteral("\\frac{a}{b}");
-        QElapsedTimer clock;
-        clock.start();
         QFuture<TexSvg> first = renderer.request(slow);
         QFuture<TexSvg> second = renderer.request(behind);
-        const TexSvg stopped = awaitTask(first, std::chrono::seconds(30));
-        const qint64 took = clock.elapsed();
+        const TexSvg stopped = awaitTask(first, std::chrono::seconds(60));
         QVERIFY2(!stopped.ok(), "the slow formula was typeset");
         QCOMPARE(stopped.error, TexRenderer::timedOutMessage());
-        const qint64 limit = TexRenderer::Limits().timeLimit.count();
-        QVERIFY2(took >= limit && took < limit + 3000, qPrintable(QString::number(took)));
-        QVERIFY(awaitTask(second, std::chrono::seconds(30)).ok());
+        QVERIFY(!second.isFinished() || second.result().ok());
+        QVERIFY(awaitTask(second, std::chrono::seconds(60)).ok());
         QVERIFY(!QFile::exists(renderer.diskCacheFile(slow)));
         QVERIFY(QFile::exists(renderer.diskCacheFile(behind)));
     }
@@ -313,27 +344,57 @@ private slots:
         QVERIFY2(interrupts > 150, qPrintable(QString::number(interrupts)));
     }
 
-    // Destroying the renderer with a long queue is prompt: the running formula is stopped and the
-    // queued ones are dropped with a message.
+    // Destroying the renderer with a long queue stops the running formula and drops the queued
+    // ones with a message; every one is answered, and the renderer's thread has ended, before the
+    // destructor returns. (tools/bench/tex_quit_bench times it.)
     void destroyingTheRendererDropsItsQueue()
     {
         auto renderer = std::make_unique<TexRenderer>(scriptPath(), QString());
         QVERIFY(typesetNow(*renderer, QStringLiteral("x")).ok());
+        QVERIFY(rendererThreadRuns());
         QList<QFuture<TexSvg>> queued;
         for (int i = 0; i < 20; ++i)
             queued.append(renderer->request(texMatrix(14, i)));
-        QElapsedTimer clock;
-        clock.start();
         renderer.reset();
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(!rendererThreadRuns(), "the renderer's thread outlived it");
         int dropped = 0;
         for (const QFuture<TexSvg> &future : queued) {
             QVERIFY(future.isFinished());
             dropped += future.result().error == TexRenderer::stoppedMessage() ? 1 : 0;
         }
+        // The first may have been typeset before the stop reached it; none after it was.
         QVERIFY2(dropped >= 19, qPrintable(QString::number(dropped)));
+        for (int i = 1; i < queued.size(); ++i)
+            QCOMPARE(queued[i].result().error, TexRenderer::stoppedMessage());
     }
 
+    // The script engine cannot be interrupted while it compiles the typesetter's script: a renderer
+    // destroyed then waits for the compile, so that no thread of it runs on (beside the process's
+    // exit handlers, at quit). Its formula waiting for the load gets the stopped message.
+    void destroyingTheRendererDuringItsLoadWaitsForItsThread()
+    {
+        // A script that takes seconds of processor time to compile (longer than the bounded wait
+        // the renderer once had), and defines the typesetter's function.
+        const QString script = _dir.filePath(QStringLiteral("slow-to-compile.js"));
+        {
+            QFile out(script);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 50000; ++i)
+                out.write(QStringLiteral("function f%1(a, b) { var c = a * %1 + b; return c > 3 ? c - 1 : c + 1; }\n")
+                              .arg(i)
+                              .toUtf8());
+            out.write("function texToSvg(tex) { return '<svg viewBox=\"0 -500 1000 1000\"></svg>'; }\n");
+        }
+        auto renderer = std::make_unique<TexRenderer>(script, QString());
+        QFuture<TexSvg> waiting = renderer->request(QStringLiteral("y"));
+        // The compile is under way once the renderer's thread has spent some processor time.
+        QTRY_VERIFY_WITH_TIMEOUT(rendererThreadCpuMs() > 200, 60000);
+        QVERIFY(!waiting.isFinished());
+        renderer.reset();
+        QVERIFY2(!rendererThreadRuns(), "the renderer's thread outlived it");
+        QVERIFY(waiting.isFinished());
+        QCOMPARE(waiting.result().error, TexRenderer::stoppedMessage());
+    }
     // Past its size the disk cache removes its oldest files: it stays within its bound and keeps
     // the newest formulas.
     void theDiskCacheStaysWithinItsSize()

@@ -1,0 +1,417 @@
+// The real program ended at many moments of its first seconds while the cores it runs on are busy:
+// its own picture with no delay, SIGTERM, and the window closed by the window system. Every run
+// ends with 0 and not by a signal, and its error log stays readable. Also: the packs of the shipped
+// formulas that a short start made are kept, and a later start does not make them again.
+//
+// Each start runs under a display of its own (Xvfb) on a fresh data root, on two cores of the
+// test's own that busy threads share with it. BP_QUIT_RUNS sets the runs in all (spread evenly over
+// the cases; 26 by default).
+#include "test_registry.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sched.h>
+
+#ifdef BP_TEST_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace quitatstart {
+
+// The first two cores the test may run on: the program and the busy threads share them.
+cpu_set_t sharedCores()
+{
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    sched_getaffinity(0, sizeof mine, &mine);
+    cpu_set_t shared;
+    CPU_ZERO(&shared);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &mine)) {
+            CPU_SET(cpu, &shared);
+            ++taken;
+        }
+    }
+    return shared;
+}
+
+// Threads that spin on the shared cores while they live: two a core, as a loaded machine's other
+// work would.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        const cpu_set_t cores = sharedCores();
+        const int count = 2 * CPU_COUNT(&cores);
+        for (int i = 0; i < count; ++i) {
+            _threads.emplace_back([this, cores] {
+                pthread_setaffinity_np(pthread_self(), sizeof cores, &cores);
+                volatile unsigned long spin = 0;
+                while (!_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+        }
+    }
+    ~BusyCores()
+    {
+        _stop = true;
+        for (std::thread &thread : _threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> _stop { false };
+    std::vector<std::thread> _threads;
+};
+
+// A display of its own, for as long as it lives. It does not reset when its last client leaves (a
+// server that resets between two starts refuses the next start's connection meanwhile).
+class OwnDisplay
+{
+public:
+    bool start()
+    {
+        _server.start(QStringLiteral("Xvfb"),
+                      { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-noreset") });
+        if (!_server.waitForStarted())
+            return false;
+        const QDeadlineTimer giveUp(15000);
+        while (!_server.canReadLine() && !giveUp.hasExpired())
+            _server.waitForReadyRead(int(std::max<qint64>(1, giveUp.remainingTime())));
+        if (!_server.canReadLine())
+            return false;
+        _name = QLatin1Char(':') + QString::fromLatin1(_server.readLine().trimmed());
+        return true;
+    }
+    ~OwnDisplay()
+    {
+        _server.terminate();
+        _server.waitForFinished(5000);
+    }
+    QString name() const { return _name; }
+
+private:
+    QProcess _server;
+    QString _name;
+};
+
+#ifdef BP_TEST_XCB
+enum class WindowAction { Find, Close };
+
+// Whether the process shows a top-level window. With Close, asks the window system to close its
+// shown windows, as a window manager does for its close button (WM_DELETE_WINDOW).
+bool shownWindowsOf(const QString &display, qint64 pid, WindowAction action)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (!connection || xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+    const xcb_atom_t windowPid = atom("_NET_WM_PID");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+    bool found = false;
+    if (tree) {
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_property_reply_t *property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, children[i], windowPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            const bool ours = property && xcb_get_property_value_length(property) == 4
+                && *static_cast<const uint32_t *>(xcb_get_property_value(property)) == uint32_t(pid);
+            free(property);
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            if (!ours || !shown)
+                continue;
+            found = true;
+            if (action == WindowAction::Find)
+                continue;
+            xcb_client_message_event_t message {};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = children[i];
+            message.type = protocols;
+            message.data.data32[0] = deleteWindow;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&message));
+        }
+        free(tree);
+    }
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return found;
+}
+#endif
+
+enum class Ending { Screenshot, Terminate, CloseWindow };
+
+} // namespace quitatstart
+
+using namespace quitatstart;
+Q_DECLARE_METATYPE(quitatstart::Ending)
+
+class TestQuitAtStart : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    OwnDisplay _display;
+    std::unique_ptr<BusyCores> _busy;
+    int _started = 0;
+
+    QString path(const QString &relative) const { return QDir(_dir.path()).filePath(relative); }
+
+    QProcessEnvironment environment(const QString &dataRoot) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BP_DATA_ROOT"), dataRoot);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("DISPLAY"), _display.name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return environment;
+    }
+
+    // A start of the program on the shared cores.
+    std::unique_ptr<QProcess> start(const QString &dataRoot, const QStringList &arguments = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment(dataRoot));
+        process->setProgram(QStringLiteral(BP_HOST_PROGRAM));
+        process->setArguments(arguments);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setChildProcessModifier([] {
+            const cpu_set_t cores = sharedCores();
+            sched_setaffinity(0, sizeof cores, &cores);
+        });
+        process->start();
+        return process;
+    }
+
+    // The error log below the data root, whole: valid UTF-8, each entry a line of its own that
+    // begins with its stamp. Empty when there is none.
+    static QString unreadableLog(const QString &dataRoot)
+    {
+        QDirIterator found(dataRoot, { QStringLiteral("error_log.txt") }, QDir::Files, QDirIterator::Subdirectories);
+        if (!found.hasNext())
+            return {};
+        QFile file(found.next());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot open ") + file.fileName();
+        const QByteArray bytes = file.readAll();
+        if (bytes.isEmpty())
+            return {};
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (utf8.hasError() || bytes.contains('\0'))
+            return QStringLiteral("not UTF-8 text:\n") + QString::fromLatin1(bytes.toPercentEncoding(" \n:-.()"));
+        static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3,6} - )"));
+        if (!text.endsWith(QLatin1Char('\n')) || !stamp.match(text).hasMatch())
+            return QStringLiteral("an entry cut short or without its stamp:\n") + text;
+        return {};
+    }
+
+    // Where the program keeps the packs of the shipped formulas, and those it holds, by name with
+    // their modification times.
+    static QString packFolder(const QString &dataRoot)
+    {
+        return dataRoot + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped");
+    }
+    static QHash<QString, QDateTime> packsIn(const QString &dataRoot)
+    {
+        QHash<QString, QDateTime> packs;
+        const QFileInfoList files = QDir(packFolder(dataRoot)).entryInfoList({ QStringLiteral("*.pack") }, QDir::Files);
+        for (const QFileInfo &file : files)
+            packs.insert(file.fileName(), file.lastModified());
+        return packs;
+    }
+    // The formula files shipped with the built-in content.
+    static int shippedFormulaFiles()
+    {
+        const QDir questions(QFileInfo(QStringLiteral(BP_HOST_PROGRAM))
+                                 .dir()
+                                 .filePath(QStringLiteral("data/assets/content/main/questions")));
+        return int(questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files).size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(_dir.isValid());
+        QDir(_dir.path()).mkpath(QStringLiteral("run"));
+        QDir(_dir.path()).mkpath(QStringLiteral("home"));
+        QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("Xvfb is not installed (scripts/setup installs it)");
+        QVERIFY(_display.start());
+        _busy = std::make_unique<BusyCores>();
+    }
+
+    void cleanupTestCase() { _busy.reset(); }
+
+    void endsWithZeroWhenEndedAtAnyMoment_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<int>("momentMs"); // from the start
+        struct Case
+        {
+            const char *name;
+            Ending ending;
+            int momentMs;
+        };
+        const Case cases[] = {
+            { "own picture, no delay", Ending::Screenshot, 0 },
+            { "SIGTERM at 0.5 s", Ending::Terminate, 500 },
+            { "SIGTERM at 1 s", Ending::Terminate, 1000 },
+            { "SIGTERM at 1.5 s", Ending::Terminate, 1500 },
+            { "SIGTERM at 2 s", Ending::Terminate, 2000 },
+            { "SIGTERM at 2.5 s", Ending::Terminate, 2500 },
+            { "SIGTERM at 3 s", Ending::Terminate, 3000 },
+            { "SIGTERM at 4 s", Ending::Terminate, 4000 },
+            { "SIGTERM at 5 s", Ending::Terminate, 5000 },
+            { "window closed at its showing", Ending::CloseWindow, 0 },
+            { "window closed at 2 s", Ending::CloseWindow, 2000 },
+            { "window closed at 3.5 s", Ending::CloseWindow, 3500 },
+            { "window closed at 5 s", Ending::CloseWindow, 5000 },
+        };
+        const int rows = int(std::size(cases));
+        const int total = std::max(
+            rows, qEnvironmentVariableIntValue("BP_QUIT_RUNS") > 0 ? qEnvironmentVariableIntValue("BP_QUIT_RUNS") : 26);
+        const int repeats = (total + rows - 1) / rows;
+        for (int run = 1; run <= repeats; ++run) {
+            for (const Case &item : cases)
+                QTest::addRow("%s, run %d", item.name, run) << item.ending << item.momentMs;
+        }
+    }
+
+    void endsWithZeroWhenEndedAtAnyMoment()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(int, momentMs);
+#ifndef BP_TEST_XCB
+        if (ending == Ending::CloseWindow)
+            QSKIP("built without the xcb headers (libxcb1-dev)");
+#endif
+        const QString root = path(QStringLiteral("root%1").arg(++_started));
+        const QString png = path(QStringLiteral("shot%1.png").arg(_started));
+        const QStringList arguments = ending == Ending::Screenshot
+            ? QStringList { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"),
+                            QStringLiteral("0") }
+            : QStringList {};
+        QDeadlineTimer moment(momentMs);
+        const std::unique_ptr<QProcess> program = start(root, arguments);
+        QVERIFY(program->waitForStarted());
+        const auto untilMoment = [&] { return int(std::max<qint64>(0, moment.remainingTime())); };
+
+        if (ending == Ending::Terminate) {
+            // Until the moment, unless it ends before (which the checks below judge).
+            if (!program->waitForFinished(std::max(1, untilMoment())))
+                ::kill(pid_t(program->processId()), SIGTERM);
+        } else if (ending == Ending::CloseWindow) {
+#ifdef BP_TEST_XCB
+            program->waitForFinished(std::max(1, untilMoment()));
+            // At the moment, or as soon as the window shows after it.
+            const QDeadlineTimer giveUp(120000);
+            while (program->state() == QProcess::Running && !giveUp.hasExpired()
+                   && !shownWindowsOf(_display.name(), program->processId(), WindowAction::Close))
+                program->waitForFinished(20);
+#endif
+        }
+        // A program that ended while the test waited for its window is not running any more.
+        const bool ended = program->state() == QProcess::NotRunning || program->waitForFinished(120000);
+        const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+        if (!ended) {
+            program->kill();
+            program->waitForFinished(10000);
+        }
+        QVERIFY2(ended, qPrintable(QStringLiteral("the program did not end:\n") + errors));
+        QVERIFY2(program->exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("ended by a signal:\n") + errors));
+        QVERIFY2(program->exitCode() == 0,
+                 qPrintable(QStringLiteral("ended with %1:\n%2").arg(program->exitCode()).arg(errors)));
+        const QString log = unreadableLog(root);
+        QVERIFY2(log.isEmpty(), qPrintable(log));
+        if (ending == Ending::Screenshot)
+            QVERIFY2(!QImage(png).isNull(), qPrintable(errors));
+        QDir(root).removeRecursively();
+    }
+
+    // A start ended as soon as it has made its first pack of the shipped formulas keeps the packs
+    // it made; a later start that runs until every file is packed makes none of them again.
+    void aShortStartKeepsItsPacksForTheNextStart()
+    {
+#ifndef BP_TEST_XCB
+        QSKIP("built without the xcb headers (libxcb1-dev)");
+#else
+        const int files = shippedFormulaFiles();
+        QVERIFY2(files > 1, "the built-in content ships formula files");
+        const QString root = path(QStringLiteral("packs"));
+
+        const std::unique_ptr<QProcess> shortStart = start(root);
+        QTRY_VERIFY_WITH_TIMEOUT(!packsIn(root).isEmpty(), 120000);
+        ::kill(pid_t(shortStart->processId()), SIGTERM);
+        QVERIFY(shortStart->waitForFinished(120000));
+        QCOMPARE(shortStart->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(shortStart->exitCode(), 0);
+        const QHash<QString, QDateTime> kept = packsIn(root);
+        QVERIFY2(!kept.isEmpty(), "the short start kept no pack");
+
+        // A start that shows its window and runs until every file is packed.
+        const std::unique_ptr<QProcess> longStart = start(root);
+        QTRY_VERIFY_WITH_TIMEOUT(shownWindowsOf(_display.name(), longStart->processId(), WindowAction::Find), 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(packsIn(root).size(), files, 120000);
+        ::kill(pid_t(longStart->processId()), SIGTERM);
+        QVERIFY(longStart->waitForFinished(120000));
+        QCOMPARE(longStart->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(longStart->exitCode(), 0);
+        const QHash<QString, QDateTime> after = packsIn(root);
+        for (auto pack = kept.cbegin(); pack != kept.cend(); ++pack)
+            QCOMPARE(after.value(pack.key()), pack.value());
+        // Nothing half-written is left beside the packs.
+        QCOMPARE(QDir(packFolder(root)).entryList(QDir::Files).size(), files);
+#endif
+    }
+};
+
+BP_TEST_GUILESS_MAIN(TestQuitAtStart)
+#include "test_quit_at_start.moc"
