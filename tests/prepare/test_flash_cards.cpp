@@ -6,6 +6,7 @@
 #include "drop_down_wheel.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "test_registry.h"
 #include "test_wait.h"
 
@@ -300,7 +301,8 @@ private slots:
         QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QStringLiteral("Please select a subject and session"));
         choice->chooseCourse(0);
-        QVERIFY(choice->loadingPapers());
+        QVERIFY(choice->loading());
+        QVERIFY(!choice->papersRead());
         QTRY_COMPARE(choice->paperLabels(), (QStringList { "2019", "2020" }));
         choice->choosePaper(0);
         choice->setNumOfQuestions(10);
@@ -313,6 +315,56 @@ private slots:
         QCOMPARE(dto->numOfQuestions, 10);
         QCOMPARE(dto->examContentId, 3);
         QTRY_VERIFY(!DialogService::instance().isOpen(id));
+    }
+
+    // A failed read in the subject dialog shows its text with "Try again" (never "Loading..." for
+    // ever, nor an empty list), and "Try again" reads what is missing: the subjects, or the chosen
+    // subject's papers.
+    void subjectDialogFailedRead_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("subjects") << "listCourses" << SelectFlashCardSubjectController::subjectsFailedText;
+        QTest::newRow("papers") << "listCourseSessions" << SelectFlashCardSubjectController::papersFailedText;
+    }
+    void subjectDialogFailedRead()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, text);
+        _fixture->bank.failAt = failing;
+        DialogService::instance().openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+            { { QStringLiteral("examContentId"), 3 } });
+        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
+        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
+            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        const bool papers = failing == QLatin1String("listCourseSessions");
+        if (papers) {
+            QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
+            choice->chooseCourse(0);
+        }
+        QTRY_COMPARE(choice->errorText(), text);
+        QVERIFY(!choice->loading());
+        auto *error = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("flashCardError")));
+        QVERIFY(error);
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("title").toString(), text);
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QVERIFY(!itemNamed(_root->root(), QStringLiteral("flashCardLoading"), ItemVisibility::VisibleOnly));
+        QVERIFY(!itemNamed(_root->root(), QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
+        QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("flash_card_dialog_failed_") + failing));
+
+        _fixture->bank.failAt.clear();
+        QQuickItem *tryAgain = itemNamed(error, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QVERIFY(clickItem(tryAgain));
+        if (papers) {
+            QTRY_COMPARE(choice->paperLabels(), (QStringList { "2019", "2020" }));
+        } else {
+            QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
+        }
+        QVERIFY(choice->errorText().isEmpty());
+        QVERIFY(!error->isVisible());
+        QTRY_VERIFY(itemNamed(_root->root(), QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
     }
 
     // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
