@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QMap>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -426,6 +427,49 @@ private slots:
         }
         QVERIFY2(scores.contains(QStringLiteral("Score 90")), qPrintable(scores.join(", ")));
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats")));
+    }
+
+    // With a score of four digits and two-digit counts the chips take two lines, each centred in
+    // the question pane (the second line once stood at the left).
+    void statsWrapCentred()
+    {
+        open();
+        MathsSprintController *c = playFromHub();
+        QVERIFY(c);
+        while (c->correctCount() < 10) {
+            QVERIFY(c->currentQuestion());
+            for (const QChar ch : c->currentQuestion()->answer)
+                c->appendInput(QString(ch));
+            c->submitAnswer();
+            _timers->advance(650ms);
+        }
+        QCOMPARE(c->streak(), 10);
+        QVERIFY2(c->score() >= 1000, qPrintable(QString::number(c->score())));
+        QQuickItem *pane = item(QStringLiteral("questionPane"));
+        QVERIFY(pane);
+        const QStringList names { "sprintTimer", "scorePill", "correctPill", "streakPill" };
+        for (const QString &name : names)
+            QVERIFY(waitSettled(item(name)));
+        // The chips by line (their top in the pane), each line's extent.
+        QMap<int, std::pair<qreal, qreal>> lines;
+        for (const QString &name : names) {
+            const QRectF box = item(name)->mapRectToItem(pane, QRectF(0, 0, item(name)->width(), item(name)->height()));
+            const int top = qRound(box.top());
+            auto found = lines.find(top);
+            if (found == lines.end())
+                lines.insert(top, { box.left(), box.right() });
+            else
+                *found = { std::min(found->first, box.left()), std::max(found->second, box.right()) };
+        }
+        for (auto line = lines.cbegin(); line != lines.cend(); ++line) {
+            const qreal left = line->first, right = pane->width() - line->second;
+            QVERIFY2(qAbs(left - right) <= 1.0, qPrintable(QStringLiteral("line at %1: %2 left, %3 right of %4")
+                                                               .arg(line.key())
+                                                               .arg(left)
+                                                               .arg(right)
+                                                               .arg(pane->width())));
+        }
+        QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
     }
 
     void keypadByKeyboard()

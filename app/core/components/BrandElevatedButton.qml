@@ -41,6 +41,17 @@ Button {
             color: control.foregroundColor
             opacity: control.down ? 0.16 : (control.hovered ? 0.08 : 0)
         }
+        // The keyboard focus: a ring around the button in the colour of the page's text.
+        Rectangle {
+            objectName: "buttonFocusRing"
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: parent.radius + 4
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.onSurface
+            visible: control.visualFocus
+        }
     }
 
     readonly property real leadWidth: isLoading || iconName.length > 0 ? 34 : 0
