@@ -336,8 +336,8 @@ private slots:
         QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
         QJSValue props = view.engine().newObject();
         props.setProperty(QStringLiteral("exam"), view.engine().toScriptValue(QVariant::fromValue(scoredExam())));
-        const int id =
-            DialogService::instance().open(QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialog.qml"), props);
+        const int id = DialogService::instance().open(
+            QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialog.qml"), props);
         QQuickItem *root = view.window().contentItem();
         QQuickItem *close = nullptr;
         QTRY_VERIFY((close = itemNamed(root, QStringLiteral("previewClose"), ItemVisibility::VisibleOnly)));

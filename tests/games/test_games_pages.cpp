@@ -463,11 +463,12 @@ private slots:
         }
         for (auto line = lines.cbegin(); line != lines.cend(); ++line) {
             const qreal left = line->first, right = pane->width() - line->second;
-            QVERIFY2(qAbs(left - right) <= 1.0, qPrintable(QStringLiteral("line at %1: %2 left, %3 right of %4")
-                                                               .arg(line.key())
-                                                               .arg(left)
-                                                               .arg(right)
-                                                               .arg(pane->width())));
+            QVERIFY2(qAbs(left - right) <= 1.0,
+                     qPrintable(QStringLiteral("line at %1: %2 left, %3 right of %4")
+                                    .arg(line.key())
+                                    .arg(left)
+                                    .arg(right)
+                                    .arg(pane->width())));
         }
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
     }

@@ -262,8 +262,8 @@ private slots:
     // drop-down, write nothing to the error log (they once wrote four type errors each).
     void anOpenedDropDownLeavesQuietlyWithItsPage()
     {
-        const TestRoutes routes({}, { TestRoutes::viewOf(QStringLiteral("/drop-down"), "BrightPath.TestPages",
-                                                         "DropDownPage.qml") });
+        const TestRoutes routes(
+            {}, { TestRoutes::viewOf(QStringLiteral("/drop-down"), "BrightPath.TestPages", "DropDownPage.qml") });
         RoutedRoot root;
         QVERIFY2(root.loaded(), qPrintable(root.view().errors()));
         QPointer<QQuickItem> page = Router::instance().push(QStringLiteral("/drop-down"));

@@ -119,8 +119,8 @@ private slots:
             if (ratio < 4.5)
                 poor << QStringLiteral("%1 on %2 (%3:1)").arg(ink.name(), fill.name()).arg(ratio, 0, 'f', 2);
         }
-        QVERIFY(screenshots::save(*view, QStringLiteral("profile_tiles_%1.png")
-                                             .arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(screenshots::save(
+            *view, QStringLiteral("profile_tiles_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 

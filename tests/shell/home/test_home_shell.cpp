@@ -237,8 +237,8 @@ private slots:
         QVERIFY(waitSettled(tab));
         const qreal end = list->property("contentHeight").toReal() - list->height();
         QVERIFY2(end > 0, "the drawer's list fits: nothing to scroll");
-        const QList<qreal> resting = scrollPositions(view->root()->findChild<QQuickItem *>(
-            QStringLiteral("platformLayoutBody")));
+        const QList<qreal> resting =
+            scrollPositions(view->root()->findChild<QQuickItem *>(QStringLiteral("platformLayoutBody")));
         QVERIFY2(!resting.isEmpty(), "the page beside the drawer does not scroll");
         for (int turn = 0; turn < 40 && list->property("contentY").toReal() < end; ++turn) {
             QVERIFY(turnWheelOver(list, -1));
@@ -249,8 +249,7 @@ private slots:
             QVERIFY(turnWheelOver(list, -1));
             QVERIFY(waitPostedEvents());
         }
-        QCOMPARE(scrollPositions(view->root()->findChild<QQuickItem *>(QStringLiteral("platformLayoutBody"))),
-                 resting);
+        QCOMPARE(scrollPositions(view->root()->findChild<QQuickItem *>(QStringLiteral("platformLayoutBody"))), resting);
         QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("drawer_wheel_end")));
     }
 
