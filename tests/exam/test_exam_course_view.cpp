@@ -207,11 +207,10 @@ private slots:
             QQuickItem *number = itemNamed(tile, QStringLiteral("tileNumber"), ItemVisibility::VisibleOnly);
             auto *ground = tile->property("background").value<QQuickItem *>();
             QVERIFY(number && ground);
-            const QColor fill = ground->property("color").value<QColor>();
-            const QColor ink = seenOver(number->property("color").value<QColor>(), number->opacity(), fill);
-            const double ratio = measuredContrast(ink, fill);
-            if (ratio < 4.5)
-                poor << QStringLiteral("%1: %2 on %3 (%4:1)").arg(name, ink.name(), fill.name()).arg(ratio, 0, 'f', 2);
+            const QString found = poorContrast(name, number->property("color").value<QColor>(), number->opacity(),
+                                               ground->property("color").value<QColor>());
+            if (!found.isEmpty())
+                poor << found;
         }
         if (screenshots::wanted())
             shoot(view, QStringLiteral("question_tiles_") + QString::fromLatin1(QTest::currentDataTag()));

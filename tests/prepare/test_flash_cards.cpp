@@ -95,6 +95,21 @@ class TestFlashCards : public QObject
     // The letter that is right for the card shown.
     static QString answerOf(FlashCardPracticeController *controller) { return controller->currentQuestion()->answer; }
     static QString wrongOf(FlashCardPracticeController *controller) { return answerOf(controller) == "B" ? "C" : "B"; }
+    // Opens the subject dialog for exam content 3 and gives its controller once it is made (its
+    // dialog id in id); nullptr when it is not.
+    SelectFlashCardSubjectController *openSubjectDialog(int *id = nullptr)
+    {
+        const int opened = DialogService::instance().openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+            { { QStringLiteral("examContentId"), 3 } });
+        if (id)
+            *id = opened;
+        if (!QTest::qWaitFor(
+                [this] { return findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")); }))
+            return nullptr;
+        return preparetest::objectInView<SelectFlashCardSubjectController>(
+            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+    }
     QString dialogTitle()
     {
         QObject *dialog = findDeep(_root->root(), QStringLiteral("messageDialog"));
@@ -288,13 +303,10 @@ private slots:
 
     void subjectDialogOpensThePractice()
     {
-        const int id = DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-            { { QStringLiteral("examContentId"), 3 } });
+        int id = -1;
+        SelectFlashCardSubjectController *choice = openSubjectDialog(&id);
         QVERIFY(id >= 0);
-        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
-            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        QVERIFY(choice);
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         QCOMPARE(choice->numOfQuestions(), 5);
         QVERIFY(!choice->submit());
@@ -332,12 +344,8 @@ private slots:
         QFETCH(QString, failing);
         QFETCH(QString, text);
         _fixture->bank.failAt = failing;
-        DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-            { { QStringLiteral("examContentId"), 3 } });
-        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
-            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        SelectFlashCardSubjectController *choice = openSubjectDialog();
+        QVERIFY(choice);
         const bool papers = failing == QLatin1String("listCourseSessions");
         if (papers) {
             QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
@@ -377,12 +385,8 @@ private slots:
         QVERIFY(page);
         const QList<qreal> resting = scrollPositions(page);
         QCOMPARE(resting.size(), 1);
-        DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-            { { QStringLiteral("examContentId"), 3 } });
-        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
-            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        SelectFlashCardSubjectController *choice = openSubjectDialog();
+        QVERIFY(choice);
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         choice->chooseCourse(0);
         QTRY_COMPARE(choice->paperLabels().size(), 32);

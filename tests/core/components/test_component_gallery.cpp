@@ -161,10 +161,9 @@ QStringList galleryPoorTexts(QQuickItem *item, const QString &label, int *measur
             poor << name + ": nothing opaque behind it";
             continue;
         }
-        const QColor ink = seenOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-        const double ratio = measuredContrast(ink, *backdrop);
-        if (ratio < 4.5)
-            poor << QStringLiteral("%1: %2 on %3 (%4:1)").arg(name, ink.name(), backdrop->name()).arg(ratio, 0, 'f', 2);
+        const QString found = poorContrast(name, text->property("color").value<QColor>(), text->opacity(), *backdrop);
+        if (!found.isEmpty())
+            poor << found;
     }
     return poor;
 }

@@ -113,11 +113,11 @@ private slots:
             QQuickItem *avatar = findItem(tile(row), QStringLiteral("tileAvatar"));
             QQuickItem *initials = findItem(tile(row), QStringLiteral("tileInitials"));
             QVERIFY(avatar && initials);
-            const QColor fill = avatar->property("color").value<QColor>();
-            const QColor ink = seenOver(initials->property("color").value<QColor>(), initials->opacity(), fill);
-            const double ratio = measuredContrast(ink, fill);
-            if (ratio < 4.5)
-                poor << QStringLiteral("%1 on %2 (%3:1)").arg(ink.name(), fill.name()).arg(ratio, 0, 'f', 2);
+            const QString found =
+                poorContrast(QStringLiteral("row %1").arg(row), initials->property("color").value<QColor>(),
+                             initials->opacity(), avatar->property("color").value<QColor>());
+            if (!found.isEmpty())
+                poor << found;
         }
         QVERIFY(screenshots::save(
             *view, QStringLiteral("profile_tiles_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
