@@ -42,6 +42,11 @@ function(bp_add_subsystem name)
         set_target_properties(${_helper} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
       endif()
     endforeach()
+    # Under the sanitizers the QML stays byte code: the C++ that qmlcachegen makes of it is Qt's,
+    # and it is what costs the most to compile there.
+    if(BP_SANITIZED)
+      set_target_properties(${name} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+    endif()
     string(REPLACE "." "_" _class ${ARG_URI})
     set_property(GLOBAL APPEND PROPERTY BP_QML_MODULES "${name}:${_class}Plugin")
     bp_hide_symbols(${name}plugin)

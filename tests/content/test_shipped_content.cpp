@@ -5,14 +5,16 @@
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
 // passage and instruction range lies inside its paper, no two objective questions of an exam
-// content (nor of one subject in two exam contents) have stems and keys 80 % alike, every theory
+// content have stems and keys 80 % alike, no question of a subject is copied in another exam
+// content (the stem alone 80 % alike, or the same options with a like stem), no study note works a
+// question's own numbers or holds ten words of its stem (nor a literature note its key), every theory
 // question shows its marks per part and has a marking note with the same total, question ids
 // follow the numbering rule and no id of an exam content is used twice across its objective and
 // theory files, the paper and topic counts agree (a topic's counts with the questions filed under
 // it), topics name existing questions and carry a study note, no topic or classification id is
 // used by two exam contents, the default catalogue matches what ships, in each paper the strictly
 // longest option is the key of about a quarter of the questions that have one, and in each
-// subject no length rank of the key stands out. Each problem names the source file under
+// subject and paper no length rank of the key (nor, in a subject, a pair of ranks) stands out. Each problem names the source file under
 // content-src/ and the question or topic id.
 #include "asset_folder_fixture.h"
 #include "await_task.h"
@@ -50,6 +52,14 @@ constexpr int maxLetterRun = 3;
 // Two objective questions of one exam content whose stems and keys share this much of their words
 // ask the same thing: one of them is a near-duplicate.
 constexpr double alikeFrom = 0.8;
+// One subject's question in two exam contents is a copy when the two stems share copiedStemFrom of
+// their words, whatever their options and keys (the same stem may ask the opposite question), or
+// when the options as shown are the same but for one, in any order, and the stems share
+// sameKeyStemsFrom of their words with the same key, or otherKeyStemsFrom with another key.
+constexpr double copiedStemFrom = 0.8;
+constexpr double sameOptionsFrom = 0.75;
+constexpr double sameKeyStemsFrom = 0.3;
+constexpr double otherKeyStemsFrom = 0.5;
 // Each area of content-src/syllabus_areas.json is taught by at least this many objective questions.
 constexpr qsizetype questionsPerArea = 5;
 // Of the questions of a paper whose one option is strictly the longest, between these shares have
@@ -61,10 +71,24 @@ constexpr double longestLowest = 0.25;
 constexpr double longestHighest = 0.30;
 // Ranking a question's four options by shown length (1 the longest, 4 the shortest) when all four
 // lengths differ: in a subject of rankedFrom such questions or more, no rank is the key's more
-// often than rankHighest, and the two longest together no more often than twoLongestHighest.
+// often than rankHighest, and no two ranks together more often than rankPairHighest; in a paper
+// of paperRankedFrom such questions or more, no rank is the key's more often than paperRankHighest.
 constexpr qint64 rankedFrom = 20;
 constexpr double rankHighest = 0.35;
-constexpr double twoLongestHighest = 0.60;
+constexpr double rankPairHighest = 0.60;
+constexpr qint64 paperRankedFrom = 20;
+constexpr double paperRankHighest = 0.50;
+// A study note teaches the method with numbers of its own. It gives a question of its topic away
+// when two sentences of it hold every number of the question's stem (two or more; the data in
+// brackets, "(Ag = 108)", left out) together with the key's, one of them more than a digit; and
+// any note of the subject gives a question away when it holds a run of stemRun words of its stem,
+// proseWordsInRun of them words of three letters or more (a formula or a table of data is no
+// run of words). The plot notes of the literature texts may name the events, not quote a key of
+// quotedKeyWords words or more.
+constexpr qsizetype stemRun = 10;
+constexpr qsizetype proseWordsInRun = 5;
+constexpr qsizetype quotedKeyWords = 4;
+constexpr qint64 literatureExamContent = 5;
 // Ids: paper = course x 100 + n; objective question = paper x 100 + its number (1 to
 // lastObjectiveNumber); theory question = paper x 100 + theoryIdsFrom + its place in the paper's
 // theory file (a question's parts are entries of their own).
@@ -204,10 +228,21 @@ struct Stem
 {
     qint64 id = 0;
     QString file;
-    QString subject;     // the course code, the same for one subject in every exam content
-    QSet<QString> words; // of the question, without function words
-    QSet<QString> key;   // of the key option
+    QString subject;          // the course code, the same for one subject in every exam content
+    QSet<QString> words;      // of the question, without function words
+    QSet<QString> key;        // of the key option
+    QSet<QString> lowerWords; // the words in lower case, for the comparison across exam contents
+    QSet<QString> options;    // the options as shown, in lower case
+    QString keyShown;         // the key as shown, in lower case
 };
+
+QSet<QString> lowerCase(const QSet<QString> &words)
+{
+    QSet<QString> lower;
+    for (const QString &w : words)
+        lower.insert(w.toLower());
+    return lower;
+}
 
 // Whether two questions ask the same thing with the same key; the problem when they do.
 std::optional<QString> nearDuplicate(const Stem &a, const Stem &b)
@@ -222,6 +257,157 @@ std::optional<QString> nearDuplicate(const Stem &a, const Stem &b)
         .arg(a.file)
         .arg(qRound(stems * 100))
         .arg(qRound(keys * 100));
+}
+
+// An objective question with its key (an index of options) as the near-duplicate checks compare it.
+Stem makeStem(qint64 id, const QString &file, const QString &subject, const QString &question,
+              const QStringList &options, qsizetype key)
+{
+    QSet<QString> shown;
+    for (qsizetype i = 0; i < std::min<qsizetype>(4, options.size()); ++i)
+        shown.insert(visibleText(options[i], nullptr).toLower());
+    const QSet<QString> stemWords = words(question, false);
+    return { id,
+             file,
+             subject,
+             stemWords,
+             words(options[key], true),
+             lowerCase(stemWords),
+             shown,
+             visibleText(options[key], nullptr).toLower() };
+}
+
+// Whether one subject's questions in two exam contents are the same item: the problem when they are.
+std::optional<QString> copiedAcross(const Stem &a, const Stem &b)
+{
+    const double stems = alike(a.lowerWords, b.lowerWords);
+    const double options = alike(a.options, b.options);
+    const bool sameKey = a.keyShown == b.keyShown;
+    if (stems < copiedStemFrom
+        && !(options >= sameOptionsFrom && stems >= (sameKey ? sameKeyStemsFrom : otherKeyStemsFrom)))
+        return std::nullopt;
+    return QStringLiteral("question %1 copies question %2 (%3): stems %4 %, options %5 % alike, %6 key")
+        .arg(b.id)
+        .arg(a.id)
+        .arg(a.file)
+        .arg(qRound(stems * 100))
+        .arg(qRound(options * 100))
+        .arg(sameKey ? QStringLiteral("the same") : QStringLiteral("another"));
+}
+
+// The text of a note or a question as the note check reads it: raised and lowered text left out
+// (the digits of a formula, an index or a unit are not the numbers of a question), tags apart,
+// entities decoded, runs of white space made one space.
+QString noteText(const QString &html)
+{
+    static const QRegularExpression raisedOrLowered(QStringLiteral("<(sub|sup)\\b[^>]*>.*?</\\1>"),
+                                                    QRegularExpression::CaseInsensitiveOption
+                                                        | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QString raised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺");
+    static const QString lowered = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
+    QString text = QString(html).remove(raisedOrLowered).replace(tag, QStringLiteral(" "));
+    text.removeIf([](QChar c) { return raised.contains(c) || lowered.contains(c); });
+    return visibleText(text, nullptr);
+}
+
+// The numbers of a text: not the digits of a formula or a unit (CH3, s−1); "1 930" is one number.
+QSet<double> numbersIn(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(
+            "(?<![\\w.])(?<![^\\W\\d_][−-])(?:\\d{1,3}(?: \\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?)(?![^\\W_])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QSet<double> found;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured(0).remove(QLatin1Char(' ')).toDouble());
+    return found;
+}
+
+// Two sentences running of each paragraph, list item or table cell of a note.
+QStringList noteWindows(const QString &html)
+{
+    static const QRegularExpression block(QStringLiteral("</p>|<br\\s*/?>|</li>|</tr>|</h\\d>|</div>|</td>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sentence(QStringLiteral("(?<=[.;:!?])\\s+(?=[A-Z(])"));
+    QStringList windows;
+    for (const QString &part : html.split(block)) {
+        const QStringList sentences = noteText(part).split(sentence, Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < sentences.size(); ++i)
+            windows << (i + 1 < sentences.size() ? sentences[i] + QLatin1Char(' ') + sentences[i + 1] : sentences[i]);
+    }
+    return windows;
+}
+
+// The words of a text in lower case, numbers included.
+QStringList wordList(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("[^\\W_]+"), QRegularExpression::UseUnicodePropertiesOption);
+    QStringList found;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        found << it.next().captured(0).toLower();
+    return found;
+}
+
+// An objective question as the note check reads it.
+struct Asked
+{
+    qint64 id = 0;
+    qint64 topicId = 0;
+    QString stem; // as the note check reads it
+    QString key;
+};
+
+// A study note as the note check reads it.
+struct Note
+{
+    qint64 topicId = 0;
+    QStringList windows; // two sentences running
+    QString words;       // its words, each between spaces
+};
+
+Note readNote(qint64 topicId, const QString &html)
+{
+    return { topicId, noteWindows(html),
+             QLatin1Char(' ') + wordList(noteText(html)).join(QLatin1Char(' ')) + QLatin1Char(' ') };
+}
+
+// What a study note gives away of a question: only the note of the question's own topic counts
+// its worked numbers; a literature note may not quote a key. The reason, or nothing.
+std::optional<QString> givenAway(const Asked &q, const Note &note, bool literature)
+{
+    static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
+    static const QRegularExpression prose(QStringLiteral("^[^\\W\\d_]{3,}$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QSet<double> stemNumbers = numbersIn(QString(q.stem).remove(data));
+    const QSet<double> keyNumbers = numbersIn(q.key);
+    const QSet<double> every = QSet<double>(stemNumbers).unite(keyNumbers);
+    const bool notADigit =
+        std::any_of(every.cbegin(), every.cend(), [](double n) { return n > 10 || n != std::floor(n); });
+    if (q.topicId == note.topicId && stemNumbers.size() >= 2 && !keyNumbers.isEmpty() && notADigit) {
+        for (const QString &window : note.windows) {
+            if (numbersIn(window).contains(every))
+                return QStringLiteral("works the numbers of question %1 with its key: \"%2\"")
+                    .arg(QString::number(q.id), window);
+        }
+    }
+    const QStringList stem = wordList(q.stem);
+    for (qsizetype i = 0; i + stemRun <= stem.size(); ++i) {
+        const QStringList run = stem.mid(i, stemRun);
+        if (run.filter(prose).size() < proseWordsInRun)
+            continue;
+        const QString words = run.join(QLatin1Char(' '));
+        if (note.words.contains(QLatin1Char(' ') + words + QLatin1Char(' ')))
+            return QStringLiteral("holds %1 words of the stem of question %2: \"%3\"")
+                .arg(QString::number(stemRun), QString::number(q.id), words);
+    }
+    const QStringList key = wordList(q.key);
+    if (literature && key.size() >= quotedKeyWords) {
+        const QString words = key.join(QLatin1Char(' '));
+        if (note.words.contains(QLatin1Char(' ') + words + QLatin1Char(' ')))
+            return QStringLiteral("quotes the key of question %1: \"%2\"").arg(QString::number(q.id), words);
+    }
+    return std::nullopt;
 }
 
 // The attribute of an <img> tag, or an empty text.
@@ -305,6 +491,8 @@ public:
     // Per course: how often the key is the longest, second, third and shortest option of the
     // questions whose four options all differ in shown length.
     QMap<qint64, std::array<qint64, 4>> keyRanks;
+    // The same per paper, with the paper's file.
+    QMap<qint64, QPair<QString, std::array<qint64, 4>>> paperKeyRanks;
     // Every objective question read, for the near-duplicate checks.
     QList<Stem> stems;
 
@@ -349,6 +537,7 @@ public:
         QHash<qint64, Filed> filed;
         QSet<QPair<qint64, qint64>> theoryKeys;
         QSet<qint64> paperIds;
+        QList<Asked> asked; // the objective questions, for the note check
         for (const CourseSession &paper : papers) {
             const QString sessionsFile = FileReader::sessionsFile(courseId);
             if (paperIds.contains(paper.id))
@@ -420,11 +609,17 @@ public:
                     explained.insert(q.id, { courseId, q.topic_id.value_or(0) });
                 answers[q.question_no] = q.answer;
                 countLongest(questionsFile, at, options, letter, longestKeys);
-                if (letter >= 0)
-                    stems.append({ q.id, questionsFile, course ? course->course_code : QString(),
-                                   words(q.question, false), words(options[letter], true) });
-                if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter))
+                if (letter >= 0) {
+                    stems.append(makeStem(q.id, questionsFile, course ? course->course_code : QString(), q.question,
+                                          { std::begin(options), std::end(options) }, letter));
+                    asked.append({ q.id, q.topic_id.value_or(0), noteText(q.question), noteText(options[letter]) });
+                }
+                if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter)) {
                     ++keyRanks[courseId][rank - 1];
+                    auto &paperRanks = paperKeyRanks[paper.id];
+                    paperRanks.first = longestKeys.file;
+                    ++paperRanks.second[rank - 1];
+                }
                 if (q.id != paper.id * 100 + q.question_no || q.question_no > lastObjectiveNumber)
                     problem(questionsFile,
                             at
@@ -540,6 +735,11 @@ public:
             }
             images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()),
                    QStringLiteral("topic%1_").arg(topic.id));
+            const Note note = readNote(topic.id, topic.content.value_or(QString()));
+            for (const Asked &q : std::as_const(asked)) {
+                if (const auto away = givenAway(q, note, examContentId == literatureExamContent))
+                    problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
+            }
         }
         _topicIds.unite(topicIds);
     }
@@ -736,6 +936,8 @@ private:
     QMap<qint64, ContentCheck::LongestKeys> _longest;
     // course id -> the key's length ranks, for the length-rank check
     QMap<qint64, std::array<qint64, 4>> _keyRanks;
+    // paper id -> its file and the key's length ranks, for the same check per paper
+    QMap<qint64, QPair<QString, std::array<qint64, 4>>> _paperKeyRanks;
     // exam content id -> its objective questions, for the near-duplicate check across exam contents
     QMap<qint64, QList<Stem>> _stems;
 
@@ -748,6 +950,7 @@ private:
         _explained[examContentId].insert(check.explained);
         _longest.insert(check.longest);
         _keyRanks.insert(check.keyRanks);
+        _paperKeyRanks.insert(check.paperKeyRanks);
         _stems.insert(examContentId, check.stems);
     }
 
@@ -763,6 +966,10 @@ private slots:
     void keyLengthRankIsMeasuredAsShown_data();
     void keyLengthRankIsMeasuredAsShown();
     void noCopiesAcrossExamContents();
+    void copiesAcrossAreFound_data();
+    void copiesAcrossAreFound();
+    void notesGivingAnswersAwayAreFound_data();
+    void notesGivingAnswersAwayAreFound();
     void longestOptionIsMeasuredAsShown_data();
     void longestOptionIsMeasuredAsShown();
 };
@@ -1041,21 +1248,22 @@ void TestShippedContent::longestOptionGivesNoKeyAway()
 
 void TestShippedContent::keyLengthRankGivesNoKeyAway()
 {
-    // A learner who always picks the second-longest option (or any other rank) must do no better
-    // than chance either.
-    QVERIFY2(!_keyRanks.isEmpty(), "run with the other test functions");
+    // A learner who always picks the second-longest option (or any other rank), or who always
+    // rules out the same two ranks, must do no better than chance either.
+    QVERIFY2(!_keyRanks.isEmpty() && !_paperKeyRanks.isEmpty(), "run with the other test functions");
     QStringList problems;
+    const auto share = [](qint64 k, qint64 n) { return n ? double(k) / double(n) : 0.0; };
     for (auto it = _keyRanks.cbegin(); it != _keyRanks.cend(); ++it) {
         const std::array<qint64, 4> &ranks = it.value();
         const qint64 n = ranks[0] + ranks[1] + ranks[2] + ranks[3];
-        const auto share = [&](qint64 k) { return n ? double(k) / double(n) : 0.0; };
         qInfo("course %lld: of %lld questions with four lengths, the key is the longest %.1f %%, second %.1f %%, "
               "third %.1f %%, shortest %.1f %%",
-              it.key(), n, 100 * share(ranks[0]), 100 * share(ranks[1]), 100 * share(ranks[2]), 100 * share(ranks[3]));
+              it.key(), n, 100 * share(ranks[0], n), 100 * share(ranks[1], n), 100 * share(ranks[2], n),
+              100 * share(ranks[3], n));
         if (n < rankedFrom)
             continue;
         for (int rank = 0; rank < 4; ++rank) {
-            if (share(ranks[rank]) > rankHighest)
+            if (share(ranks[rank], n) > rankHighest)
                 problems << QStringLiteral(
                                 "course %1: the option of length rank %2 (1 the longest) is the key of %3 of "
                                 "%4 questions (%5 %), above %6 %")
@@ -1063,17 +1271,43 @@ void TestShippedContent::keyLengthRankGivesNoKeyAway()
                                 .arg(rank + 1)
                                 .arg(ranks[rank])
                                 .arg(n)
-                                .arg(100 * share(ranks[rank]), 0, 'f', 1)
+                                .arg(100 * share(ranks[rank], n), 0, 'f', 1)
                                 .arg(qRound(100 * rankHighest));
+            for (int other = rank + 1; other < 4; ++other) {
+                const qint64 k = ranks[rank] + ranks[other];
+                if (share(k, n) > rankPairHighest)
+                    problems << QStringLiteral("course %1: the options of length ranks %2 and %3 (1 the longest) "
+                                               "are the key of %4 of %5 questions (%6 %), above %7 %")
+                                    .arg(it.key())
+                                    .arg(rank + 1)
+                                    .arg(other + 1)
+                                    .arg(k)
+                                    .arg(n)
+                                    .arg(100 * share(k, n), 0, 'f', 1)
+                                    .arg(qRound(100 * rankPairHighest));
+            }
         }
-        if (share(ranks[0] + ranks[1]) > twoLongestHighest)
-            problems << QStringLiteral("course %1: one of the two longest options is the key of %2 of %3 questions "
-                                       "(%4 %), above %5 %")
-                            .arg(it.key())
-                            .arg(ranks[0] + ranks[1])
-                            .arg(n)
-                            .arg(100 * share(ranks[0] + ranks[1]), 0, 'f', 1)
-                            .arg(qRound(100 * twoLongestHighest));
+    }
+    for (auto it = _paperKeyRanks.cbegin(); it != _paperKeyRanks.cend(); ++it) {
+        const std::array<qint64, 4> &ranks = it->second;
+        const qint64 n = ranks[0] + ranks[1] + ranks[2] + ranks[3];
+        qInfo("paper %lld: of %lld questions with four lengths, the key is the longest %lld, second %lld, third %lld, "
+              "shortest %lld",
+              it.key(), n, ranks[0], ranks[1], ranks[2], ranks[3]);
+        if (n < paperRankedFrom)
+            continue;
+        for (int rank = 0; rank < 4; ++rank) {
+            if (share(ranks[rank], n) > paperRankHighest)
+                problems << QStringLiteral("%1: paper %2: the option of length rank %3 (1 the longest) is the key of "
+                                           "%4 of %5 questions (%6 %), above %7 %")
+                                .arg(it->first)
+                                .arg(it.key())
+                                .arg(rank + 1)
+                                .arg(ranks[rank])
+                                .arg(n)
+                                .arg(100 * share(ranks[rank], n), 0, 'f', 1)
+                                .arg(qRound(100 * paperRankHighest));
+        }
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
@@ -1114,7 +1348,7 @@ void TestShippedContent::noCopiesAcrossExamContents()
                 for (const Stem &y : b.value()) {
                     if (x.subject != y.subject)
                         continue;
-                    if (const auto duplicate = nearDuplicate(x, y))
+                    if (const auto duplicate = copiedAcross(x, y))
                         problems << QStringLiteral("content-src/%1/%2: %3 of exam content %4")
                                         .arg(b.key())
                                         .arg(y.file, *duplicate)
@@ -1125,6 +1359,116 @@ void TestShippedContent::noCopiesAcrossExamContents()
     }
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::copiesAcrossAreFound_data()
+{
+    QTest::addColumn<QString>("stemA");
+    QTest::addColumn<QStringList>("optionsA");
+    QTest::addColumn<int>("keyA");
+    QTest::addColumn<QString>("stemB");
+    QTest::addColumn<QStringList>("optionsB");
+    QTest::addColumn<int>("keyB");
+    QTest::addColumn<bool>("copied");
+
+    const QString zinc =
+        QStringLiteral("<p>In the reaction Zn + Cu<sup>2+</sup> → Zn<sup>2+</sup> + Cu, the %1 is</p>");
+    const QStringList agents = { "Cu<sup>2+</sup>", "Zn", "Zn<sup>2+</sup>", "Cu" };
+    QTest::newRow("options in another order")
+        << zinc.arg("oxidising agent") << agents << 0 << zinc.arg("oxidising agent")
+        << QStringList { "Zn", "Cu", "Cu<sup>2+</sup>", "Zn<sup>2+</sup>" } << 2 << true;
+    QTest::newRow("the opposite question")
+        << zinc.arg("oxidising agent") << agents << 0 << zinc.arg("reducing agent") << agents << 1 << true;
+    QTest::newRow("reworded, same options and key")
+        << "<p>Which of the following species contains a dative (coordinate) covalent bond?</p>"
+        << QStringList { "NH<sub>4</sub><sup>+</sup>", "CH<sub>4</sub>", "NaCl", "H<sub>2</sub>" } << 0
+        << "<p>A dative (co-ordinate) bond is present in</p>"
+        << QStringList { "CH<sub>4</sub>", "NH<sub>4</sub><sup>+</sup>", "Cl<sub>2</sub>", "NaCl" } << 1 << true;
+    QTest::newRow("same options, another question")
+        << "<p>Which gas makes up about 78 % of dry air by volume?</p>"
+        << QStringList { "oxygen", "nitrogen", "argon", "carbon(IV) oxide" } << 1
+        << "<p>Which of these components of air is a noble gas?</p>"
+        << QStringList { "argon", "nitrogen", "carbon(IV) oxide", "water vapour" } << 0 << false;
+    QTest::newRow("another item of the topic")
+        << "<p>What is the shape of the methane molecule, CH<sub>4</sub>?</p>"
+        << QStringList { "Tetrahedral", "Trigonal planar", "Linear", "Bent (V-shaped)" } << 0
+        << "<p>Which of these molecules is linear?</p>"
+        << QStringList { "NH<sub>3</sub>", "H<sub>2</sub>O", "CH<sub>4</sub>", "CO<sub>2</sub>" } << 3 << false;
+}
+
+void TestShippedContent::copiesAcrossAreFound()
+{
+    QFETCH(QString, stemA);
+    QFETCH(QStringList, optionsA);
+    QFETCH(int, keyA);
+    QFETCH(QString, stemB);
+    QFETCH(QStringList, optionsB);
+    QFETCH(int, keyB);
+    QFETCH(bool, copied);
+    const Stem a = makeStem(1, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stemA, optionsA, keyA);
+    const Stem b = makeStem(2, QStringLiteral("b.json"), QStringLiteral("Chemistry"), stemB, optionsB, keyB);
+    QCOMPARE(copiedAcross(a, b).has_value(), copied);
+}
+
+void TestShippedContent::notesGivingAnswersAwayAreFound_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("ownTopic");
+    QTest::addColumn<bool>("literature");
+    QTest::addColumn<bool>("away");
+
+    const QString silver = QStringLiteral("<p>How long must a current of 0.50 A flow through silver trioxonitrate(V) "
+                                          "solution to deposit 1.08 g of silver? (Ag = 108; 1 F = 96 500 C)</p>");
+    const QString worked = QStringLiteral("<ul><li><b>Time needed.</b> 1.08 g of silver = 0.010 mol, needing 0.010 F = "
+                                          "965 C; at 0.50 A, t = 965 ÷ 0.50 = 1930 s.</li></ul>");
+    QTest::newRow("the question's numbers worked") << silver << "1930 s" << worked << true << false << true;
+    QTest::newRow("in another topic's note") << silver << "1930 s" << worked << false << false << false;
+    QTest::newRow("other numbers") << silver << "1930 s"
+                                   << "<ul><li><b>Time needed.</b> 1.62 g of silver = 0.015 mol, needing 0.015 F = "
+                                      "1447.5 C; at 2.0 A, t = 1447.5 ÷ 2.0 ≈ 724 s.</li></ul>"
+                                   << true << false << false;
+    // "g per 100 g of water" is a unit: the note that uses it answers nothing.
+    QTest::newRow("a unit shared") << "<p>The solubility of a salt is 36 g per 100 g of water at 20 °C. What mass "
+                                      "of it saturates 50 g of water?</p>"
+                                   << "18 g"
+                                   << "<p>Solubility is given in g per 100 g of water: 45 g per 100 g means that 40 g "
+                                      "of water is saturated by 45 × 40 ÷ 100 = 18 g.</p>"
+                                   << true << false << false;
+    QTest::newRow("ten words of the stem")
+        << "<p>When a person is short of water, more antidiuretic hormone (ADH) is released. As a result,</p>"
+        << "more water is reabsorbed"
+        << "<ul><li>When the body is short of water, more antidiuretic hormone (ADH) is released.</li></ul>" << false
+        << false << true;
+    QTest::newRow("a formula is no run of words")
+        << "<p>In the cell Zn(s) | Zn<sup>2+</sup>(aq) || Cu<sup>2+</sup>(aq) | Cu(s), the negative pole is</p>"
+        << "zinc"
+        << "<p>The cell Zn(s) | Zn<sup>2+</sup>(aq) || Cu<sup>2+</sup>(aq) | Cu(s) gives 1.1 V.</p>" << false << false
+        << false;
+    const QString apparition =
+        QStringLiteral("<p>The third apparition promises that Macbeth will not be vanquished until</p>");
+    QTest::newRow("a plot note quotes the key")
+        << apparition << "Birnam Wood comes to Dunsinane Hill"
+        << "<p>A crowned child holding a tree: Birnam Wood comes to Dunsinane Hill before he falls.</p>" << true << true
+        << true;
+    QTest::newRow("a plot note names the event")
+        << apparition << "Birnam Wood comes to Dunsinane Hill"
+        << "<p>A crowned child holding a tree: Macbeth is safe until the forest of Birnam marches against his castle "
+           "on Dunsinane.</p>"
+        << true << true << false;
+}
+
+void TestShippedContent::notesGivingAnswersAwayAreFound()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, key);
+    QFETCH(QString, note);
+    QFETCH(bool, ownTopic);
+    QFETCH(bool, literature);
+    QFETCH(bool, away);
+    const Asked asked { 101, 7, noteText(stem), noteText(key) };
+    QCOMPARE(givenAway(asked, readNote(ownTopic ? 7 : 8, note), literature).has_value(), away);
 }
 
 void TestShippedContent::longestOptionIsMeasuredAsShown_data()

@@ -11,6 +11,7 @@
 #include "screenshots.h"
 #include "test_registry.h"
 #include "test_routes.h"
+#include "warning_watch.h"
 
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
@@ -26,10 +27,15 @@
 #include "model/server/event.h"
 
 #include <QDir>
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 using namespace std::chrono_literals;
 using namespace examtest;
@@ -45,6 +51,67 @@ QString answersOf(const ExamCourse &subject)
         out += activity && activity->attempt ? *activity->attempt : QStringLiteral("-");
     }
     return out;
+}
+
+// A question whose table states its size, and the least height each table of it is drawn at, in
+// the order the tables start.
+struct SizedTableQuestion
+{
+    const char *html;
+    const char *sign; // a text of its table only
+    QList<double> least;
+};
+
+// The ways content states a table's size, a question each: the table's height, its style's width
+// and height, its cells' heights, and the cells' heights of a table nested in a cell.
+const SizedTableQuestion sizedTableQuestions[] = {
+    { "<p>The table gives the extension of a spring.</p><table height=\"300\"><tr><th>Load (N)</th>"
+      "<th>Extension (cm)</th></tr><tr><td>2</td><td>0.5</td></tr><tr><td>4</td><td>1.0</td></tr></table>",
+      "Load (N)",
+      { 300 } },
+    { "<table style=\"width:400px;height:250px\"><tr><th>Substance</th><th>Specific heat capacity</th></tr>"
+      "<tr><td>Water</td><td>4200 J/kg K</td></tr><tr><td>Copper</td><td>390 J/kg K</td></tr></table>",
+      "Substance",
+      { 250 } },
+    { "<table width=\"100%\"><tr><td height=\"80\">Mass</td><td height=\"80\">20 g</td></tr>"
+      "<tr><td height=\"80\">Volume</td><td>25 cm<sup>3</sup></td></tr></table>",
+      "Volume",
+      { 160 } },
+    { "<table><tr><td>Readings</td><td><table width=\"300\"><tr><td height=\"90\">1.2 V</td>"
+      "<td height=\"90\">0.4 A</td></tr></table></td></tr></table>",
+      "Readings",
+      { 90, 90 } },
+};
+
+// One subject (course 1, paper 10) of the sized-table questions, numbered from 1, then a question
+// without a table.
+ExamCourse sizedTableSubject()
+{
+    std::vector<Question> questions;
+    int number = 0;
+    for (const SizedTableQuestion &sized : sizedTableQuestions) {
+        ++number;
+        Json json { { "id", 100 + number },    { "course_session_id", 10 }, { "question", sized.html },
+                    { "question_no", number }, { "option_a", "a" },         { "option_b", "b" },
+                    { "option_c", "c" },       { "option_d", "d" },         { "answer", "A" } };
+        questions.push_back(Question::fromJson(json));
+    }
+    questions.push_back(plainQuestion(100 + number + 1, 10, "A", std::nullopt, number + 1));
+    ExamCourse::Args args;
+    args.questions = questions;
+    return ExamCourse(course(1, "Physics"), paper(10, 1), int(questions.size()), makeActivityMap(), args);
+}
+
+// The tables of a text view's document in the order they start.
+QList<QTextTable *> tablesIn(QTextFrame *frame)
+{
+    QList<QTextTable *> tables;
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            tables.append(table);
+        tables += tablesIn(child);
+    }
+    return tables;
 }
 
 }
@@ -145,6 +212,37 @@ class TestExamPage : public QObject
         if (running->examProperty.useTimer)
             QTRY_VERIFY(controller() && controller()->isRunning());
         QTRY_VERIFY(pageHoldsFocus());
+    }
+    // The question on screen, sized-table question `index`: each of its tables is drawn at least
+    // as high as it states, and its table box stands as high as its text.
+    void checkSizedTables(int index)
+    {
+        const QList<double> least = sizedTableQuestions[index].least;
+        QList<double> heights;
+        QQuickItem *edit = nullptr;
+        const auto drawn = [&] {
+            heights.clear();
+            const QList<QQuickItem *> edits =
+                itemsNamed(item(QStringLiteral("questionHtml")), QStringLiteral("htmlTableText"));
+            edit = edits.size() == 1 ? edits[0] : nullptr;
+            if (!edit || !edit->property("text").toString().contains(QLatin1String(sizedTableQuestions[index].sign)))
+                return false;
+            QTextDocument *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+            for (QTextTable *table : tablesIn(document->rootFrame()))
+                heights << document->documentLayout()->frameBoundingRect(table).height();
+            if (heights.size() != least.size())
+                return false;
+            for (qsizetype i = 0; i < heights.size(); ++i)
+                if (heights[i] < least[i])
+                    return false;
+            return edit->implicitHeight() >= least[0];
+        };
+        QTRY_VERIFY2(drawn(),
+                     qPrintable(QStringLiteral("question %1: tables %2 high, at least %3")
+                                    .arg(index + 1)
+                                    .arg(QDebug::toString(heights), QDebug::toString(least))));
+        QVERIFY(waitSettled(edit));
+        QCOMPARE(edit->parentItem()->parentItem()->height(), edit->implicitHeight() + 10);
     }
     // Waits until the overlays over the page are closed and the page has taken the focus back.
     void waitForKeysBack()
@@ -907,6 +1005,73 @@ private slots:
         item(QStringLiteral("examNextButton"))->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Space);
         QCOMPARE(controller()->getCurrentQuestionIndex(0), 1);
+    }
+
+    // From one question with a sized table to another, by N and by the question panel, in the exam
+    // and in its review: each table is drawn at least as high as it states, nothing warns, and
+    // N and the countdown still work. The theme changing under a sized table keeps it so.
+    void sizedTablesFromQuestionToQuestion_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("move");
+        QTest::newRow("exam, by N") << "exam"
+                                    << "key";
+        QTest::newRow("exam, by the panel") << "exam"
+                                            << "panel";
+        QTest::newRow("review, by N") << "review"
+                                      << "key";
+        QTest::newRow("review, by the panel") << "review"
+                                              << "panel";
+    }
+    void sizedTablesFromQuestionToQuestion()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, move);
+        WarningWatch warnings;
+        QVERIFY(open(exam({ sizedTableSubject() }, 60, mode)));
+        waitForStart();
+        const auto goTo = [&](int index) {
+            if (move == QLatin1String("key"))
+                key(Qt::Key_N);
+            else
+                click(item(QStringLiteral("questionTile_%1").arg(index + 1)));
+        };
+        const int sized = int(std::size(sizedTableQuestions));
+        for (int index = 0; index < sized; ++index) {
+            if (index > 0)
+                goTo(index);
+            QTRY_COMPARE(controller()->getCurrentQuestionIndex(0), index);
+            checkSizedTables(index);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
+        }
+        for (const bool dark : { true, false }) {
+            Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
+            checkSizedTables(sized - 1);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(
+                screenshots::save(*view, QStringLiteral("exam_sized_table_%1").arg(mode) + screenshots::themeSuffix()));
+        }
+        // Back to the first by the panel, on again by N to the question without a table.
+        click(item(QStringLiteral("questionTile_1")));
+        QTRY_COMPARE(controller()->getCurrentQuestionIndex(0), 0);
+        checkSizedTables(0);
+        if (QTest::currentTestFailed())
+            return;
+        for (int index = 1; index <= sized; ++index) {
+            key(Qt::Key_N);
+            QTRY_COMPARE(controller()->getCurrentQuestionIndex(0), index);
+        }
+        QVERIFY(itemsNamed(item(QStringLiteral("questionHtml")), QStringLiteral("htmlTableText")).isEmpty());
+        if (running->examProperty.useTimer) {
+            const int left = controller()->remainingSeconds();
+            rig->timers.advance(1s);
+            QCOMPARE(controller()->remainingSeconds(), left - 1);
+            QCOMPARE(item(QStringLiteral("examTimerText"))->property("text").toString(), QStringLiteral("00:59:59"));
+        }
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
     }
 
     // Pictures of the page for looking at, light and dark.

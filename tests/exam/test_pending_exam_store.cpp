@@ -9,7 +9,6 @@
 #include "storage/boxes/box.h"
 #include "storage/prefs/pref_box.h"
 
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtCore/qfloat16.h> // QCOMPARE of two Json values weighs Qt Test's qfloat16 overload
@@ -24,6 +23,48 @@ Json copyWith(const QString &answer)
     running->exam_courses[0].questionAttemptHandler.setAnswer(100, answer);
     return running->cloneForSave().toJson();
 }
+
+// A running exam's pending copy in the real preference box, with fake time and the store
+// installed while it lives.
+struct StoredCopyRig
+{
+    StoredCopyRig() { PendingExamStore::setInstance(&store); }
+    ~StoredCopyRig() { PendingExamStore::setInstance(nullptr); }
+    StoredCopyRig(const StoredCopyRig &) = delete;
+    StoredCopyRig &operator=(const StoredCopyRig &) = delete;
+
+    // The stored copy's text, and the length and number of the changes stored beside it.
+    QString copy() const { return *PrefBox::textOf(box->get(key)); }
+    std::pair<qsizetype, qsizetype> beside() const
+    {
+        qsizetype size = 0;
+        qsizetype count = 0;
+        for (const BoxKey &other : box->keys()) {
+            const QString *name = std::get_if<QString>(&other);
+            if (name && name->startsWith(key + QLatin1Char(':'))) {
+                size += PrefBox::textOf(box->get(other))->size();
+                ++count;
+            }
+        }
+        return { size, count };
+    }
+    // Whether the box gives back the running exam's whole copy.
+    void readsBack(const Exam &running)
+    {
+        Exam whole = running.cloneForSave();
+        whole.reference = running.reference;
+        const std::optional<Json> stored = awaitTask(stores.prefs.getExam());
+        QVERIFY(stored);
+        QCOMPARE(QString::fromUtf8(jsonText(*stored)), QString::fromUtf8(jsonText(whole.toJson())));
+    }
+
+    ExamStores stores;
+    FakeClock clock;
+    FakeTimerFactory timers { &clock };
+    PendingExamStore store;
+    const std::shared_ptr<Box> box = awaitTask(stores.prefs.getBox());
+    const QString key = QStringLiteral("active_exam:%1:12").arg(learner);
+};
 
 }
 
@@ -87,11 +128,16 @@ private slots:
     {
         ExamStores stores;
         PendingExamStore store;
+        // A change as the running exam writes it: the question's whole activity, in both places.
         const auto answer = [](const char *id, const char *letter) {
+            Json activity = copyWith(QStringLiteral("A")).at("exam_courses").at(0).at("questionActivities").at(id);
+            activity["attempt"] = letter;
+            const std::string subject = "/exam_courses/0/";
             return Json::array(
-                { Json { { "op", "add" },
-                         { "path", std::string("/exam_courses/0/questionActivities/") + id + "/attempt" },
-                         { "value", letter } } });
+                { Json { { "op", "add" }, { "path", subject + "questionActivities/" + id }, { "value", activity } },
+                  Json { { "op", "add" },
+                         { "path", subject + "questionAttemptHandler/questionActivities/" + id },
+                         { "value", activity } } });
         };
         const quint64 copy = store.save(copyWith(QStringLiteral("A")));
         QVERIFY(store.change(copy, answer("100", "B")) > copy);
@@ -121,15 +167,7 @@ private slots:
     // again by new topics.
     void answersAreStoredAsWhatChanged()
     {
-        ExamStores stores;
-        FakeClock clock;
-        FakeTimerFactory timers(&clock);
-        PendingExamStore store;
-        PendingExamStore::setInstance(&store);
-        const auto uninstall = qScopeGuard([] { PendingExamStore::setInstance(nullptr); });
-        const std::shared_ptr<Box> box = awaitTask(stores.prefs.getBox());
-        const QString key = QStringLiteral("active_exam:%1:12").arg(learner);
-
+        StoredCopyRig rig;
         auto running = exam({ subject(1, 4, 100), subject(2, 3, 200) });
         ExamController controller(running);
         controller.registerExamTabs();
@@ -143,7 +181,7 @@ private slots:
         int answers = 0, copyWrites = 0, folded = 0;
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QString &step = steps.at(i);
-            timers.advance(std::chrono::milliseconds(1500));
+            rig.timers.advance(std::chrono::milliseconds(1500));
             const QStringList words = step.split(QLatin1Char(' '));
             if (words.first() == QLatin1String("topics")) {
                 controller.setTopics(0, { Topic(5, 1, QStringLiteral("Topic")) });
@@ -159,22 +197,14 @@ private slots:
                 controller.setQuestionIndex(controller.currentSubjectIndex(), words.at(1).toInt());
             QVERIFY(controller.selectOption(words.last()));
             ++answers;
-            QTRY_VERIFY(store.isIdle());
-
-            Exam whole = running->cloneForSave();
-            whole.reference = running->reference;
-            const std::optional<Json> stored = awaitTask(stores.prefs.getExam());
-            QVERIFY(stored);
-            QCOMPARE(QString::fromUtf8(jsonText(*stored)), QString::fromUtf8(jsonText(whole.toJson())));
+            QTRY_VERIFY(rig.store.isIdle());
+            rig.readsBack(*running);
+            if (QTest::currentTestFailed())
+                return;
 
             // What lies beside the copy never outweighs it.
-            const QString copy = *PrefBox::textOf(box->get(key));
-            qsizetype beside = 0;
-            for (const BoxKey &other : box->keys()) {
-                const QString *name = std::get_if<QString>(&other);
-                if (name && name->startsWith(key + QLatin1Char(':')))
-                    beside += PrefBox::textOf(box->get(other))->size();
-            }
+            const QString copy = rig.copy();
+            const qsizetype beside = rig.beside().first;
             QVERIFY2(beside <= copy.size(), qPrintable(QStringLiteral("%1 > %2").arg(beside).arg(copy.size())));
             if (copy != copyText && answers != 1 && i != afterTopics)
                 ++folded;
@@ -185,6 +215,54 @@ private slots:
         // Written whole at the first answer, after the topics, and where the changes outweighed it.
         QVERIFY2(folded >= 1 && copyWrites <= answers / 2,
                  qPrintable(QStringLiteral("%1 of %2").arg(copyWrites).arg(answers)));
+    }
+
+    // What the running exam stores beside its copy reads back as its whole copy, for exams of 100
+    // to 1 440 questions answered one after the other (now and then two at once), also where the
+    // changes have come closest to the copy's size, just before an answer writes it whole again.
+    void storedChangesRebuildTheCopy_data()
+    {
+        QTest::addColumn<int>("perSubject");
+        QTest::newRow("100 questions") << 25;
+        QTest::newRow("360 questions") << 90;
+        QTest::newRow("720 questions") << 180;
+        QTest::newRow("1 440 questions") << 360;
+    }
+    void storedChangesRebuildTheCopy()
+    {
+        QFETCH(int, perSubject);
+        StoredCopyRig rig;
+        std::vector<ExamCourse> subjects;
+        for (int s = 1; s <= 4; ++s)
+            subjects.push_back(subject(s, perSubject, s * 10000));
+        auto running = exam(std::move(subjects), 180);
+        ExamController controller(running);
+        controller.registerExamTabs();
+        controller.start();
+        int closest = 0;
+        for (int s = 0; s < 4; ++s) {
+            controller.tabChanged(s);
+            for (int q = 0; q < perSubject; ++q) {
+                if (q > 0)
+                    controller.next(s);
+                rig.timers.advance(std::chrono::milliseconds(1500));
+                QVERIFY(controller.selectOption(QString(QLatin1Char("ABCD"[q % 4]))));
+                if (q % 7 == 3)
+                    continue; // the next answer joins this one
+                QTRY_VERIFY(rig.store.isIdle());
+                const auto [beside, changes] = rig.beside();
+                // Two more changes of their mean size would not fit beside the copy: read it back.
+                if (changes > 0 && beside + 2 * beside / changes > rig.copy().size()) {
+                    rig.readsBack(*running);
+                    if (QTest::currentTestFailed())
+                        return;
+                    ++closest;
+                }
+            }
+        }
+        QTRY_VERIFY(rig.store.isIdle());
+        rig.readsBack(*running);
+        QVERIFY(closest > 0);
     }
 
     void startCheck_data()

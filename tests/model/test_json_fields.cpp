@@ -298,6 +298,58 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, parseJson(QString::fromUtf8(text)));
     }
 
+    // Text holding more values than any the program reads is refused before anything is built,
+    // with an error of its own; commas inside a text are no values.
+    void valuesAreLimited_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("values"); // 0: refused
+        const auto zeros = [](qint64 values) {
+            // A list and values - 1 numbers in it.
+            QByteArray text = "[0";
+            for (qint64 i = 2; i < values; ++i)
+                text += ",0";
+            return text + ']';
+        };
+        const qint64 limit = jsonValueLimit();
+        QTest::newRow("as many values as taken") << zeros(limit) << limit;
+        QTest::newRow("one value more") << zeros(limit + 1) << qint64(0);
+        QTest::newRow("commas in a text") << QByteArray("[\"" + QByteArray(2 * limit, ',') + "\"]") << qint64(2);
+        QTest::newRow("empty lists past the limit")
+            << QByteArray("[" + QByteArray("[],").repeated(limit / 2) + "[]]") << qint64(0);
+        const QByteArray wide = wideAndDeepJson(4 << 20, 60);
+        QVERIFY(wide.size() > (4 << 20) - 200 && wide.size() <= 4 << 20);
+        QTest::newRow("4 MiB of lists 60 deep") << wide << qint64(0);
+    }
+    void valuesAreLimited()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, values);
+        if (values > 0) {
+            QCOMPARE(jsonValueCount(parseJson(text), jsonValueLimit()), values);
+            return;
+        }
+        const auto refusal = [](const auto &parse) {
+            try {
+                parse();
+            } catch (const JsonTooLargeError &error) {
+                return error.message();
+            }
+            return QString();
+        };
+        const QString expected = QStringLiteral("JSON text holding more than %1 values").arg(jsonValueLimit());
+        QCOMPARE(refusal([&text] { parseJson(text); }), expected);
+        QCOMPARE(refusal([&text] { parseJson(QString::fromUtf8(text)); }), expected);
+    }
+
+    // A value's count covers every value it holds at every level, and stops past the bound.
+    void valuesAreCounted()
+    {
+        QCOMPARE(jsonValueCount(parseJson(QByteArray(R"({"a": [1, {"b": null}], "c": "x,y"})")), 100), qint64(6));
+        QCOMPARE(jsonValueCount(parseJson(nestedJson(64)), 100), qint64(65));
+        QCOMPARE(jsonValueCount(parseJson(nestedJson(64)), 10), qint64(11));
+    }
+
     void notAnObjectOrMalformedText()
     {
         QCOMPARE(outcome([] {

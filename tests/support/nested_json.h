@@ -18,3 +18,15 @@ inline QByteArray nestedJson(int levels, bool withObjects = false, const QByteAr
     std::reverse(closing.begin(), closing.end());
     return opening + inner + closing;
 }
+
+// JSON text of about `bytes` bytes: one list of lists nested `levels` deep ("[[[]]]" for 3), as
+// many as fit, so the text holds about levels / (2 x levels + 1) values a byte.
+inline QByteArray wideAndDeepJson(qsizetype bytes, int levels)
+{
+    const QByteArray block = nestedJson(levels, false, "");
+    QByteArray text = "[" + block;
+    text.reserve(bytes);
+    while (text.size() + block.size() + 2 <= bytes)
+        text += ',' + block;
+    return text + ']';
+}

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -111,9 +112,11 @@ StandInServer::Reply StandInServer::replyFor(const QString &path)
 void StandInServer::handleConnection()
 {
     while (QTcpSocket *socket = _server.nextPendingConnection()) {
+        ++_openConnections;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { processBuffer(socket); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { _bytesSent += bytes; });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            --_openConnections;
             _buffers.remove(socket);
             socket->deleteLater();
         });
@@ -143,6 +146,18 @@ void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool 
     if (bytes.size() > slice)
         connect(socket, &QTcpSocket::bytesWritten, socket, [sendMore](qint64) { (*sendMore)(); });
     (*sendMore)();
+}
+
+void StandInServer::release(qsizetype bytes)
+{
+    for (PacedAnswer &answer : _paced) {
+        if (!answer.socket || answer.sent >= answer.body.size())
+            continue;
+        answer.socket->write(answer.body.mid(answer.sent, bytes));
+        answer.sent += bytes;
+        if (answer.sent >= answer.body.size() && answer.closeAtEnd)
+            answer.socket->disconnectFromHost();
+    }
 }
 
 void StandInServer::processBuffer(QTcpSocket *socket)
@@ -184,7 +199,7 @@ void StandInServer::processBuffer(QTcpSocket *socket)
 
         const Reply reply = replyFor(request.path);
         const QPointer<QTcpSocket> guard(socket);
-        auto respond = [guard, reply] {
+        auto respond = [this, guard, reply] {
             if (!guard)
                 return;
             if (reply.drop) {
@@ -198,16 +213,26 @@ void StandInServer::processBuffer(QTcpSocket *socket)
                 out += "Connection: close\r\n\r\n";
             else
                 out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+            if (reply.paced) {
+                guard->write(out);
+                _paced.append({ guard, reply.body, 0, reply.noLength });
+                return;
+            }
             if (reply.trickleMs > 0) {
                 guard->write(out);
                 auto *trickle = new QTimer(guard);
                 auto sent = std::make_shared<qsizetype>(0);
-                connect(trickle, &QTimer::timeout, guard, [guard, trickle, sent, body = reply.body] {
+                const qsizetype step = std::max<qsizetype>(reply.trickleBytes, 1);
+                const bool closeAtEnd = reply.noLength;
+                connect(trickle, &QTimer::timeout, guard, [guard, trickle, sent, step, closeAtEnd, body = reply.body] {
                     if (*sent >= body.size()) {
                         trickle->stop();
+                        if (closeAtEnd)
+                            guard->disconnectFromHost();
                         return;
                     }
-                    guard->write(body.mid((*sent)++, 1));
+                    guard->write(body.mid(*sent, step));
+                    *sent += step;
                 });
                 trickle->start(reply.trickleMs);
                 return;

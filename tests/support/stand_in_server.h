@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -31,9 +32,15 @@ public:
         // Announces the whole body's length, sends its first stallAfter bytes and then nothing
         // more, keeping the connection open (a stalled transfer); -1: no stall.
         qsizetype stallAfter = -1;
-        // Announces the whole body's length and sends it one byte every trickleMs milliseconds
-        // (a transfer that never stalls and never ends in time); 0: all at once.
+        // Announces the whole body's length (unless noLength) and sends it trickleBytes bytes every
+        // trickleMs milliseconds (a transfer that never stalls and never ends in time); 0: all at
+        // once. Without a length the connection is closed after the last byte.
         int trickleMs = 0;
+        qsizetype trickleBytes = 1;
+        // Sends the headers (the length unless noLength), then the body only as the test hands it
+        // on with release(): a transfer as slow as the test makes it. Without a length the
+        // connection is closed after the last byte.
+        bool paced = false;
 
         static Reply json(const QByteArray &body, int status = 200);
     };
@@ -71,6 +78,10 @@ public:
     // the clients took in, up to the buffers of the system between them.
     qint64 bytesSent() const { return _bytesSent; }
     void clearBytesSent() { _bytesSent = 0; }
+    // Hands on the next `bytes` of the body of every paced answer under way.
+    void release(qsizetype bytes);
+    // The connections open on the server's side: accepted and not yet closed by either end.
+    int openConnections() const { return _openConnections; }
 
 signals:
     void requestReceived(const StandInServer::Request &request);
@@ -86,4 +97,13 @@ private:
     QList<Request> _requests;
     QHash<class QTcpSocket *, QByteArray> _buffers;
     qint64 _bytesSent = 0;
+    int _openConnections = 0;
+    struct PacedAnswer
+    {
+        QPointer<class QTcpSocket> socket;
+        QByteArray body;
+        qsizetype sent = 0;
+        bool closeAtEnd = false;
+    };
+    QList<PacedAnswer> _paced;
 };

@@ -91,14 +91,10 @@ Column {
             block.selectable = Qt.binding(() => root.selectable)
             block.textColor = Qt.binding(() => root.textColor)
             block.linkActivated.connect(root.activateLink)
-            controller.loadImages(block.edit.textDocument)
-            controller.fitTableHeights(block.edit.textDocument, block.index)
+            controller.showBlockText(block.edit.textDocument, block.index)
             // A block given another text (the view shows a new fragment) loads its pictures and
-            // fits its table again.
-            block.edit.textChanged.connect(() => {
-                controller.loadImages(block.edit.textDocument)
-                controller.fitTableHeights(block.edit.textDocument, block.index)
-            })
+            // fits its tables again.
+            block.edit.textChanged.connect(() => controller.showBlockText(block.edit.textDocument, block.index))
         }
         onItemRemoved: (index, item) => {
             if (item === root.lastBlock)

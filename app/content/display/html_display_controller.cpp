@@ -21,9 +21,11 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -506,28 +508,45 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
     }
 }
 
-void HtmlDisplayController::fitTableHeights(QQuickTextDocument *document, int blockIndex) const
+void HtmlDisplayController::showBlockText(QQuickTextDocument *document, int blockIndex)
 {
-    if (!document || !document->textDocument() || blockIndex < 0 || blockIndex >= _blocks->blocks().size())
+    // Fitting a table changes its text again: that change is the fit's own and shows nothing new.
+    if (_fitting)
         return;
-    const HtmlBlockModel::Block &block = _blocks->blocks()[blockIndex];
-    QTextDocument *text = document->textDocument();
-    QTextTable *table = nullptr;
-    for (QTextFrame *frame : text->rootFrame()->childFrames()) {
-        if ((table = qobject_cast<QTextTable *>(frame)))
-            break;
+    loadImages(document);
+    const QScopedValueRollback<bool> fitting(_fitting, true);
+    fitTableHeights(document, blockIndex);
+}
+
+namespace {
+
+// The tables of a text in the order they start (a table before the tables nested in it).
+void collectTables(QTextFrame *frame, QList<QTextTable *> &tables)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            tables.append(table);
+        collectTables(child, tables);
     }
-    if (!block.isTable || !table)
-        return;
+}
+
+// Pads each cell of the table that states a height below to at least that height, and keeps the
+// height the table states unless its rows need more.
+void fitTable(QTextTable *table, const QList<RichTextBlock::CellHeight> &cellHeights, int tableIndex,
+              QAbstractTextDocumentLayout *layout)
+{
     QTextTableFormat format = table->format();
     const QTextLength stated = format.height();
-    if (block.cellHeights.isEmpty() && stated.type() != QTextLength::FixedLength)
+    const bool cellsState = std::any_of(cellHeights.cbegin(), cellHeights.cend(),
+                                        [tableIndex](const auto &wanted) { return wanted.table == tableIndex; });
+    if (!cellsState && stated.type() != QTextLength::FixedLength)
         return;
-    QAbstractTextDocumentLayout *layout = text->documentLayout();
     // A table of a stated height is laid out first at the height its rows need.
     format.setHeight(QTextLength());
     table->setFormat(format);
-    for (const RichTextBlock::CellHeight &wanted : block.cellHeights) {
+    for (const RichTextBlock::CellHeight &wanted : cellHeights) {
+        if (wanted.table != tableIndex)
+            continue;
         QTextTableCell cell = table->cellAt(wanted.row, wanted.column);
         if (!cell.isValid())
             continue;
@@ -546,6 +565,23 @@ void HtmlDisplayController::fitTableHeights(QQuickTextDocument *document, int bl
         format.setHeight(stated);
         table->setFormat(format);
     }
+}
+
+} // namespace
+
+void HtmlDisplayController::fitTableHeights(QQuickTextDocument *document, int blockIndex) const
+{
+    if (!document || !document->textDocument() || blockIndex < 0 || blockIndex >= _blocks->blocks().size())
+        return;
+    const HtmlBlockModel::Block &block = _blocks->blocks()[blockIndex];
+    if (!block.isTable)
+        return;
+    QTextDocument *text = document->textDocument();
+    QList<QTextTable *> tables;
+    collectTables(text->rootFrame(), tables);
+    // A nested table first: the cell that holds it grows with it.
+    for (qsizetype i = tables.size() - 1; i >= 0; --i)
+        fitTable(tables[i], block.cellHeights, int(i), text->documentLayout());
 }
 
 int HtmlDisplayController::anchorPosition(QQuickTextDocument *document, const QString &name) const

@@ -129,14 +129,9 @@ public:
     // A link of the content was activated. "#id": returns the id for the view to scroll to (empty
     // when no block has that id); an empty target: nothing; any other: handed to the link launcher.
     Q_INVOKABLE QString openLink(const QString &target) const;
-    // Puts the pictures of a block's text in place: formulas from the TeX renderer at once, other
-    // pictures loading. The text view would otherwise load a picture whose size the text gives only
-    // when it first draws it, on the render thread (where loading fails).
-    Q_INVOKABLE void loadImages(QQuickTextDocument *document) const;
-    // Gives the table of a table block the heights its content states once the text is laid out:
-    // each cell that states a height is padded below to at least that height (its row grows with
-    // it), and a table that states a height keeps it unless its rows need more.
-    Q_INVOKABLE void fitTableHeights(QQuickTextDocument *document, int blockIndex) const;
+    // A block's text view shows a new text (its first, or another fragment's): puts its pictures in
+    // place and fits its tables. The change that fitting makes to the text is ignored.
+    Q_INVOKABLE void showBlockText(QQuickTextDocument *document, int blockIndex);
     // Where the anchor of that name starts in a block's text, or -1.
     Q_INVOKABLE int anchorPosition(QQuickTextDocument *document, const QString &name) const;
 
@@ -152,6 +147,14 @@ signals:
     void rendered();
 
 private:
+    // Puts the pictures of a block's text in place: formulas from the TeX renderer at once, other
+    // pictures loading. The text view would otherwise load a picture whose size the text gives only
+    // when it first draws it, on the render thread (where loading fails).
+    void loadImages(QQuickTextDocument *document) const;
+    // Gives the tables of a table block the heights their content states once the text is laid
+    // out: each cell that states a height is padded below to at least that height (its row grows
+    // with it), and a table that states a height keeps it unless its rows need more.
+    void fitTableHeights(QQuickTextDocument *document, int blockIndex) const;
     void rebuild();
     QCoro::Task<void> build(QString html, QColor color, QPointer<ImageSourceRule> rule, quint64 generation);
     void setReady(bool ready);
@@ -164,5 +167,7 @@ private:
     QHash<QString, QImage> _inlineImages;
     bool _ready = false;
     bool _complete = false;
+    // While a block's tables are fitted (showBlockText).
+    bool _fitting = false;
     quint64 _generation = 0;
 };

@@ -127,11 +127,13 @@ void CoursesDownloadController::download(CourseStatus &course)
             return;
         _queue->removeCourse(course.exam_content_id, course.id);
     }
+    _failedTransfers.remove({ course.exam_content_id, course.id });
     DownloadItem item;
     item.url = Url::downloadCourse(course.id);
     item.examContentId = course.exam_content_id;
     item.courseId = course.id;
     item.courseCode = course.course_code;
+    item.fileSize = course.file_size;
     item.status = course.isArchived ? DownloadItemStatus::downloaded : DownloadItemStatus::queued;
     _queue->append(std::move(item));
     processQueue();
@@ -150,6 +152,11 @@ void CoursesDownloadController::downloadAll(qint64 examContentId)
 const DownloadItem *CoursesDownloadController::getDownloadItem(const CourseStatus &course) const
 {
     return _queue->find(course.exam_content_id, course.id);
+}
+
+bool CoursesDownloadController::transferFailed(const CourseStatus &course) const
+{
+    return _failedTransfers.contains({ course.exam_content_id, course.id });
 }
 
 QCoro::Task<> CoursesDownloadController::handleCourseDownloadTap(CourseStatus &tapped)
@@ -293,7 +300,8 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
             showMessage(updateFailedMessage(courseCode));
     };
     spawn(DownloadFile::instance().run(item.url, FileHandler::zipDir,
-                                       FileHandler::getCourseZipFile(examContentId, courseId), std::move(callbacks)));
+                                       FileHandler::getCourseZipFile(examContentId, courseId), std::move(callbacks),
+                                       item.fileSize));
 }
 
 void CoursesDownloadController::downloadStarted(qint64 examContentId, qint64 courseId)
@@ -329,6 +337,7 @@ void CoursesDownloadController::downloadFinished(qint64 examContentId, qint64 co
 void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 courseId)
 {
     setDownloading(false);
+    _failedTransfers.insert({ examContentId, courseId });
     _queue->removeCourse(examContentId, courseId);
     emit coursesChanged();
     processQueue();

@@ -4,6 +4,8 @@
 #include "extract_zip_file.h"
 
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -90,6 +92,8 @@ public:
     Q_INVOKABLE void downloadAll(qint64 examContentId);
     // The first entry of the subject, or nullptr.
     const DownloadItem *getDownloadItem(const CourseStatus &course) const;
+    // Whether the subject's last transfer of this page visit failed (until it is queued again).
+    bool transferFailed(const CourseStatus &course) const;
     // The tap on a subject tile: the download question (first tap of the page visit only), the
     // redownload question for an installed subject, then a fresh download unless the subject is
     // still in the queue and not yet extracted. The subject is read before the first question
@@ -133,6 +137,7 @@ private:
     Sources _sources;
     ExtractZipFile::Options _extraction;
     DownloadQueueModel *_queue;
+    QSet<QPair<qint64, qint64>> _failedTransfers; // exam content id, course id
     bool _isPreparing = false;
     bool _downloadConfirmed = false;
     bool _isDownloading = false;

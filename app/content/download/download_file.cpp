@@ -16,6 +16,7 @@
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,11 +31,15 @@ struct TransferWatch
     bool tooSlow = false;
     bool belowFloor = false;
     bool tooLarge = false;
+    bool pastDeclaredSize = false;
     bool writeFailed = false;
     bool badStatus = false;
+    int status = 0; // the answer's, once its headers came
     bool lengthKnown = false;
     qint64 received = 0;
     qint64 receivedBeforeWindow = 0; // what had arrived when the current rate window began
+    qint64 declaredSize = 0;         // the answer's length, else the caller's size; 0: none
+    std::chrono::milliseconds timeLimit { 0 };
 };
 
 // The timers of one transfer and what their limits come from.
@@ -45,22 +50,23 @@ struct TransferLimits
     Timer *overall = nullptr;
     Timer *rateWindow = nullptr;
     const DownloadFile *download = nullptr;
+    qint64 callerSize = 0; // the size the caller declared; 0: none
 };
 
-// Connects the reply to the part file, the progress callback and the timers. A plain function, so
-// that no closure lives in the coroutine frame.
-void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std::shared_ptr<TransferWatch> watch,
-                   std::function<void(double)> onProgress)
+// Connects the reply to the part file, the progress callback and the timers, for as long as
+// `handlers` lives. A plain function, so that no closure lives in the coroutine frame.
+void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, TransferLimits limits,
+                   std::shared_ptr<TransferWatch> watch, std::function<void(double)> onProgress)
 {
-    QObject::connect(limits.inactivity, &Timer::timeout, reply, [reply, watch] {
+    QObject::connect(limits.inactivity, &Timer::timeout, handlers, [reply, watch] {
         watch->stalled = true;
         reply->abort();
     });
-    QObject::connect(limits.overall, &Timer::timeout, reply, [reply, watch] {
+    QObject::connect(limits.overall, &Timer::timeout, handlers, [reply, watch] {
         watch->tooSlow = true;
         reply->abort();
     });
-    QObject::connect(limits.rateWindow, &Timer::timeout, reply, [reply, watch, limits] {
+    QObject::connect(limits.rateWindow, &Timer::timeout, handlers, [reply, watch, limits] {
         if (watch->received - watch->receivedBeforeWindow < limits.download->windowFloorBytes()) {
             watch->belowFloor = true;
             reply->abort();
@@ -69,10 +75,16 @@ void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std
         watch->receivedBeforeWindow = watch->received;
     });
     // The status is known before the first byte of the body: the body of anything but 200 is
-    // not written. The time limit follows the announced length from here.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch, limits] {
+    // not written. An announced length is the declared size, and the time limit follows it from
+    // here; else the limit of the caller's size, or the total limit, runs on from the request.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch, limits] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        watch->status = status.toInt();
         watch->badStatus = status.isValid() && status.toInt() != 200;
+        if (watch->badStatus) {
+            reply->abort(); // nothing of its body is wanted
+            return;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         watch->lengthKnown = length.isValid();
         if (watch->lengthKnown && length.toLongLong() > limits.download->byteLimit()) {
@@ -80,15 +92,23 @@ void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std
             reply->abort();
             return;
         }
-        limits.overall->start(
-            limits.download->timeLimitFor(watch->lengthKnown ? length.toLongLong() : limits.download->byteLimit()));
+        if (watch->lengthKnown) {
+            watch->declaredSize = std::max<qint64>(length.toLongLong(), 0);
+            watch->timeLimit = limits.download->timeLimitFor(watch->declaredSize);
+            limits.overall->start(watch->timeLimit);
+        }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, part, limits, watch] {
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, part, limits, watch] {
         limits.inactivity->start(limits.inactivityLimit);
         if (watch->badStatus || watch->tooLarge)
             return;
         if (watch->received + reply->bytesAvailable() > limits.download->byteLimit()) {
             watch->tooLarge = true;
+            reply->abort();
+            return;
+        }
+        if (watch->declaredSize > 0 && watch->received + reply->bytesAvailable() > watch->declaredSize) {
+            watch->pastDeclaredSize = true;
             reply->abort();
             return;
         }
@@ -100,7 +120,7 @@ void watchTransfer(QNetworkReply *reply, QFile *part, TransferLimits limits, std
         }
         watch->received += bytes.size();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+    QObject::connect(reply, &QNetworkReply::downloadProgress, handlers,
                      [watch, onProgress = std::move(onProgress)](qint64 received, qint64 total) {
                          // Only an announced length gives progress.
                          if (total > 0 && watch->lengthKnown && onProgress && !watch->badStatus)
@@ -127,7 +147,8 @@ std::chrono::milliseconds DownloadFile::timeLimitFor(qint64 bytes) const
     return _baseTime + std::chrono::milliseconds(std::max<qint64>(bytes, 0) * 1000 / rate);
 }
 
-QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Callbacks callbacks)
+QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Callbacks callbacks,
+                                std::optional<qint64> declaredSize)
 {
     if (callbacks.onStart)
         callbacks.onStart();
@@ -141,9 +162,11 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (!QDir().mkpath(folder) || !QDir().mkpath(QFileInfo(savePath).absolutePath()))
             throw AppError(QStringLiteral("the folder of %1 could not be created").arg(savePath));
 
+        // Unbuffered: each piece of the body is on disk once it has been taken in.
         QFile file(part);
         QString openError;
-        if (!OwnFiles::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate, &openError))
+        if (!OwnFiles::openForWriting(file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                                      &openError))
             throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, openError));
 
         QNetworkRequest request(address);
@@ -157,27 +180,38 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         overall->setSingleShot(true);
         std::unique_ptr<Timer> rateWindow(TimerFactory::instance().createTimer(nullptr));
         reply->setReadBufferSize(256 * 1024);
-        watchTransfer(reply.get(), &file, { inactivity.get(), _inactivityLimit, overall.get(), rateWindow.get(), this },
-                      watch, callbacks.onProgress);
+        // Our handlers of the reply, dropped together once it has ended (they refer to this
+        // frame). Only these go: the reply's own connection to the network thread carries an
+        // abort there, which closes the connection.
+        auto handlers = std::make_unique<QObject>();
+        const qint64 callerSize = std::max<qint64>(declaredSize.value_or(0), 0);
+        watchTransfer(reply.get(), handlers.get(), &file,
+                      { inactivity.get(), _inactivityLimit, overall.get(), rateWindow.get(), this, callerSize }, watch,
+                      callbacks.onProgress);
         inactivity->start(_inactivityLimit);
         rateWindow->start(_rateWindow);
-        // Until the headers announce a length: the time limit of the largest transfer taken.
-        overall->start(timeLimitFor(_byteLimit));
+        // Until the headers: the limit of the caller's size, else the total limit.
+        watch->declaredSize = callerSize;
+        watch->timeLimit = callerSize > 0 ? timeLimitFor(callerSize) : _totalTimeLimit;
+        overall->start(watch->timeLimit);
 
         co_await reply.get();
         inactivity->stop();
         overall->stop();
         rateWindow->stop();
         QNetworkReply *raw = reply.get();
-        QObject::disconnect(raw, nullptr, nullptr, nullptr); // the handlers above refer to this frame
+        handlers.reset();
         // What is left after the last readyRead.
         const bool ended = watch->badStatus || watch->stalled || watch->tooSlow || watch->belowFloor || watch->tooLarge
-            || watch->writeFailed;
+            || watch->pastDeclaredSize || watch->writeFailed;
         if (!ended) {
-            if (watch->received + raw->bytesAvailable() > _byteLimit)
+            const qint64 total = watch->received + raw->bytesAvailable();
+            if (total > _byteLimit)
                 watch->tooLarge = true;
+            else if (watch->declaredSize > 0 && total > watch->declaredSize)
+                watch->pastDeclaredSize = true;
         }
-        if (!ended && !watch->tooLarge) {
+        if (!ended && !watch->tooLarge && !watch->pastDeclaredSize) {
             const QByteArray rest = raw->readAll();
             if (!rest.isEmpty()) {
                 if (file.write(rest) != rest.size())
@@ -191,7 +225,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
             throw AppError(QStringLiteral("nothing received for %1 ms").arg(qint64(_inactivityLimit.count())));
         if (watch->tooSlow)
             throw AppError(QStringLiteral("not received within its time limit of %1 ms (%2 bytes arrived)")
-                               .arg(qint64(timeLimitFor(length.isValid() ? length.toLongLong() : _byteLimit).count()))
+                               .arg(qint64(watch->timeLimit.count()))
                                .arg(watch->received));
         if (watch->belowFloor)
             throw AppError(QStringLiteral("less than %1 bytes a second over %2 ms (%3 bytes arrived)")
@@ -200,9 +234,13 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
                                .arg(watch->received));
         if (watch->tooLarge)
             throw AppError(QStringLiteral("larger than %1 bytes").arg(_byteLimit));
+        if (watch->pastDeclaredSize)
+            throw AppError(QStringLiteral("more than its declared size of %1 bytes").arg(watch->declaredSize));
         if (watch->writeFailed)
             throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
-        if (watch->badStatus || (status.isValid() && status.toInt() != 200))
+        if (watch->badStatus)
+            throw AppError(QStringLiteral("answered with status %1").arg(watch->status));
+        if (status.isValid() && status.toInt() != 200)
             throw AppError(QStringLiteral("answered with status %1").arg(status.toInt()));
         if (raw->error() != QNetworkReply::NoError)
             throw AppError(raw->errorString());

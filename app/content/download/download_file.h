@@ -7,19 +7,22 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // The transfer of one file from a server to disk. The body streams into "<target>.part", which is
 // renamed to the target only when the whole answer arrived with status 200; any failure removes
 // the part file and leaves an existing target untouched. Redirects are not followed (a redirect
 // is a failure), addresses follow the server client's rules (https, or http to a loopback host;
 // TLS verified), and a transfer that receives nothing for the inactivity limit fails like any
-// other. A transfer also fails when it takes longer than its time limit: a base time plus the
-// announced length at a minimum rate (the byte limit's length when none is announced), counted
-// from the answer's headers, so that a server trickling a byte now and then cannot hold the
-// transfer for ever; when a minute of it (counted minute by minute from the request) brings less
-// than the rate floor, so that such a server cannot hold it for long either; and when it announces
-// or brings more than the byte limit. Progress is reported only when the answer announces its
-// length.
+// other. A transfer has a declared size: the length the answer announces, else the size the
+// caller was told (the catalogue's); it fails when it brings more than that. It also fails when
+// it takes longer than its time limit: a base time plus the declared size at a minimum rate
+// (counted from the answer's headers when they announce the length, else from the request), or
+// with no size declared the total time limit counted from the request, so that a server trickling a byte now and then cannot hold the transfer (and the
+// queue behind it) for long; when a minute of it (counted minute by minute from the request)
+// brings less than the rate floor, so that such a server cannot hold it for long either; and when
+// it announces or brings more than the byte limit. Every ended transfer closes its connection.
+// Progress is reported only when the answer announces its length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
     friend Replaceable<DownloadFile>;
@@ -42,6 +45,9 @@ public:
     // downloads over, even as it falters, and far above a server that trickles.
     static constexpr qint64 defaultRateFloor = 1024; // bytes per second
     static constexpr std::chrono::milliseconds defaultRateWindow { 60000 };
+    // The time limit of a transfer whose size nobody declared: about three times the limit of
+    // the largest subject of the catalogue (2 MB).
+    static constexpr std::chrono::milliseconds defaultTotalTimeLimit { 30 * 60 * 1000 };
 
     DownloadFile() = default;
     virtual ~DownloadFile() = default;
@@ -57,6 +63,9 @@ public:
         _minimumRate = minimumRate;
     }
     std::chrono::milliseconds timeLimitFor(qint64 bytes) const;
+    // The time limit of a transfer with no declared size (a setting; tests shorten it).
+    void setTotalTimeLimit(std::chrono::milliseconds limit) { _totalTimeLimit = limit; }
+    std::chrono::milliseconds totalTimeLimit() const { return _totalTimeLimit; }
     // A transfer fails when one window of it brings less than floor bytes a second on average
     // (settings; tests shorten the window).
     void setRateFloor(qint64 bytesPerSecond, std::chrono::milliseconds window)
@@ -71,9 +80,11 @@ public:
     qint64 byteLimit() const { return _byteLimit; }
 
     // Downloads url to target (an absolute path is used as it is, a relative one is joined to
-    // folder); creates folder and the target's parent folders. Calls onStart first, then
+    // folder); creates folder and the target's parent folders. declaredSize is the size the
+    // caller was told the file has (none, or 0, when not known). Calls onStart first, then
     // onProgress while bytes arrive, then exactly one of onSuccess and onError. Never throws.
-    virtual QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks);
+    virtual QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks,
+                                  std::optional<qint64> declaredSize = std::nullopt);
 
     // The path the body is written to while it arrives.
     static QString partPath(const QString &target) { return target + QStringLiteral(".part"); }
@@ -85,4 +96,5 @@ private:
     qint64 _byteLimit = defaultByteLimit;
     qint64 _rateFloor = defaultRateFloor;
     std::chrono::milliseconds _rateWindow = defaultRateWindow;
+    std::chrono::milliseconds _totalTimeLimit = defaultTotalTimeLimit;
 };

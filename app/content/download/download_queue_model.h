@@ -19,6 +19,7 @@ struct DownloadItem
     qint64 examContentId = 0;
     qint64 courseId = 0;
     QString courseCode;
+    std::optional<qint64> fileSize; // bytes, as the catalogue gives it
     DownloadItemStatus status = DownloadItemStatus::queued;
     ZipStatus zipStatus = ZipStatus::none;
     double downloadPercent = 0;

@@ -154,6 +154,9 @@ std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::L
             if (size < 0 || size > limits.maxEntrySize)
                 throw AppError(QStringLiteral("The zip entry %1 is larger than %2")
                                    .arg(zipEntryName(raw), dataSize(limits.maxEntrySize)));
+            if (size > limits.maxJsonEntrySize && entry.name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+                throw AppError(QStringLiteral("The JSON file %1 in the zip is larger than %2")
+                                   .arg(zipEntryName(raw), dataSize(limits.maxJsonEntrySize)));
             if (size >= limits.ratioFloor
                 && double(size) > limits.maxCompressionRatio * double(std::max<qint64>(compressed, 1)))
                 throw AppError(QStringLiteral("The zip entry %1 is compressed beyond belief").arg(zipEntryName(raw)));

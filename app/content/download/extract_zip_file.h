@@ -13,8 +13,11 @@
 struct ExtractZipLimits
 {
     qint64 maxEntries = 100000;
-    qint64 maxEntrySize = qint64(64) << 20;  // 64 MiB uncompressed
-    qint64 maxTotalSize = qint64(256) << 20; // 256 MiB uncompressed
+    qint64 maxEntrySize = qint64(64) << 20; // 64 MiB uncompressed
+    // A JSON file (a name ending in ".json") is read whole into memory, where it takes many times
+    // its size: near the largest we ship, with a margin.
+    qint64 maxJsonEntrySize = qint64(8) << 20; // 8 MiB uncompressed
+    qint64 maxTotalSize = qint64(256) << 20;   // 256 MiB uncompressed
     // Uncompressed / compressed size, checked for entries of at least ratioFloor bytes.
     double maxCompressionRatio = 100.0;
     qint64 ratioFloor = qint64(1) << 20; // 1 MiB

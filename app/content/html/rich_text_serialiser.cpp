@@ -433,9 +433,12 @@ public:
         }
     }
     void element(const HtmlNode *element, const Context &parent, Output &out, bool splittable);
-    // A top-level table also gives the heights its cells state.
-    void table(const HtmlNode *table, const Context &parent, Output &out,
-               std::vector<RichTextBlock::CellHeight> *cellHeights = nullptr);
+    // While a top-level table is written: the heights the cells of it and of the tables nested in
+    // it state, and the number of tables written so far.
+    std::vector<RichTextBlock::CellHeight> *cellHeights = nullptr;
+    int tablesWritten = 0;
+
+    void table(const HtmlNode *table, const Context &parent, Output &out);
     void topLevelTable(const HtmlNode *table, const Context &parent);
     void finish();
 
@@ -716,7 +719,10 @@ void Writer::topLevelTable(const HtmlNode *e, const Context &parent)
     table.html = carriedAnchors;
     table.ids = std::move(carriedIds);
     std::vector<RichTextBlock::CellHeight> cellHeights;
-    this->table(e, parent, table, &cellHeights);
+    this->cellHeights = &cellHeights;
+    tablesWritten = 0;
+    this->table(e, parent, table);
+    this->cellHeights = nullptr;
     if (!table.html.empty()) {
         blocks.push_back(block(RichTextBlock::Kind::Table, std::move(table), parent));
         blocks.back().cellHeights = std::move(cellHeights);
@@ -734,8 +740,7 @@ void Writer::finish()
         blocks.push_back(block(RichTextBlock::Kind::Text, std::move(run), body));
 }
 
-void Writer::table(const HtmlNode *e, const Context &parent, Output &out,
-                   std::vector<RichTextBlock::CellHeight> *cellHeights)
+void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
 {
     const Declarations declarations = parseStyle(e->attributeOr("style"));
     const Context context = contextOf(declarations, parent);
@@ -780,6 +785,8 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out,
     appendStyle(out.html, tableStyle);
     out.html += '>';
     out.hasContent = true;
+    // Qt's rich text makes no table of one without cells.
+    const int tableIndex = grid.columns > 0 ? tablesWritten++ : -1;
 
     const std::string share = grid.columns > 0 ? formatNumber(100.0 / grid.columns) + "%" : std::string();
     size_t next = 0;
@@ -809,7 +816,7 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out,
                 const HtmlTable::ResolvedDimensions size =
                     HtmlTable::elementDimensions(element, HtmlTable::availableWidth, false);
                 if (size.height && *size.height >= 1)
-                    cellHeights->push_back({ cell.row, cell.column, std::min(*size.height, maxTableSide) });
+                    cellHeights->push_back({ tableIndex, cell.row, cell.column, std::min(*size.height, maxTableSide) });
             }
 
             std::string vertical;

@@ -22,10 +22,13 @@ struct RichTextBlock
     // The targets of the links in the block, in order.
     std::vector<std::string> links;
 
-    // A cell of the block's table that states its height: its box is at least that high, which Qt's
-    // rich text cannot say; the view pads the cell after laying it out.
+    // A cell of the block's table, or of a table nested in it, that states its height: its box is at
+    // least that high, which Qt's rich text cannot say; the view pads the cell after laying it out.
     struct CellHeight
     {
+        // The cell's table among the block's tables in the order they start (the block's table
+        // first, then the tables nested in it).
+        int table = 0;
         int row = 0;
         int column = 0;
         double height = 0;

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import BrightPath.Core
 
 // One subject of the set-up page: its icon and state (a spinner while busy), the course code,
-// the state label, a bar while it downloads or extracts, and its size. A tap goes to the download
+// the state label, a bar while it downloads or extracts, and its size; a subject that needs an
+// update or whose download failed is drawn in the error colour. A tap goes to the download
 // controller whatever the state (it asks where it needs to).
 Rectangle {
     id: tile
@@ -17,12 +18,13 @@ Rectangle {
     required property bool isReady
     required property bool isBusy
     required property bool needsUpdate
+    required property bool hasFailed
     required property string sizeText
     required property string subjectIcon
     required property string accessibleName
     signal tapped()
 
-    readonly property color accent: tile.needsUpdate ? Theme.error : Theme.lightDark(Theme.primary700, Theme.primary500)
+    readonly property color accent: tile.needsUpdate || tile.hasFailed ? Theme.error : Theme.lightDark(Theme.primary700, Theme.primary500)
 
     objectName: "courseTile_" + courseId
     implicitHeight: column.implicitHeight + 24
@@ -92,7 +94,7 @@ Rectangle {
             text: tile.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: tile.isReady ? Theme.lightDark(Theme.primary700, Theme.primary500) : (tile.needsUpdate ? Theme.error : Theme.onSurfaceVariant)
+            color: tile.isReady ? Theme.lightDark(Theme.primary700, Theme.primary500) : (tile.needsUpdate || tile.hasFailed ? Theme.error : Theme.onSurfaceVariant)
         }
         ProgressBar {
             objectName: "tileProgress"

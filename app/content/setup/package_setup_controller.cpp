@@ -196,6 +196,11 @@ const DownloadItem *PackageSetupController::queueEntry(const CourseStatus &cours
     return _downloads ? _downloads->getDownloadItem(course) : nullptr;
 }
 
+bool PackageSetupController::transferFailed(const CourseStatus &course) const
+{
+    return _downloads && _downloads->transferFailed(course);
+}
+
 QString PackageSetupController::examContentCountText(qint64 examContentId) const
 {
     if (!_args.package)

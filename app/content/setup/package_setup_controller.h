@@ -99,6 +99,7 @@ public:
     // The subject of the package, or nullptr.
     CourseStatus *course(qint64 examContentId, qint64 courseId) const;
     const DownloadItem *queueEntry(const CourseStatus &course) const;
+    bool transferFailed(const CourseStatus &course) const;
     // The count line of an exam content's card.
     QString examContentCountText(qint64 examContentId) const;
 

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-CourseDownloadState CourseDownloadState::from(const CourseStatus &course, const DownloadItem *item)
+CourseDownloadState CourseDownloadState::from(const CourseStatus &course, const DownloadItem *item, bool transferFailed)
 {
     CourseDownloadState state;
     auto whole = [](double percent) { return QString::number(qint64(std::floor(percent))); };
@@ -39,6 +39,10 @@ CourseDownloadState CourseDownloadState::from(const CourseStatus &course, const 
     } else if (course.isArchived) {
         state.label = QStringLiteral("Ready to extract");
         state.icon = QStringLiteral("archive");
+    } else if (transferFailed) {
+        state.label = QStringLiteral("Download failed. Tap to try again");
+        state.icon = QStringLiteral("error_outline");
+        state.hasFailed = true;
     } else {
         state.label = QStringLiteral("Tap to download");
         state.icon = QStringLiteral("download_for_offline");
@@ -81,7 +85,8 @@ QVariant CourseTileModel::data(const QModelIndex &index, int role) const
     const CourseStatus *course = courseAt(index.row());
     if (!index.isValid() || !course)
         return {};
-    const CourseDownloadState state = CourseDownloadState::from(*course, _owner->queueEntry(*course));
+    const CourseDownloadState state =
+        CourseDownloadState::from(*course, _owner->queueEntry(*course), _owner->transferFailed(*course));
     switch (role) {
     case CourseIdRole:
         return course->id;
@@ -101,6 +106,8 @@ QVariant CourseTileModel::data(const QModelIndex &index, int role) const
         return state.isBusy;
     case NeedsUpdateRole:
         return state.needsUpdate;
+    case HasFailedRole:
+        return state.hasFailed;
     case SizeTextRole:
         return course->fileSize();
     case SubjectIconRole:
@@ -114,12 +121,19 @@ QVariant CourseTileModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CourseTileModel::roleNames() const
 {
-    return {
-        { CourseIdRole, "courseId" },   { CourseCodeRole, "courseCode" },   { LabelRole, "label" },
-        { StateIconRole, "stateIcon" }, { HasPercentRole, "hasPercent" },   { PercentRole, "percent" },
-        { IsReadyRole, "isReady" },     { IsBusyRole, "isBusy" },           { NeedsUpdateRole, "needsUpdate" },
-        { SizeTextRole, "sizeText" },   { SubjectIconRole, "subjectIcon" }, { AccessibleNameRole, "accessibleName" }
-    };
+    return { { CourseIdRole, "courseId" },
+             { CourseCodeRole, "courseCode" },
+             { LabelRole, "label" },
+             { StateIconRole, "stateIcon" },
+             { HasPercentRole, "hasPercent" },
+             { PercentRole, "percent" },
+             { IsReadyRole, "isReady" },
+             { IsBusyRole, "isBusy" },
+             { NeedsUpdateRole, "needsUpdate" },
+             { HasFailedRole, "hasFailed" },
+             { SizeTextRole, "sizeText" },
+             { SubjectIconRole, "subjectIcon" },
+             { AccessibleNameRole, "accessibleName" } };
 }
 
 void CourseTileModel::refresh()

@@ -11,9 +11,10 @@ class CourseStatus;
 class PackageSetupController;
 struct DownloadItem;
 
-// The display state of one subject tile, from the subject and its queue entry (if any); the first
-// rule that applies wins: extracting, downloading, waiting, update available, ready offline,
-// ready to extract (zip present), tap to download.
+// The display state of one subject tile, from the subject, its queue entry (if any) and whether
+// its last transfer failed; the first rule that applies wins: extracting, downloading, waiting,
+// update available, ready offline, ready to extract (zip present), download failed, tap to
+// download.
 struct CourseDownloadState
 {
     QString label;
@@ -22,8 +23,9 @@ struct CourseDownloadState
     bool isReady = false;
     bool isBusy = false;
     bool needsUpdate = false;
+    bool hasFailed = false;
 
-    static CourseDownloadState from(const CourseStatus &course, const DownloadItem *item);
+    static CourseDownloadState from(const CourseStatus &course, const DownloadItem *item, bool transferFailed = false);
 };
 
 // The subject tiles of one exam content, in the exam content's order.
@@ -45,6 +47,7 @@ public:
         IsReadyRole,
         IsBusyRole,
         NeedsUpdateRole,
+        HasFailedRole,
         SizeTextRole,
         SubjectIconRole,
         AccessibleNameRole

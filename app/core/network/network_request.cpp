@@ -62,18 +62,18 @@ struct BodyWatch
 };
 
 // Reads the body as it arrives and aborts the reply once it announces or reaches more than the
-// limit.
-void watchBody(QNetworkReply *reply, std::shared_ptr<BodyWatch> watch)
+// limit. The handlers live as long as `handlers`.
+void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch)
 {
     reply->setReadBufferSize(kReadBufferBytes);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watch] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > watch->limit) {
             watch->tooLarge = true;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, watch] {
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, watch] {
         if (watch->tooLarge)
             return;
         if (watch->body.size() + reply->bytesAvailable() > watch->limit) {
@@ -109,23 +109,27 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     ReplyPtr reply(method == "POST" ? manager.post(request, body) : manager.get(request));
     QNetworkReply *raw = reply.get();
 
+    // Our handlers of the reply, dropped together once it has ended. Only these go: the reply's
+    // own connection to the network thread carries its abort there, which closes the connection
+    // (an abort emits `finished`, and so resumes this coroutine, before it tells that thread).
+    auto handlers = std::make_unique<QObject>();
     auto watch = std::make_shared<BodyWatch>();
     watch->limit = maxBytes;
-    watchBody(raw, watch);
+    watchBody(raw, handlers.get(), watch);
     auto timedOut = std::make_shared<bool>(false);
     std::unique_ptr<Timer> timer(TimerFactory::instance().createTimer(nullptr));
     timer->setSingleShot(true);
-    QObject::connect(timer.get(), &Timer::timeout, raw, [raw, timedOut] {
+    QObject::connect(timer.get(), &Timer::timeout, handlers.get(), [raw, timedOut] {
         *timedOut = true;
         abortLater(raw);
     });
     timer->start(timeout);
     if (owner)
-        QObject::connect(owner, &QObject::destroyed, raw, [raw] { abortLater(raw); });
+        QObject::connect(owner, &QObject::destroyed, handlers.get(), [raw] { abortLater(raw); });
 
     co_await raw;
     timer->stop();
-    QObject::disconnect(raw, nullptr, nullptr, nullptr);
+    handlers.reset();
 
     if (owner && !ownerGuard) {
         out.end = Exchange::End::OwnerGone;
@@ -181,6 +185,8 @@ struct DecodedAnswer
     bool decodable = false;
     QString text;
     std::optional<Json> value;
+    // Why a JSON text holding more values than the program reads was refused; empty otherwise.
+    QString tooLarge;
 };
 
 QFuture<DecodedAnswer> decodeOffThread(QByteArray contentType, QByteArray body)
@@ -195,6 +201,8 @@ QFuture<DecodedAnswer> decodeOffThread(QByteArray contentType, QByteArray body)
             decoded.text = std::move(*text);
             try {
                 decoded.value = parseJson(decoded.text);
+            } catch (const JsonTooLargeError &error) {
+                decoded.tooLarge = error.message();
             } catch (...) {
                 // Not JSON (or not JSON this reader takes): no value.
             }
@@ -377,6 +385,11 @@ QCoro::Task<NetworkRequest::Answer> NetworkRequest::send(Method method, QString 
                 outcome.error = getFailureText(decoded);
             }
         } else {
+            if (!decoded.value && !decoded.tooLarge.isEmpty()) {
+                qCWarning(lcCore).noquote() << verb << address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                            << "answered JSON too large to read:" << decoded.tooLarge;
+                throw AnswerTooLarge();
+            }
             if (!decoded.value)
                 throw ExchangeFailed();
             // The answer is handed on by move: a large one is not copied on the UI thread.

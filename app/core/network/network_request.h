@@ -56,7 +56,8 @@ struct ServerResult<PlainAnswer>
 // only (local stand-in servers). Redirects are never followed: a 3xx answer is a failure with the
 // connection sentence, logged with its target. An answer is read up to a byte limit (a JSON
 // answer: AppSettings::jsonAnswerLimit(), unless the call gives its own): one that announces or
-// reaches more is aborted, logged without its body, and fails with tooLargeText. Answers are
+// reaches more is aborted, logged without its body, and fails with tooLargeText, as does one whose
+// JSON holds more values than parseJson takes (logged with the reason). Answers are
 // decoded and parsed off the UI thread. When an owner is given and is destroyed while the request is under
 // way, the reply is aborted and the awaiting coroutine ends with OwnerGone.
 class NetworkRequest

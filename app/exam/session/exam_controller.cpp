@@ -22,7 +22,8 @@ struct ChangedActivity
 
 // The change of the lean copy (Exam::toJson of Exam::cloneForSave) since the last one, as a JSON
 // Patch: the time left, the changed activities (written twice per subject, like the copy does) and
-// the answer counts of their subjects.
+// the answer counts of their subjects. These "add" operations to these paths are all that
+// ExamPrefs::getExam reads back beside a copy: a change of another shape marks the copy as damaged.
 PendingExamStore::Change copyChange(qint64 timeRemaining, const std::vector<ChangedActivity> &activities,
                                     const std::vector<std::pair<std::size_t, qint64>> &attemptCounts)
 {

@@ -166,12 +166,28 @@ namespace {
 // the program holds takes the library's recursive copy, comparison or writing past a few frames.
 constexpr int kJsonDepthLimit = 64;
 
-// Whether JSON text nests arrays and objects deeper than the limit, counted over the bytes before
-// anything is built: brackets inside strings do not count. Exact for every text the parser takes;
-// other text fails in the parser.
-bool nestsDeeperThan(const QByteArray &text, int limit)
+// The most values parseJson takes in one text. A value costs the library 60 to 100 bytes however
+// short its text ("[]," makes one): 4 MiB of lists took 150 MB to build. The largest text the
+// program reads holds 23 226 values (the pending copy of an exam of 1 440 questions); the content
+// files, word lists and server answers hold at most 4 120. Text at this limit takes 33 to 50 MB.
+constexpr qint64 kJsonValueLimit = 512 * 1024;
+
+// What a text past the limits is refused for, found over its bytes before anything is built.
+enum class JsonTextExcess {
+    None,
+    Depth,
+    Values,
+};
+
+// Whether JSON text nests arrays and objects deeper than depthLimit or holds more than valueLimit
+// values, counted over the bytes before anything is built: brackets and commas inside strings do
+// not count. Values count one for the whole text, one at each opening bracket (the first value
+// inside) and one at each comma (the next one): exact, except that an empty array or object
+// counts one more. Exact for every text the parser takes; other text fails in the parser.
+JsonTextExcess jsonTextExcess(const QByteArray &text, int depthLimit, qint64 valueLimit)
 {
     int depth = 0;
+    qint64 values = 1;
     bool inString = false;
     bool escaped = false;
     for (const char c : text) {
@@ -190,8 +206,14 @@ bool nestsDeeperThan(const QByteArray &text, int limit)
             break;
         case '[':
         case '{':
-            if (++depth > limit)
-                return true;
+            if (++depth > depthLimit)
+                return JsonTextExcess::Depth;
+            if (++values > valueLimit)
+                return JsonTextExcess::Values;
+            break;
+        case ',':
+            if (++values > valueLimit)
+                return JsonTextExcess::Values;
             break;
         case ']':
         case '}':
@@ -201,17 +223,44 @@ bool nestsDeeperThan(const QByteArray &text, int limit)
             break;
         }
     }
-    return false;
+    return JsonTextExcess::None;
 }
 
 } // namespace
 
+qint64 jsonValueLimit()
+{
+    return kJsonValueLimit;
+}
+
+qint64 jsonValueCount(const Json &value, qint64 stopAbove)
+{
+    qint64 count = 0;
+    std::vector<const Json *> pending { &value };
+    while (!pending.empty()) {
+        const Json *next = pending.back();
+        pending.pop_back();
+        if (++count > stopAbove)
+            break;
+        if (next->is_structured())
+            for (const Json &held : *next)
+                pending.push_back(&held);
+    }
+    return count;
+}
+
 Json parseJson(const QByteArray &text)
 {
     // Refused before the library builds the value: copying, comparing and writing a value recurse
-    // once per level.
-    if (nestsDeeperThan(text, kJsonDepthLimit))
+    // once per level, and every value costs about a hundred bytes however short its text.
+    switch (jsonTextExcess(text, kJsonDepthLimit, kJsonValueLimit)) {
+    case JsonTextExcess::Depth:
         throw JsonFormatError(QStringLiteral("JSON text nested deeper than %1 levels").arg(kJsonDepthLimit));
+    case JsonTextExcess::Values:
+        throw JsonTooLargeError(QStringLiteral("JSON text holding more than %1 values").arg(kJsonValueLimit));
+    case JsonTextExcess::None:
+        break;
+    }
     try {
         return Json::parse(text.constBegin(), text.constEnd());
     } catch (const Json::exception &error) {

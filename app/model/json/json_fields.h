@@ -23,7 +23,8 @@
 // std::nullopt and empty shared_ptr are written as null; records through their toJson(); IdMap
 // keys as decimal text; durations as their count.
 //
-// Text: parseJson(bytes) (JsonFormatError on malformed text), jsonText(json) (compact UTF-8).
+// Text: parseJson(bytes) (JsonFormatError on malformed, too deep or too large text), jsonText(json)
+// (compact UTF-8).
 
 #include "model/json/json_types.h"
 #include "support/errors.h"
@@ -273,8 +274,22 @@ private:
     Json _object = Json::object();
 };
 
-// Parses JSON text; malformed text fails with a JsonFormatError.
+// JSON text holding more values than any the program reads (see parseJson).
+class JsonTooLargeError : public JsonFormatError
+{
+public:
+    using JsonFormatError::JsonFormatError;
+};
+
+// Parses JSON text; malformed text fails with a JsonFormatError, and so does text nested deeper
+// than 64 levels or (a JsonTooLargeError) holding more than jsonValueLimit() values, before
+// anything is built.
 Json parseJson(const QByteArray &text);
 Json parseJson(const QString &text);
+// The most values parseJson takes in one text (every array, object, text, number, flag and null).
+qint64 jsonValueLimit();
+// The values of a JSON value, itself and all it holds at every level, counted without recursion;
+// the count stops at the first value past stopAbove.
+qint64 jsonValueCount(const Json &value, qint64 stopAbove);
 // Compact UTF-8 JSON text.
 QByteArray jsonText(const Json &value);

@@ -420,15 +420,18 @@ QFuture<void> Box::saveObject(const BoxObject *object)
 QFuture<void> Box::write(BoxFile::Rows upserts, std::vector<BoxKey> deletes)
 {
     BoxFile *worker = _file.get();
-    QFuture<void> done = worker->run(
-        [worker, upserts = std::move(upserts), deletes = std::move(deletes)] { worker->write(upserts, deletes); });
-    // Logged here on the owning thread; the caller who awaits the write sees the failure too.
-    done.onFailed(
-        &_context, [name = _name](const std::exception &error) {
+    // The failure is logged on the box's thread; the caller who awaits the write sees it too. (No
+    // continuation with a context object, onFailed(&context, ...): under Qt 6.4 it crashed now and
+    // then in the continuation's QPromise::start on the owning thread, with writes finishing fast.)
+    return worker->run([worker, name = _name, upserts = std::move(upserts), deletes = std::move(deletes)] {
+        try {
+            worker->write(upserts, deletes);
+        } catch (const std::exception &error) {
             qCWarning(lcStorage).noquote()
                 << (QStringLiteral("Write to the box \"%1\" failed: %2").arg(name, QString::fromUtf8(error.what())));
-        });
-    return done;
+            throw;
+        }
+    });
 }
 
 QCoro::Task<> Box::close()

@@ -104,5 +104,4 @@ private:
     std::unique_ptr<BoxFile> _file;
     std::map<BoxKey, BoxValue> _entries;
     bool _open = true;
-    QObject _context; // runs the write-failure log on the owning thread
 };

@@ -8,7 +8,109 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QStringList>
+
 #include <algorithm>
+
+namespace {
+
+// The most changes read beside one copy. A change of one answer weighs about 550 characters, so
+// the changes beside the copy of an exam of 1 440 questions (380 000 characters) number at most
+// about 700.
+constexpr std::size_t kMaxPendingChanges = 4096;
+
+// An object member of `parent`, or a JsonFormatError naming the path of a change that does not fit
+// the copy.
+Json &pendingCopyMember(Json &parent, const char *key, const QString &path)
+{
+    if (parent.is_object()) {
+        const auto found = parent.find(key);
+        if (found != parent.end() && found->is_object())
+            return *found;
+    }
+    throw JsonFormatError(QStringLiteral("the change to %1 does not fit the exam").arg(path));
+}
+
+// Whether a path segment is a whole number as the exam writes it (as QString::number does).
+bool isPendingPathNumber(const QString &segment)
+{
+    bool isNumber = false;
+    const qint64 number = segment.toLongLong(&isNumber);
+    return isNumber && QString::number(number) == segment;
+}
+
+// The copy's value that one operation of a change sets: the operations the running exam writes
+// (ExamController: "add" of the time left, and per changed question of a subject its activity,
+// twice, and the subject's answer count), and nothing else. A JsonFormatError for anything else.
+Json &pendingChangeTarget(Json &copy, const Json &operation)
+{
+    if (!operation.is_object())
+        throw JsonFormatError(QStringLiteral("an operation that is no object"));
+    const auto op = operation.find("op");
+    if (op == operation.end() || !op->is_string() || op->get_ref<const std::string &>() != "add")
+        throw JsonFormatError(QStringLiteral("an operation other than \"add\""));
+    const auto path = operation.find("path");
+    if (operation.size() != 3 || path == operation.end() || !path->is_string() || !operation.contains("value"))
+        throw JsonFormatError(QStringLiteral("an \"add\" other than the exam writes"));
+    const QString text = QString::fromStdString(path->get<std::string>());
+    const QString shown = text.left(100);
+    const Json &value = operation.at("value");
+    const QStringList segments = text.split(QLatin1Char('/'));
+    const auto refused = [&shown] {
+        return JsonFormatError(QStringLiteral("the path %1 is not one the exam writes").arg(shown));
+    };
+    if (text == QLatin1String("/timeRemaining")) {
+        if (!value.is_number_integer())
+            throw refused();
+        if (!copy.contains("timeRemaining"))
+            throw JsonFormatError(QStringLiteral("the change to %1 does not fit the exam").arg(shown));
+        return copy["timeRemaining"];
+    }
+    if (segments.size() < 5 || segments.size() > 6 || !segments.at(0).isEmpty()
+        || segments.at(1) != QLatin1String("exam_courses") || !isPendingPathNumber(segments.at(2)))
+        throw refused();
+    const QString &last = segments.last();
+    const bool activity = segments.size() == 5 ? segments.at(3) == QLatin1String("questionActivities")
+                                               : segments.at(3) == QLatin1String("questionAttemptHandler")
+            && segments.at(4) == QLatin1String("questionActivities");
+    const bool count = segments.size() == 5 && segments.at(3) == QLatin1String("questionAttemptHandler")
+        && last == QLatin1String("attemptCount");
+    const bool fits = activity ? value.is_object() && isPendingPathNumber(last) : count && value.is_number_integer();
+    if (!fits)
+        throw refused();
+
+    const auto subjects = copy.find("exam_courses");
+    const qint64 index = segments.at(2).toLongLong();
+    if (subjects == copy.end() || !subjects->is_array() || index < 0 || std::size_t(index) >= subjects->size())
+        throw JsonFormatError(QStringLiteral("the change to %1 does not fit the exam").arg(shown));
+    Json &subject = (*subjects)[std::size_t(index)];
+    if (count)
+        return pendingCopyMember(subject, "questionAttemptHandler", shown)["attemptCount"];
+    Json &activities = segments.size() == 5
+        ? pendingCopyMember(subject, "questionActivities", shown)
+        : pendingCopyMember(pendingCopyMember(subject, "questionAttemptHandler", shown), "questionActivities", shown);
+    return activities[last.toStdString()];
+}
+
+// Applies one stored change to the copy, keeping `values` (the copy's count of values) in step,
+// counted without recursion. A change the exam does not write, or one that would make the copy
+// larger than any text the program reads, fails with a JsonFormatError before it is applied.
+void applyPendingChange(Json &copy, Json change, qint64 &values)
+{
+    if (!change.is_array())
+        throw JsonFormatError(QStringLiteral("not a list of operations"));
+    const qint64 limit = jsonValueLimit();
+    for (Json &operation : change) {
+        Json &target = pendingChangeTarget(copy, operation);
+        Json &value = operation["value"];
+        values += jsonValueCount(value, limit) - jsonValueCount(target, limit);
+        if (values > limit)
+            throw JsonFormatError(QStringLiteral("the exam with its changes holds more than %1 values").arg(limit));
+        target = std::move(value);
+    }
+}
+
+} // namespace
 
 ExamPrefs::ExamPrefs(PrefBox &box)
     : _box(box)
@@ -92,14 +194,31 @@ QCoro::Task<std::optional<ExamPrefs::Json>> ExamPrefs::getExam()
         exam = parseJson(*text);
         if (!exam->is_object())
             throw JsonFormatError(QStringLiteral("not a JSON object"));
-        for (const QString &changeKey : changeKeys(*box, key)) {
+        // The running exam stores its changes beside the copy while together they weigh less
+        // than the copy, and writes the copy whole again once they would not.
+        const std::vector<QString> keys = changeKeys(*box, key);
+        if (keys.size() > kMaxPendingChanges)
+            throw JsonFormatError(
+                QStringLiteral("%1 changes beside it, more than %2").arg(keys.size()).arg(kMaxPendingChanges));
+        qsizetype changesSize = 0;
+        qint64 values = jsonValueCount(*exam, jsonValueLimit());
+        for (const QString &changeKey : keys) {
             const auto change = PrefBox::textOf(box->get(changeKey));
             if (!change)
                 throw JsonFormatError(QStringLiteral("the change %1 is not a text").arg(changeKey));
-            exam->patch_inplace(parseJson(*change));
+            changesSize += change->size();
+            if (changesSize > text->size())
+                throw JsonFormatError(QStringLiteral("its changes outweigh it (%1 characters at the change %2, the "
+                                                     "exam %3)")
+                                          .arg(changesSize)
+                                          .arg(changeKey)
+                                          .arg(text->size()));
+            try {
+                applyPendingChange(*exam, parseJson(*change), values);
+            } catch (const AppError &error) {
+                throw JsonFormatError(QStringLiteral("the change %1: %2").arg(changeKey, error.message()));
+            }
         }
-        if (!exam->is_object())
-            throw JsonFormatError(QStringLiteral("not a JSON object"));
     } catch (const std::exception &error) {
         problem = QString::fromUtf8(error.what());
         exam.reset();

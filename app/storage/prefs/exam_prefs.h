@@ -23,6 +23,10 @@ class PrefBox;
 // beside it ("<key>:1", "<key>:2", ...), each a JSON Patch of the exam's JSON: a change costs a
 // write of its own size, and reading applies the changes in their order. Storing the exam whole
 // drops its changes in the same write, so a stored exam is never read with changes of another.
+// Reading takes only what the running exam writes (ExamController): "add" operations of the time
+// left, a question's activity and a subject's answer count, in at most 4 096 changes that together
+// weigh no more than the exam's own text, building an exam of at most jsonValueLimit() values
+// (counted without recursion). Anything else is a damaged exam: logged, removed, read as nothing.
 class ExamPrefs
 {
 public:
@@ -43,7 +47,7 @@ public:
     // Change number `number` (counting from 1) since the exam was stored whole: the text of a
     // JSON Patch (RFC 6902) of its JSON.
     QCoro::Task<void> saveExamChange(int number, EncodedBoxText change);
-    // Nothing when absent; an unreadable exam is logged, removed and reads as nothing.
+    // Nothing when absent; an unreadable or damaged exam is logged, removed and reads as nothing.
     QCoro::Task<std::optional<Json>> getExam();
     QCoro::Task<bool> hasPendingExam();
     QCoro::Task<void> removeExam();

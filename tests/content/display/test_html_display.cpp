@@ -16,6 +16,7 @@
 #include "content/tex/tex_renderer.h"
 #include "support/asset_folder.h"
 #include "test_registry.h"
+#include "warning_watch.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -25,6 +26,7 @@
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
@@ -72,34 +74,6 @@ Pane {
     }
 }
 )";
-
-// Collects every warning while it lives (QML warnings included).
-class WarningCatcher
-{
-public:
-    WarningCatcher()
-    {
-        catcher = this;
-        _previous = qInstallMessageHandler(&WarningCatcher::handle);
-    }
-    ~WarningCatcher()
-    {
-        qInstallMessageHandler(_previous);
-        catcher = nullptr;
-    }
-    QStringList warnings;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (catcher && type != QtDebugMsg && type != QtInfoMsg)
-            catcher->warnings.append(message);
-        if (catcher && catcher->_previous)
-            catcher->_previous(type, context, message);
-    }
-    static inline WarningCatcher *catcher = nullptr;
-    QtMessageHandler _previous = nullptr;
-};
 
 QString shippedFixture()
 {
@@ -169,7 +143,7 @@ private slots:
 
     void rendersAMixedFragment()
     {
-        WarningCatcher warnings;
+        WarningWatch warnings;
         QmlView view;
         QVERIFY(load(view, shippedFixture()));
         auto *display = view.find<QQuickItem>("display");
@@ -216,7 +190,7 @@ private slots:
         // Laid out and drawn: whatever its frames would warn about has been said.
         QVERIFY(waitSettled(display));
         QVERIFY(!view.window().grabWindow().isNull());
-        QVERIFY2(warnings.warnings.isEmpty(), qPrintable(warnings.warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
     }
 
     void formulasStandOnTheBaselineAtTheirSize()
@@ -279,7 +253,9 @@ private slots:
 
     // The heights a table and its cells state: a table 10% of the 700 box is 70 high, a cell
     // stated 60 high makes its row that high, and a table whose rows need more than it states
-    // grows to them (nothing is cut).
+    // grows to them (nothing is cut); so do the cells and tables nested in a table. They hold
+    // when the view first shows the table, when it comes back after another sized table (a page
+    // turn gives the view's blocks another text) and when the theme changes.
     void tableHeights_data()
     {
         QTest::addColumn<QString>("html");
@@ -294,6 +270,18 @@ private slots:
             << "<table height=\"50\"><tr><td style=\"height: 90px\">a</td></tr></table>" << 90.0 << 100.0;
         QTest::newRow("rows taller than the table")
             << "<table height=\"40\"><tr><td>1<br>2<br>3<br>4<br>5<br>6</td></tr></table>" << 100.0 << 400.0;
+        QTest::newRow("a nested table's cell height")
+            << "<table><tr><td>Readings</td><td><table width=\"200\"><tr><td height=\"90\">a</td><td>b</td></tr>"
+               "</table></td></tr></table>"
+            << 90.0 << 90.0 + 40;
+        QTest::newRow("a nested table after an empty one")
+            << "<table><tr><td><table></table><table width=\"200\"><tr><td height=\"90\">a</td></tr></table></td>"
+               "</tr></table>"
+            << 90.0 << 90.0 + 40;
+        QTest::newRow("a nested table's rows taller than it")
+            << "<table><tr><td><table height=\"40\"><tr><td>1<br>2<br>3<br>4<br>5<br>6</td></tr></table></td>"
+               "</tr></table>"
+            << 100.0 << 400.0;
     }
 
     void tableHeights()
@@ -301,25 +289,54 @@ private slots:
         QFETCH(QString, html);
         QFETCH(double, least);
         QFETCH(double, most);
+        WarningWatch warnings;
         QmlView view;
         QVERIFY(load(view, html));
         auto *display = view.find<QQuickItem>("display");
-        const QList<QQuickItem *> tables = itemsNamed(display, QStringLiteral("htmlTableText"));
-        QCOMPARE(tables.size(), 1);
-        QTextDocument *document = tables[0]->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        QTextTable *table = nullptr;
-        for (QTextFrame *frame : document->rootFrame()->childFrames())
-            table = table ? table : qobject_cast<QTextTable *>(frame);
-        QVERIFY(table);
-        const QRectF box = document->documentLayout()->frameBoundingRect(table);
-        QVERIFY2(box.height() >= least && box.height() <= most, qPrintable(QString::number(box.height())));
-        // The last line stands inside the table, and the table's text inside its block.
-        const qreal lastLine =
-            document->documentLayout()->blockBoundingRect(table->lastCursorPosition().block()).bottom();
-        QVERIFY(lastLine <= box.bottom());
-        QVERIFY(lastLine <= tables[0]->implicitHeight());
-        QVERIFY(waitSettled(display));
-        QCOMPARE(tables[0]->parentItem()->parentItem()->height(), tables[0]->implicitHeight() + 10);
+        const auto check = [&] {
+            const QList<QQuickItem *> tables = itemsNamed(display, QStringLiteral("htmlTableText"));
+            QCOMPARE(tables.size(), 1);
+            QTextDocument *document = tables[0]->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+            QTextTable *table = nullptr;
+            for (QTextFrame *frame : document->rootFrame()->childFrames())
+                table = table ? table : qobject_cast<QTextTable *>(frame);
+            QVERIFY(table);
+            const QRectF box = document->documentLayout()->frameBoundingRect(table);
+            QVERIFY2(box.height() >= least && box.height() <= most, qPrintable(QString::number(box.height())));
+            // The last line of every table stands inside it, and the table's text inside its block.
+            const qreal lastLine =
+                document->documentLayout()->blockBoundingRect(table->lastCursorPosition().block()).bottom();
+            QVERIFY(lastLine <= box.bottom());
+            for (QTextFrame *nested : table->childFrames()) {
+                auto *inner = qobject_cast<QTextTable *>(nested);
+                QVERIFY(inner);
+                const qreal innerLine =
+                    document->documentLayout()->blockBoundingRect(inner->lastCursorPosition().block()).bottom();
+                QVERIFY(innerLine <= document->documentLayout()->frameBoundingRect(inner).bottom());
+            }
+            QVERIFY(lastLine <= tables[0]->implicitHeight());
+            QVERIFY(waitSettled(display));
+            QCOMPARE(tables[0]->parentItem()->parentItem()->height(), tables[0]->implicitHeight() + 10);
+            QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
+        };
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        // Another sized table in the same view, then this one again.
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        QVERIFY(controller);
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        view.root()->setProperty("html",
+                                 QStringLiteral("<table height=\"300\"><tr><td height=\"80\">x</td></tr></table>"));
+        QTRY_COMPARE(rendered.count(), 1);
+        view.root()->setProperty("html", html);
+        QTRY_COMPARE(rendered.count(), 2);
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        Theme::instance().setMode(Theme::Dark);
+        check();
+        Theme::instance().setMode(Theme::Light);
     }
 
     void links_data()

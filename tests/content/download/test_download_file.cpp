@@ -66,6 +66,7 @@ private slots:
         DownloadFile::instance().setTimeLimit(DownloadFile::defaultBaseTime, DownloadFile::defaultMinimumRate);
         DownloadFile::instance().setByteLimit(DownloadFile::defaultByteLimit);
         DownloadFile::instance().setRateFloor(DownloadFile::defaultRateFloor, DownloadFile::defaultRateWindow);
+        DownloadFile::instance().setTotalTimeLimit(DownloadFile::defaultTotalTimeLimit);
     }
 
     void wholeAnswerBecomesTheTarget()
@@ -242,6 +243,157 @@ private slots:
                  qPrintable(seen.errors.first()));
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+
+    // A server that sends a little more than the rate floor (1 130 bytes a second, fake time kept
+    // in step with the bytes the client has taken in) holds a transfer only until its time limit:
+    // the declared size (the caller's, else the answer's length) at the minimum rate plus the base
+    // time, or with no size declared the total time limit; neither the rate floor (1 024 bytes a
+    // second over a minute) nor the inactivity limit ends it first. The connection is closed when
+    // it ends.
+    void slowTransferEndsAtItsLimit_data()
+    {
+        QTest::addColumn<qint64>("declaredSize"); // the caller's; 0: none
+        QTest::addColumn<bool>("announced");      // the answer tells its length
+        QTest::addColumn<int>("limitSeconds");
+        // 60 s + 400 000 bytes at 4 096 bytes a second = 157.7 s.
+        QTest::newRow("the catalogue's size, no length") << qint64(400000) << false << 158;
+        QTest::newRow("no size declared, no length") << qint64(0) << false << 120;
+        QTest::newRow("the answer's length") << qint64(0) << true << 158;
+    }
+
+    void slowTransferEndsAtItsLimit()
+    {
+        QFETCH(qint64, declaredSize);
+        QFETCH(bool, announced);
+        QFETCH(int, limitSeconds);
+        FakeTimerFactory timers;
+        DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(120));
+        constexpr qsizetype perSecond = 1130;
+        StandInServer server;
+        QVERIFY(server.start());
+        StandInServer::Reply reply;
+        reply.body = QByteArray(400000, 'z');
+        reply.noLength = !announced;
+        reply.paced = true;
+        server.on("/slow", reply);
+        Seen seen;
+        const std::optional<qint64> declared = declaredSize > 0 ? std::optional(declaredSize) : std::nullopt;
+        QCoro::Task<void> transfer = DownloadFile::instance().run(
+            server.url("/slow").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen), declared);
+        QTRY_COMPARE(server.requests().size(), 1);
+        // Each second of fake time brings a second's bytes, taken in (on disk) before it begins.
+        const QString part = DownloadFile::partPath(target());
+        int seconds = 0;
+        while (!transfer.isReady() && seconds < 400) {
+            server.release(perSecond);
+            QTRY_COMPARE(QFileInfo(part).size(), qint64(seconds + 1) * perSecond);
+            timers.advance(std::chrono::seconds(1));
+            ++seconds;
+            QVERIFY(waitPostedEvents());
+        }
+        awaitTask(std::move(transfer));
+        QCOMPARE(seconds, limitSeconds);
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY2(seen.errors.first().startsWith(QStringLiteral("not received within its time limit")),
+                 qPrintable(seen.errors.first()));
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(part));
+        QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // A transfer ends as it passes its declared size: an answer without a length that brings more
+    // than the caller's size fails (and closes its connection); one of exactly that size is kept.
+    void transferPastItsDeclaredSizeEnds_data()
+    {
+        QTest::addColumn<int>("bodySize");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("200 000 bytes declared 50 000") << 200000 << false;
+        QTest::newRow("50 001 bytes declared 50 000") << 50001 << false;
+        QTest::newRow("50 000 bytes declared 50 000") << 50000 << true;
+        QTest::newRow("40 000 bytes declared 50 000") << 40000 << true;
+    }
+
+    void transferPastItsDeclaredSizeEnds()
+    {
+        QFETCH(int, bodySize);
+        QFETCH(bool, kept);
+        StandInServer server;
+        QVERIFY(server.start());
+        StandInServer::Reply reply;
+        reply.body = body().left(bodySize);
+        reply.noLength = true;
+        server.on("/past", reply);
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(server.url("/past").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen), qint64(50000)));
+        if (kept) {
+            QCOMPARE(seen.successes, 1);
+            QCOMPARE(fileContents(target()), body().left(bodySize));
+            return;
+        }
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors, QStringList { QStringLiteral("more than its declared size of 50000 bytes") });
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // A transfer that ends before its answer does (nothing received for the inactivity limit, its
+    // time limit, a minute below the rate floor) closes its connection: the server, which would
+    // hold it open, sees it closed.
+    void endedTransfersCloseTheirConnections_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("nothing received") << "stalled";
+        QTest::newRow("time limit") << "slow";
+        QTest::newRow("below the rate floor") << "floor";
+    }
+
+    void endedTransfersCloseTheirConnections()
+    {
+        QFETCH(QString, end);
+        FakeTimerFactory timers;
+        StandInServer server;
+        QVERIFY(server.start());
+        StandInServer::Reply reply;
+        reply.body = body();
+        if (end == QLatin1String("stalled"))
+            reply.stallAfter = 1000;
+        else
+            reply.paced = true; // no more than the test hands on
+        server.on("/held", reply);
+        // Only the limit of the row ends the transfer.
+        DownloadFile::instance().setRateFloor(0, DownloadFile::defaultRateWindow);
+        if (end == QLatin1String("slow"))
+            DownloadFile::instance().setInactivityLimit(std::chrono::hours(1));
+        if (end == QLatin1String("floor"))
+            DownloadFile::instance().setRateFloor(10000, std::chrono::milliseconds(1000));
+        Seen seen;
+        QCoro::Task<void> transfer = DownloadFile::instance().run(
+            server.url("/held").toString(), _dir->filePath("zips"), target(), transferCallbacks(seen));
+        QTRY_COMPARE(server.requests().size(), 1);
+        server.release(1000);
+        // The headers and the first bytes have come (on disk once taken in).
+        QTRY_COMPARE(QFileInfo(DownloadFile::partPath(target())).size(), qint64(1000));
+        QCOMPARE(server.openConnections(), 1);
+        QString reason;
+        if (end == QLatin1String("stalled")) {
+            timers.advance(DownloadFile::defaultInactivityLimit);
+            reason = QStringLiteral("nothing received");
+        } else if (end == QLatin1String("slow")) {
+            timers.advance(DownloadFile::instance().timeLimitFor(body().size()));
+            reason = QStringLiteral("not received within its time limit");
+        } else {
+            timers.advance(std::chrono::milliseconds(1000));
+            reason = QStringLiteral("less than 10000 bytes a second");
+        }
+        awaitTask(std::move(transfer));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY2(seen.errors.first().startsWith(reason), qPrintable(seen.errors.first()));
+        QTRY_COMPARE(server.openConnections(), 0);
     }
 
     // A transfer takes at most the byte limit, announced or not.

@@ -250,6 +250,16 @@ private slots:
             five << Entry::file(QStringLiteral("images/%1.png").arg(i), noise);
         QTest::newRow("300 MiB in all") << five << quint32(60u << 20) << qint64(-1)
                                         << "The zip unpacks to more than 256.0 MB";
+        // 9 MiB of JSON, which deflates to about a half: within every other limit.
+        QByteArray numbers = "[0";
+        while (numbers.size() < (9 << 20))
+            numbers += ',' + QByteArray::number(QRandomGenerator::global()->bounded(1000000));
+        numbers += ']';
+        QTest::newRow("a JSON file of 9 MiB")
+            << QList<Entry> { small, Entry::file("images/a.png", noise),
+                              Entry::file("questions/course_session_31_questions.json", numbers) }
+            << quint32(0) << qint64(-1)
+            << "The JSON file \"questions/course_session_31_questions.json\" in the zip is larger than 8.0 MB";
         QTest::newRow("no room on the disk")
             << QList<Entry> { small, Entry::file("images/a.png", noise) } << quint32(0)
             << qint64(ExtractZipFile::Limits().keepFree + (1 << 20))

@@ -6,6 +6,7 @@
 #include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content_fixtures.h"
+#include "fake_time.h"
 #include "stand_in_server.h"
 #include "test_registry.h"
 #include "zip_fixture.h"
@@ -45,13 +46,15 @@ namespace {
 // The exam content of the queued subjects.
 constexpr qint64 queuedExamContent = 6;
 
+// The catalogue's size of a subject is the size of its zip as served.
 QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
 {
     return QStringLiteral(
-               R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":1536})")
+               R"({"id":%1,"exam_content_id":6,"course_code":"C%1","downloaded":false,"topics_count":1,"sessions_count":1,"version":%2,"installed_version":%3,"isArchived":false,"file_size":%4})")
         .arg(id)
         .arg(version)
         .arg(installed)
+        .arg(zipArchiveBytes(subjectZipEntries(id, version)).size())
         .toUtf8();
 }
 
@@ -144,13 +147,15 @@ public:
     }
 
     // The transfer counts as started (the queue starts no other) while it is held.
-    QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks) override
+    QCoro::Task<void> run(QString url, QString folder, QString target, Callbacks callbacks,
+                          std::optional<qint64> declaredSize = std::nullopt) override
     {
         if (callbacks.onStart)
             std::exchange(callbacks.onStart, {})();
         ++held;
         co_await _gate->future();
-        co_await DownloadFile::run(std::move(url), std::move(folder), std::move(target), std::move(callbacks));
+        co_await DownloadFile::run(std::move(url), std::move(folder), std::move(target), std::move(callbacks),
+                                   declaredSize);
     }
 
 private:
@@ -301,19 +306,21 @@ private slots:
         QVERIFY(_messages.isEmpty());
     }
 
+    // Fake time: a stalled transfer ends at the inactivity limit, one that brings too little at
+    // the end of its rate window, and the queue goes on with the next subject.
     void transferFailureMovesOn_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<qsizetype>("cutOff");
         QTest::addColumn<qsizetype>("stall");
         QTest::addColumn<bool>("drop");
-        QTest::addColumn<int>("trickleMs");
-        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << 0;
-        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << 0;
-        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << 0;
-        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << 0;
-        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << 0;
-        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << 50;
+        QTest::addColumn<bool>("belowFloor"); // 15 bytes every 200 ms: 75 in the window of a second
+        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << false;
+        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << false;
+        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << false;
+        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << false;
+        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << false;
+        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << true;
     }
 
     void transferFailureMovesOn()
@@ -322,33 +329,48 @@ private slots:
         QFETCH(qsizetype, cutOff);
         QFETCH(qsizetype, stall);
         QFETCH(bool, drop);
-        QFETCH(int, trickleMs);
+        QFETCH(bool, belowFloor);
+        FakeTimerFactory timers;
         StandInServer::Reply failing;
         failing.status = status;
         failing.body = zipArchiveBytes(subjectZipEntries(71, 9));
         failing.cutOffAfter = cutOff;
         failing.stallAfter = stall;
         failing.drop = drop;
-        failing.trickleMs = trickleMs;
+        failing.paced = belowFloor;
         if (status == 302)
             failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
         _server.on(downloadPath(71), failing);
         serveSubject(72, 9);
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
-        // A window of a second must bring 100 bytes: the other subject's whole zip comes at once,
-        // the trickle brings about 20.
+        // A window of a second must bring 100 bytes: the other subject's whole zip comes at once.
         DownloadFile::instance().setRateFloor(100, std::chrono::milliseconds(1000));
 
         auto package = queuedPackage({ 71, 72 });
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
         controller.downloadAll(queuedExamContent);
+        const QString zip71 = FileHandler::getCourseZipFile(queuedExamContent, 71);
+        if (stall >= 0) {
+            QTRY_COMPARE(QFileInfo(DownloadFile::partPath(zip71)).size(), qint64(stall));
+            timers.advance(std::chrono::milliseconds(400));
+        }
+        if (belowFloor) {
+            // Each step's bytes are taken in (on disk) before its time passes.
+            QTRY_VERIFY(
+                std::any_of(_server.requests().begin(), _server.requests().end(),
+                            [](const StandInServer::Request &request) { return request.path == downloadPath(71); }));
+            for (int step = 1; step <= 5; ++step) {
+                _server.release(15);
+                QTRY_COMPARE(QFileInfo(DownloadFile::partPath(zip71)).size(), qint64(15 * step));
+                timers.advance(std::chrono::milliseconds(200));
+            }
+        }
         QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, 72).downloaded && !controller.isUnzipping(), 20000);
 
         QVERIFY(!controller.getDownloadItem(queuedCourse(*package, 71)));
         QVERIFY(!queuedCourse(*package, 71).downloaded);
         QVERIFY(!queuedCourse(*package, 71).isArchived);
-        const QString zip71 = FileHandler::getCourseZipFile(queuedExamContent, 71);
         QVERIFY(!QFileInfo::exists(zip71));
         QVERIFY(!QFileInfo::exists(DownloadFile::partPath(zip71)));
         QVERIFY(!QFileInfo::exists(contentDir() + "questions/course_71_sessions.json"));

@@ -6,10 +6,12 @@
 #include "screenshots.h"
 #include "await_task.h"
 #include "content_fixtures.h"
+#include "fake_time.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
 #include "test_registry.h"
+#include "test_wait.h"
 #include "zip_fixture.h"
 #include "content/download/content_loader_controller.h"
 #include "content/download/courses_download_controller.h"
@@ -22,6 +24,7 @@
 #include "core/util/message_service.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
+#include "model/packages/exam_content.h"
 #include "model/packages/package.h"
 #include "model/packages/package_setting.h"
 #include "storage/boxes/box_store.h"
@@ -33,6 +36,8 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -295,6 +300,74 @@ private slots:
         QCOMPARE(proceed->property("label").toString(), QStringLiteral("Preparing..."));
         QVERIFY(!proceed->isEnabled());
         shoot(*view, QStringLiteral("setup_page_%1.png").arg(dark ? "dark" : "light"));
+    }
+
+    // A server that sends the first subject a little above the rate floor (1 130 bytes a second,
+    // no length; fake time kept in step with the bytes) holds the queue only until the time the
+    // subject's catalogue size needs at the minimum rate, plus the base minute: then its tile says
+    // that the download failed, the next subject downloads, and "Continue" is no longer held.
+    void slowTransferGivesWayToTheNext_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void slowTransferGivesWayToTheNext()
+    {
+        QFETCH(bool, dark);
+        FakeTimerFactory timers;
+        constexpr qsizetype perSecond = 1130;
+        StandInServer::Reply slow;
+        slow.body = QByteArray(400000, 'z');
+        slow.noLength = true;
+        slow.paced = true;
+        _server.on(QStringLiteral("/api/contents/courses/64/download"), slow);
+        StandInServer::Reply whole;
+        whole.body = zipArchiveBytes(subjectZipEntries(65, 4));
+        _server.on(QStringLiteral("/api/contents/courses/65/download"), whole);
+        auto package = setupPackage({ { 64, "Mathematics" }, { 65, "English Language" } });
+        // 60 s + 200 000 bytes at 4 096 bytes a second: 108.8 s.
+        package->exam_contents.front().courses.front().file_size = 200000;
+        auto view = loadPage(package, dark);
+        QVERIFY(view);
+        PackageSetupController *setup = setupOf(*view);
+        QVERIFY(setup);
+        QQuickItem *root = view->root();
+        QTRY_VERIFY(!setup->downloadController()->isPreparing());
+        CoursesDownloadController *downloads = setup->downloadController();
+        downloads->download(*downloads->course(setupExamContent, 64));
+        downloads->download(*downloads->course(setupExamContent, 65));
+        QTRY_COMPARE(textOf(itemNamed(root, "courseTile_64"), "tileLabel"), QStringLiteral("Downloading 0%"));
+        QCOMPARE(textOf(itemNamed(root, "courseTile_65"), "tileLabel"), QStringLiteral("Waiting to download"));
+        QTRY_VERIFY(std::any_of(_server.requests().begin(), _server.requests().end(),
+                                [](const StandInServer::Request &request) {
+                                    return request.path == QStringLiteral("/api/contents/courses/64/download");
+                                }));
+
+        // Each second of fake time brings a second's bytes, taken in (on disk) before it begins.
+        const QString part = DownloadFile::partPath(FileHandler::getCourseZipFile(setupExamContent, 64));
+        int seconds = 0;
+        while (textOf(itemNamed(root, "courseTile_64"), "tileLabel") == QStringLiteral("Downloading 0%")
+               && seconds < 200) {
+            _server.release(perSecond);
+            QTRY_COMPARE(QFileInfo(part).size(), qint64(seconds + 1) * perSecond);
+            timers.advance(std::chrono::seconds(1));
+            ++seconds;
+            QVERIFY(waitPostedEvents());
+        }
+        QCOMPARE(seconds, 109);
+        QCOMPARE(textOf(itemNamed(root, "courseTile_64"), "tileLabel"),
+                 QStringLiteral("Download failed. Tap to try again"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(itemNamed(root, "courseTile_65"), "tileLabel"),
+                                  QStringLiteral("Ready offline"), 20000);
+        QCOMPARE(textOf(itemNamed(root, "courseTile_64"), "tileLabel"),
+                 QStringLiteral("Download failed. Tap to try again"));
+        QQuickItem *proceed = itemNamed(root, "setupContinueButton");
+        QVERIFY(proceed);
+        QTRY_COMPARE(proceed->property("label").toString(), QStringLiteral("Continue"));
+        QVERIFY(waitSettled(itemNamed(root, "courseTile_64")));
+        shoot(*view, QStringLiteral("setup_page_failed_%1.png").arg(dark ? "dark" : "light"));
     }
 
     // "Continue" with no installed subject tells what to do; with one it activates the package

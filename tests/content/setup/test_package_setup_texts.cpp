@@ -122,6 +122,45 @@ private slots:
         QTEST(state.needsUpdate, "needsUpdate");
     }
 
+    // A subject whose last transfer failed says so while nothing else is to be said of it: a
+    // queue entry, an installed subject and a zip on disk come first.
+    void failedTransferState_data()
+    {
+        QTest::addColumn<bool>("downloaded");
+        QTest::addColumn<bool>("archived");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("hasFailed");
+        QTest::newRow("nothing else") << false << false << false << "Download failed. Tap to try again"
+                                      << "error_outline" << true;
+        QTest::newRow("queued again") << false << false << true << "Waiting to download"
+                                      << "schedule" << false;
+        QTest::newRow("installed") << true << false << false << "Ready offline"
+                                   << "check_circle" << false;
+        QTest::newRow("zip on disk") << false << true << false << "Ready to extract"
+                                     << "archive" << false;
+    }
+
+    void failedTransferState()
+    {
+        QFETCH(bool, downloaded);
+        QFETCH(bool, archived);
+        QFETCH(bool, queued);
+        CourseStatus course;
+        course.id = 31;
+        course.version = 4;
+        course.installed_version = downloaded ? 4 : 0;
+        course.downloaded = downloaded;
+        course.isArchived = archived;
+        DownloadItem item;
+        item.courseId = course.id;
+        const CourseDownloadState state = CourseDownloadState::from(course, queued ? &item : nullptr, true);
+        QTEST(state.label, "label");
+        QTEST(state.icon, "icon");
+        QTEST(state.hasFailed, "hasFailed");
+    }
+
     void headerPercent_data()
     {
         QTest::addColumn<int>("ready");

@@ -10,7 +10,6 @@
 #include "nested_json.h"
 #include "test_registry.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -19,7 +18,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
@@ -583,11 +581,75 @@ private slots:
         QCOMPARE(outcome.taken, QByteArray());
     }
 
+    // A request that ends before its answer does (its time limit, its page gone) closes its
+    // connection: a server that holds three of them, answering nothing or trickling a byte now and
+    // then, sees every one closed once the requests have ended, and a later request is answered.
+    void endedRequestsCloseTheirConnections_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("trickling");
+        QTest::addColumn<bool>("ownerGoes"); // else the time limit ends them
+        for (const char *method : { "POST", "GET" }) {
+            QTest::addRow("%s, silent, time limit", method) << method << false << false;
+            QTest::addRow("%s, trickling, time limit", method) << method << true << false;
+            QTest::addRow("%s, silent, page gone", method) << method << false << true;
+            QTest::addRow("%s, trickling, page gone", method) << method << true << true;
+        }
+    }
+
+    void endedRequestsCloseTheirConnections()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, trickling);
+        QFETCH(bool, ownerGoes);
+        FakeTimerFactory timers;
+        // A server of its own, so that only these requests' connections count.
+        StandInServer server;
+        QVERIFY(server.start());
+        StandInServer::Reply held =
+            StandInServer::Reply::json(QByteArray("{\"success\":true,\"data\":\"") + QByteArray(4000, 'x') + "\"}");
+        if (trickling)
+            held.trickleMs = 10; // 40 s for the whole answer
+        else
+            held.delayMs = 600000; // nothing at all within the test
+        server.on(QStringLiteral("/api/held"), held);
+        server.on(QStringLiteral("/probe"), StandInServer::Reply::json(R"({"success":true})"));
+        const QString url = server.url(QStringLiteral("/api/held")).toString();
+
+        auto *page = new QObject;
+        std::vector<QCoro::Task<Outcome>> tasks;
+        for (int i = 0; i < 3; ++i)
+            tasks.push_back(request(method, url, Json::object(), false, NetworkRequest::defaultTimeout, page));
+        QTRY_COMPARE(server.requests().size(), 3);
+        QCOMPARE(server.openConnections(), 3);
+        if (trickling)
+            QTRY_VERIFY(server.bytesSent() > 3 * 200); // the headers and the first bytes of each answer
+
+        if (ownerGoes) {
+            delete page;
+        } else {
+            timers.advance(NetworkRequest::defaultTimeout);
+        }
+        for (QCoro::Task<Outcome> &task : tasks) {
+            try {
+                const Outcome outcome = awaitTask(std::move(task));
+                QVERIFY(!ownerGoes);
+                QCOMPARE(outcome.error, NetworkRequest::timedOutText);
+            } catch (const OwnerGone &) {
+                QVERIFY(ownerGoes);
+            }
+        }
+        QTRY_COMPARE(server.openConnections(), 0);
+        if (!ownerGoes)
+            delete page;
+        QVERIFY(probeServer(server));
+    }
+
     // An answer is read up to the byte limit of JSON answers: a larger one (announced or not) is
     // refused once it passes the limit, so the client takes in little more than the limit (the
-    // server can hand on no more than that and the buffers between them); the event loop keeps
-    // turning meanwhile, the learner reads why, and the log holds no body. One within the limit is
-    // read whole.
+    // server can hand on no more than that and the buffers between them); the learner reads why,
+    // and the log holds no body. One within the limit is read whole. (How long the event loop
+    // stands still meanwhile is measured by tools/bench/network_answer_bench.)
     void answersAreReadUpToTheLimit_data()
     {
         QTest::addColumn<QString>("method");
@@ -626,25 +688,11 @@ private slots:
         body.clear();
 
         LogCapture log;
-        // The longest time the event loop went without turning while the answer came in.
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setInterval(10);
-        connect(&tick, &QTimer::timeout, this, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
-        tick.start();
         const QString url = server.url(QStringLiteral("/api/large")).toString();
         const ServerResult<PlainAnswer> result = method == QLatin1String("POST")
             ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object()))
             : awaitTask(NetworkRequest::getFor<PlainAnswer>(url));
-        tick.stop();
 
-        QVERIFY2(longest < 1500, qPrintable(QStringLiteral("the event loop stood still for %1 ms").arg(longest)));
         if (read) {
             QVERIFY(result.error.isEmpty());
             QVERIFY(result.answer);
@@ -703,6 +751,41 @@ private slots:
             if (read)
                 QCOMPARE(jsonText(*result.response->data), nestedJson(63));
         }
+    }
+
+    // An answer within the byte limit that holds more values than any the program reads (4 MiB of
+    // lists 60 deep, two million values that would take hundreds of megabytes) is refused before
+    // it is built: the learner is told it was too large, and the log says why.
+    void answersOfTooManyValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("GET") << "GET";
+        QTest::newRow("POST") << "POST";
+    }
+    void answersOfTooManyValuesAreRefused()
+    {
+        QFETCH(QString, method);
+        const QByteArray lists = wideAndDeepJson(AppSettings::jsonAnswerLimit() - 64, 60);
+        const QByteArray body = method == QLatin1String("GET") ? lists : R"({"success":true,"data":)" + lists + "}";
+        _server.on(QStringLiteral("/api/wide"), StandInServer::Reply::json(body));
+        const QString url = _server.url(QStringLiteral("/api/wide")).toString();
+        LogCapture log;
+        QString error;
+        if (method == QLatin1String("GET")) {
+            const ServerResult<PlainAnswer> result = awaitTask(NetworkRequest::getFor<PlainAnswer>(url));
+            QVERIFY(!result.answer);
+            error = result.error;
+        } else {
+            const ServerResult<Json> result = awaitTask(NetworkRequest::postFor<Json>(url, Json::object()));
+            QVERIFY(!result.response);
+            error = result.error;
+        }
+        QCOMPARE(error, NetworkRequest::tooLargeText);
+        const QString logged = log.messages().join(QLatin1Char('\n'));
+        QVERIFY2(logged.contains(QStringLiteral("/api/wide answered JSON too large to read: JSON text holding more "
+                                                "than %1 values")
+                                     .arg(jsonValueLimit())),
+                 qPrintable(logged.left(500)));
     }
 
     // A time limit that runs out before the event loop has started the request ends it like any

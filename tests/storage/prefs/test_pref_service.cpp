@@ -41,6 +41,50 @@ Package packageWith(qint64 id, std::vector<qint64> examContentIds)
     return p;
 }
 
+// One question's activity in a pending exam's copy, as the running exam writes it.
+Json pendingActivity(const Json &attempt = nullptr)
+{
+    return Json { { "course_session_id", 10 },   { "time_spent", 0 },    { "attempt", attempt }, { "visited", false },
+                  { "show_explanation", false }, { "comment", nullptr }, { "score", nullptr } };
+}
+
+// A pending exam's copy in the shape the running exam stores it: one subject of `questions`
+// questions (ids from 100), none answered, with its activities written twice.
+Json pendingCopy(int questions)
+{
+    Json activities = Json::object();
+    for (int i = 0; i < questions; ++i)
+        activities[std::to_string(100 + i)] = pendingActivity();
+    const Json subject = { { "course", { { "id", 1 }, { "course_code", "English" } } },
+                           { "num_of_questions", questions },
+                           { "questionActivities", activities },
+                           { "isRandom", false },
+                           { "questionAttemptHandler",
+                             { { "questionActivities", activities }, { "attemptCount", 0 } } } };
+    return Json { { "duration", 60 },    { "exam_content_id", 1 },  { "exam_courses", Json::array({ subject }) },
+                  { "username", "Ada" }, { "timeRemaining", 3600 }, { "reference", "exam-1" } };
+}
+
+// The text of a change of the given operations, one JSON object text each.
+QString pendingChange(const QList<QByteArray> &operations)
+{
+    return QString::fromUtf8("[" + operations.join(',') + "]");
+}
+
+// A damaged change of 17 "copy" operations (263 KB): each copies the subjects into the innermost
+// list of the copy before it, so the nesting doubles with each one, to 131 072 levels.
+QString deepCopiesChange()
+{
+    QList<QByteArray> operations;
+    QByteArray innermost = "/exam_courses";
+    for (int k = 0; k < 17; ++k) {
+        operations << R"({"op":"copy","from":"/exam_courses","path":")" + innermost + R"(/-"})";
+        // The copy went in at index 1 of that list, and its own innermost list lies as deep again.
+        innermost += "/1" + innermost.mid(int(qstrlen("/exam_courses")));
+    }
+    return pendingChange(operations);
+}
+
 std::vector<qint64> idsOf(const std::vector<ExamContent> &contents)
 {
     std::vector<qint64> ids;
@@ -296,13 +340,15 @@ private slots:
             return Box::encodeText(QString::fromUtf8(
                 jsonText(Json::array({ Json { { "op", "add" }, { "path", path }, { "value", value } } }))));
         };
-        awaitTask(
-            prefs->saveExam(Json { { "reference", "exam-1" }, { "timeRemaining", 300 }, { "a", Json::object() } }));
+        const char *answered = "/exam_courses/0/questionActivities/105";
+        awaitTask(prefs->saveExam(pendingCopy(8)));
         for (int n = 1; n <= 12; ++n)
             awaitTask(prefs->saveExamChange(n, change("/timeRemaining", 300 - n)));
-        awaitTask(prefs->saveExamChange(13, change("/a/9", "x")));
-        awaitTask(box()->put(QStringLiteral("active_exam:u1:123:14"), change("/a/9", "other")));
-        const Json expected = { { "reference", "exam-1" }, { "timeRemaining", 288 }, { "a", { { "9", "x" } } } };
+        awaitTask(prefs->saveExamChange(13, change(answered, pendingActivity("B"))));
+        awaitTask(box()->put(QStringLiteral("active_exam:u1:123:14"), change(answered, pendingActivity("C"))));
+        Json expected = pendingCopy(8);
+        expected["timeRemaining"] = 288;
+        expected["exam_courses"][0]["questionActivities"]["105"]["attempt"] = "B";
         QCOMPARE(QString::fromUtf8(jsonText(*awaitTask(prefs->getExam()))), QString::fromUtf8(jsonText(expected)));
         restart();
         awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
@@ -340,7 +386,7 @@ private slots:
     {
         QFETCH(QString, change);
         awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
-        awaitTask(prefs->saveExam(Json { { "reference", "exam-1" }, { "timeRemaining", 300 } }));
+        awaitTask(prefs->saveExam(pendingCopy(2)));
         awaitTask(
             prefs->saveExamChange(1, Box::encodeText(R"([{"op": "add", "path": "/timeRemaining", "value": 9}])")));
         awaitTask(prefs->saveExamChange(2, Box::encodeText(change)));
@@ -348,6 +394,78 @@ private slots:
         for (const char *key : { "active_exam:u1:12", "active_exam:u1:12:1", "active_exam:u1:12:2" })
             QVERIFY2(!box()->contains(QString::fromLatin1(key)), key);
         QCOMPARE(logged().size(), 1);
+    }
+
+    // A damaged change beside a pending exam's copy, found in the box at the next start, is refused
+    // before it is applied: only the operations the running exam writes are read, and only while
+    // the changes stay fewer and lighter than it writes them. The exam is removed with its changes
+    // and the reason logged, and the next start finds none of it.
+    void damagedPendingChangeRemovesTheExam_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("reason");
+        const QString notAdd = QStringLiteral(R"(an operation other than "add")");
+        const QByteArray doubling = R"({"op":"copy","from":"/exam_courses","path":"/exam_courses/-"})";
+        QTest::newRow("17 copies nesting 131 072 levels in 263 KB") << QStringList { deepCopiesChange() } << notAdd;
+        QTest::newRow("30 doubling copies in 1.8 KB")
+            << QStringList { pendingChange(QList<QByteArray>(30, doubling)) } << notAdd;
+        QTest::newRow("a move") << QStringList { pendingChange({ R"({"op":"move","from":"/username","path":"/u"})" }) }
+                                << notAdd;
+        QTest::newRow("a path the exam does not write")
+            << QStringList { pendingChange({ R"({"op":"add","path":"/username","value":"Bo"})" }) }
+            << QStringLiteral("the path /username is not one the exam writes");
+        QTest::newRow("a part of an activity") << QStringList {
+            pendingChange({ R"({"op":"add","path":"/exam_courses/0/questionActivities/100/attempt","value":"A"})" })
+        } << QStringLiteral("is not one the exam writes");
+        QTest::newRow("an activity that is no object") << QStringList {
+            pendingChange({ R"({"op":"add","path":"/exam_courses/0/questionActivities/100","value":[]})" })
+        } << QStringLiteral("is not one the exam writes");
+        QTest::newRow("a subject the exam lacks") << QStringList {
+            pendingChange({ R"({"op":"add","path":"/exam_courses/1/questionAttemptHandler/attemptCount","value":1})" })
+        } << QStringLiteral("does not fit the exam");
+        const QString time = pendingChange({ R"({"op":"add","path":"/timeRemaining","value":3599})" });
+        QTest::newRow("more changes than the exam writes")
+            << QStringList(4097, time) << QStringLiteral("4097 changes beside it, more than 4096");
+        Json heavy = pendingActivity("A");
+        heavy["comment"] = std::string(400000, 'x');
+        const Json outweighing = Json::array(
+            { Json { { "op", "add" }, { "path", "/exam_courses/0/questionActivities/100" }, { "value", heavy } } });
+        QTest::newRow("changes outweighing the exam")
+            << QStringList { time, QString::fromUtf8(jsonText(outweighing)) } << QStringLiteral("outweigh it");
+    }
+    void damagedPendingChangeRemovesTheExam()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, reason);
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        // As large as an exam of 1 440 questions: the damaged changes weigh less than it.
+        awaitTask(prefs->saveExam(pendingCopy(1440)));
+        std::vector<std::pair<BoxKey, BoxValue>> rows;
+        for (qsizetype n = 0; n < changes.size(); ++n)
+            rows.emplace_back(QStringLiteral("active_exam:u1:12:%1").arg(n + 1), BoxValue(changes.at(n)));
+        awaitTask(box()->putAll(std::move(rows)));
+        const auto storedKeys = [this] {
+            QStringList keys;
+            for (const BoxKey &key : box()->keys())
+                if (const QString *name = std::get_if<QString>(&key); name && name->startsWith("active_exam:"))
+                    keys << *name;
+            return keys;
+        };
+        QCOMPARE(storedKeys().size(), changes.size() + 1);
+
+        restart();
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        QVERIFY(!awaitTask(prefs->getExam()));
+        QCOMPARE(storedKeys(), QStringList());
+        QCOMPARE(logged().size(), 1);
+        QVERIFY2(logged().first().startsWith(
+                     QStringLiteral("The unfinished exam under active_exam:u1:12 is unreadable and was removed: ")),
+                 qPrintable(logged().first().left(300)));
+        QVERIFY2(logged().first().contains(reason), qPrintable(logged().first().left(300)));
+        restart();
+        awaitTask(prefs->saveActiveUserId(QStringLiteral("u1")));
+        QCOMPARE(storedKeys(), QStringList());
+        QVERIFY(!awaitTask(prefs->hasPendingExam()));
     }
 
     void saveUserKeepsLocalProfileFields()
