@@ -137,7 +137,9 @@ private slots:
         failing = false;
         QVERIFY(clickItem(itemNamed(error, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = itemNamed(_view->root(), QStringLiteral("subjectRow_12"), ItemVisibility::VisibleOnly)));
+        // The dialog stands on the window's overlay, not below the host's root item.
+        QTRY_VERIFY((row = itemNamed(_view->window().contentItem(), QStringLiteral("subjectRow_12"),
+                                     ItemVisibility::VisibleOnly)));
         QVERIFY(!error->isVisible());
         QVERIFY(clickItem(row));
         QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectsSubmit"))));
