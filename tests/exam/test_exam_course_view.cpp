@@ -183,7 +183,8 @@ private slots:
     }
 
     // The question tiles' numbers read at 4.5:1 or more on their tiles, answered or not and the
-    // current one, in both themes: the colours the view draws.
+    // current one, and the option letters on their badges, chosen or not, in both themes: the
+    // colours the view draws.
     void tileNumbersRead_data()
     {
         QTest::addColumn<int>("mode");
@@ -198,9 +199,22 @@ private slots:
         auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         ::clickInCourseView(view, item(view, "option_A")); // question 1 answered, 2 current, 3 neither
+        QTRY_VERIFY(item(view, "option_A")->property("badgeChosen").toBool());
+        QStringList poor;
+        for (const QString name : { "option_A", "option_B", "option_C", "option_D" }) {
+            QQuickItem *option = item(view, name);
+            QVERIFY(option);
+            QQuickItem *letter = itemNamed(option, QStringLiteral("optionLetter"), ItemVisibility::VisibleOnly);
+            QQuickItem *badge = itemNamed(option, QStringLiteral("optionBadge"));
+            QVERIFY(letter && badge);
+            QVERIFY(waitSettled(badge));
+            const QString found = poorContrast(name, letter->property("color").value<QColor>(), letter->opacity(),
+                                               badge->property("color").value<QColor>());
+            if (!found.isEmpty())
+                poor << found;
+        }
         controller.setQuestionIndex(0, 1);
         QTRY_VERIFY(item(view, "questionTile_2")->property("current").toBool());
-        QStringList poor;
         for (const QString name : { "questionTile_1", "questionTile_2", "questionTile_3" }) {
             QQuickItem *tile = item(view, name);
             QVERIFY(tile);

@@ -14,7 +14,6 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QMap>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -447,29 +446,15 @@ private slots:
         QVERIFY2(c->score() >= 1000, qPrintable(QString::number(c->score())));
         QQuickItem *pane = item(QStringLiteral("questionPane"));
         QVERIFY(pane);
-        const QStringList names { "sprintTimer", "scorePill", "correctPill", "streakPill" };
-        for (const QString &name : names)
-            QVERIFY(waitSettled(item(name)));
-        // The chips by line (their top in the pane), each line's extent.
-        QMap<int, std::pair<qreal, qreal>> lines;
-        for (const QString &name : names) {
-            const QRectF box = item(name)->mapRectToItem(pane, QRectF(0, 0, item(name)->width(), item(name)->height()));
-            const int top = qRound(box.top());
-            auto found = lines.find(top);
-            if (found == lines.end())
-                lines.insert(top, { box.left(), box.right() });
-            else
-                *found = { std::min(found->first, box.left()), std::max(found->second, box.right()) };
+        QList<QQuickItem *> chips;
+        for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" }) {
+            chips << item(name);
+            QVERIFY(waitSettled(chips.last()));
         }
-        for (auto line = lines.cbegin(); line != lines.cend(); ++line) {
-            const qreal left = line->first, right = pane->width() - line->second;
-            QVERIFY2(qAbs(left - right) <= 1.0,
-                     qPrintable(QStringLiteral("line at %1: %2 left, %3 right of %4")
-                                    .arg(line.key())
-                                    .arg(left)
-                                    .arg(right)
-                                    .arg(pane->width())));
-        }
+        int lines = 0;
+        const QStringList off = linesOffCentre(pane, chips, &lines);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
+        QVERIFY2(lines >= 2, "the chips stand on one line: nothing wraps");
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
     }
 

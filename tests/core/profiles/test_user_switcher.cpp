@@ -99,7 +99,8 @@ private slots:
         ProfileFixture profiles;
         int n = 0;
         for (const qint64 colour : UserProfileForm::profileColors()) {
-            User user(QStringLiteral("Learner %1").arg(++n), QStringLiteral("080%1").arg(n),
+            ++n;
+            User user(QStringLiteral("Learner %1").arg(n), QStringLiteral("080%1").arg(n),
                       QStringLiteral("learner%1").arg(n));
             user.profileColor = colour;
             awaitTask(UserProfileService::instance().createProfile(user));
