@@ -354,12 +354,14 @@ private slots:
         QTRY_COMPARE(choice->errorText(), text);
         QVERIFY(!choice->loading());
         auto *error = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("flashCardError")));
+        // The dialog's items stand on the window's overlay, not below the root item.
+        QQuickItem *overlay = _root->window().contentItem();
         QVERIFY(error);
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->property("title").toString(), text);
         QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
-        QVERIFY(!itemNamed(_root->root(), QStringLiteral("flashCardLoading"), ItemVisibility::VisibleOnly));
-        QVERIFY(!itemNamed(_root->root(), QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
+        QVERIFY(!itemNamed(overlay, QStringLiteral("flashCardLoading"), ItemVisibility::VisibleOnly));
+        QVERIFY(!itemNamed(overlay, QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
         QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("flash_card_dialog_failed_") + failing));
 
         _fixture->bank.failAt.clear();
@@ -372,7 +374,7 @@ private slots:
         }
         QVERIFY(choice->errorText().isEmpty());
         QVERIFY(!error->isVisible());
-        QTRY_VERIFY(itemNamed(_root->root(), QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
+        QTRY_VERIFY(itemNamed(overlay, QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
     }
 
     // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
