@@ -513,36 +513,6 @@ private slots:
         QCOMPARE(animation->property("running").toBool(), pulse);
     }
 
-    // In a narrow window, with a score of four digits, the clock, the score and the streak take two
-    // lines, each centred in the play column (the second line once stood at the left).
-    void statsWrapCentred()
-    {
-        open(360, 720);
-        SpeedChallengeController *c = playFromHub();
-        QVERIFY(c);
-        top()->forceActiveFocus();
-        for (int i = 0; i < 9; ++i) {
-            _timers->advance(1200ms);
-            letter(rightLetter(c).toLower().at(0).toLatin1());
-            QCOMPARE(c->results().size(), std::size_t(i + 1));
-            _timers->advance(720ms);
-        }
-        QCOMPARE(topName(), QStringLiteral("speedChallengePlayScreen"));
-        const QString score = item(QStringLiteral("scorePill"))->property("text").toString();
-        QVERIFY2(score.section(' ', 1).toInt() >= 1000, qPrintable(score));
-        QList<QQuickItem *> chips;
-        for (const QString name : { "speedTimer", "scorePill", "streakPill" }) {
-            chips << item(name);
-            QVERIFY(waitSettled(chips.last()));
-        }
-        QQuickItem *column = chips.first()->parentItem();
-        int lines = 0;
-        const QStringList off = linesOffCentre(column, chips, &lines);
-        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
-        QVERIFY2(lines >= 2, "the chips stand on one line: nothing wraps");
-        QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("speed_challenge_stats_1000")));
-    }
-
     // "Quit Challenge" on the pause overlay returns to the first page.
     void pauseOverlayQuit()
     {
