@@ -1,6 +1,7 @@
 // The subject tab of the exam page loaded from its real QML over a real exam controller, driven
 // by pointer and keyboard. With BP_SCREENSHOT_DIR set (under Xvfb) the tab is saved as pictures.
 #include "screenshots.h"
+#include "contrast_ratio.h"
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
@@ -179,6 +180,56 @@ private slots:
         // Nothing covers these questions: no instruction or passage, and they take no room.
         QCOMPARE(item(view, "instructionHtml"), nullptr);
         QCOMPARE(item(view, "passageHtml"), nullptr);
+    }
+
+    // The question tiles' numbers read at 4.5:1 or more on their tiles, answered or not and the
+    // current one, and the option letters on their badges, chosen or not, in both themes: the
+    // colours the view draws.
+    void tileNumbersRead_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << int(Theme::Light);
+        QTest::newRow("dark") << int(Theme::Dark);
+    }
+    void tileNumbersRead()
+    {
+        QFETCH(int, mode);
+        Theme::instance().setMode(Theme::Mode(mode));
+        ShownCourse opened(exam({ richSubject(3) }));
+        auto &[running, controller, view] = opened;
+        QVERIFY(load(view, controller));
+        ::clickInCourseView(view, item(view, "option_A")); // question 1 answered, 2 current, 3 neither
+        QTRY_VERIFY(item(view, "option_A")->property("badgeChosen").toBool());
+        QStringList poor;
+        for (const QString name : { "option_A", "option_B", "option_C", "option_D" }) {
+            QQuickItem *option = item(view, name);
+            QVERIFY(option);
+            QQuickItem *letter = itemNamed(option, QStringLiteral("optionLetter"), ItemVisibility::VisibleOnly);
+            QQuickItem *badge = itemNamed(option, QStringLiteral("optionBadge"));
+            QVERIFY(letter && badge);
+            QVERIFY(waitSettled(badge));
+            const QString found = poorContrast(name, letter->property("color").value<QColor>(), letter->opacity(),
+                                               badge->property("color").value<QColor>());
+            if (!found.isEmpty())
+                poor << found;
+        }
+        controller.setQuestionIndex(0, 1);
+        QTRY_VERIFY(item(view, "questionTile_2")->property("current").toBool());
+        for (const QString name : { "questionTile_1", "questionTile_2", "questionTile_3" }) {
+            QQuickItem *tile = item(view, name);
+            QVERIFY(tile);
+            QQuickItem *number = itemNamed(tile, QStringLiteral("tileNumber"), ItemVisibility::VisibleOnly);
+            auto *ground = tile->property("background").value<QQuickItem *>();
+            QVERIFY(number && ground);
+            const QString found = poorContrast(name, number->property("color").value<QColor>(), number->opacity(),
+                                               ground->property("color").value<QColor>());
+            if (!found.isEmpty())
+                poor << found;
+        }
+        if (screenshots::wanted())
+            shoot(view, QStringLiteral("question_tiles_") + QString::fromLatin1(QTest::currentDataTag()));
+        Theme::instance().setMode(Theme::Light);
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 
     // An option's line of text stands in the middle of its row, level with the letter badge (the

@@ -321,6 +321,36 @@ private slots:
         QVERIFY(DialogService::instance().topId() >= 0);
         DialogService::instance().closeTop();
     }
+
+    // The preview closes by its close button and by Escape, and nothing is printed.
+    void previewCloses_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void previewCloses()
+    {
+        QFETCH(bool, escape);
+        QmlView view;
+        QVERIFY2(loadAppRoot(view, QString()), qPrintable(view.errors()));
+        QJSValue props = view.engine().newObject();
+        props.setProperty(QStringLiteral("exam"), view.engine().toScriptValue(QVariant::fromValue(scoredExam())));
+        const int id = DialogService::instance().open(
+            QStringLiteral("qrc:/BrightPath/Exam/summary/PrintPreviewDialog.qml"), props);
+        QQuickItem *root = view.window().contentItem();
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY((close = itemNamed(root, QStringLiteral("previewClose"), ItemVisibility::VisibleOnly)));
+        QVERIFY(waitSettled(close));
+        if (!escape)
+            QVERIFY(screenshots::saveLightAndDark(view, QStringLiteral("print_preview_close")));
+        if (escape)
+            QTest::keyClick(&view.window(), Qt::Key_Escape);
+        else
+            QVERIFY(clickItem(close));
+        QTRY_VERIFY(!DialogService::instance().isOpen(id));
+        QVERIFY(printed.isEmpty());
+    }
 };
 
 BP_TEST_MAIN(TestResultsSummary)

@@ -428,6 +428,36 @@ private slots:
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats")));
     }
 
+    // With a score of four digits and two-digit counts the chips take two lines, each centred in
+    // the question pane (the second line once stood at the left).
+    void statsWrapCentred()
+    {
+        open();
+        MathsSprintController *c = playFromHub();
+        QVERIFY(c);
+        while (c->correctCount() < 10) {
+            QVERIFY(c->currentQuestion());
+            for (const QChar ch : c->currentQuestion()->answer)
+                c->appendInput(QString(ch));
+            c->submitAnswer();
+            _timers->advance(650ms);
+        }
+        QCOMPARE(c->streak(), 10);
+        QVERIFY2(c->score() >= 1000, qPrintable(QString::number(c->score())));
+        QQuickItem *pane = item(QStringLiteral("questionPane"));
+        QVERIFY(pane);
+        QList<QQuickItem *> chips;
+        for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" }) {
+            chips << item(name);
+            QVERIFY(waitSettled(chips.last()));
+        }
+        int lines = 0;
+        const QStringList off = linesOffCentre(pane, chips, &lines);
+        QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
+        QVERIFY2(lines >= 2, "the chips stand on one line: nothing wraps");
+        QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
+    }
+
     void keypadByKeyboard()
     {
         open();

@@ -6,6 +6,7 @@
 #include "drop_down_wheel.h"
 #include "prepare_test_support.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "test_registry.h"
 #include "test_wait.h"
 
@@ -94,6 +95,21 @@ class TestFlashCards : public QObject
     // The letter that is right for the card shown.
     static QString answerOf(FlashCardPracticeController *controller) { return controller->currentQuestion()->answer; }
     static QString wrongOf(FlashCardPracticeController *controller) { return answerOf(controller) == "B" ? "C" : "B"; }
+    // Opens the subject dialog for exam content 3 and gives its controller once it is made (its
+    // dialog id in id); nullptr when it is not.
+    SelectFlashCardSubjectController *openSubjectDialog(int *id = nullptr)
+    {
+        const int opened = DialogService::instance().openFor(
+            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
+            { { QStringLiteral("examContentId"), 3 } });
+        if (id)
+            *id = opened;
+        if (!QTest::qWaitFor(
+                [this] { return findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")); }))
+            return nullptr;
+        return preparetest::objectInView<SelectFlashCardSubjectController>(
+            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+    }
     QString dialogTitle()
     {
         QObject *dialog = findDeep(_root->root(), QStringLiteral("messageDialog"));
@@ -287,20 +303,18 @@ private slots:
 
     void subjectDialogOpensThePractice()
     {
-        const int id = DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-            { { QStringLiteral("examContentId"), 3 } });
+        int id = -1;
+        SelectFlashCardSubjectController *choice = openSubjectDialog(&id);
         QVERIFY(id >= 0);
-        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
-            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        QVERIFY(choice);
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         QCOMPARE(choice->numOfQuestions(), 5);
         QVERIFY(!choice->submit());
         QCOMPARE(MessageService::instance().lastMessage().value("message").toString(),
                  QStringLiteral("Please select a subject and session"));
         choice->chooseCourse(0);
-        QVERIFY(choice->loadingPapers());
+        QVERIFY(choice->loading());
+        QVERIFY(!choice->papersRead());
         QTRY_COMPARE(choice->paperLabels(), (QStringList { "2019", "2020" }));
         choice->choosePaper(0);
         choice->setNumOfQuestions(10);
@@ -315,6 +329,54 @@ private slots:
         QTRY_VERIFY(!DialogService::instance().isOpen(id));
     }
 
+    // A failed read in the subject dialog shows its text with "Try again" (never "Loading..." for
+    // ever, nor an empty list), and "Try again" reads what is missing: the subjects, or the chosen
+    // subject's papers.
+    void subjectDialogFailedRead_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("subjects") << "listCourses" << SelectFlashCardSubjectController::subjectsFailedText;
+        QTest::newRow("papers") << "listCourseSessions" << SelectFlashCardSubjectController::papersFailedText;
+    }
+    void subjectDialogFailedRead()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, text);
+        _fixture->bank.failAt = failing;
+        SelectFlashCardSubjectController *choice = openSubjectDialog();
+        QVERIFY(choice);
+        const bool papers = failing == QLatin1String("listCourseSessions");
+        if (papers) {
+            QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
+            choice->chooseCourse(0);
+        }
+        QTRY_COMPARE(choice->errorText(), text);
+        QVERIFY(!choice->loading());
+        auto *error = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("flashCardError")));
+        // The dialog's items stand on the window's overlay, not below the root item.
+        QQuickItem *overlay = _root->window().contentItem();
+        QVERIFY(error);
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("title").toString(), text);
+        QCOMPARE(error->property("actionLabel").toString(), QStringLiteral("Try again"));
+        QVERIFY(!itemNamed(overlay, QStringLiteral("flashCardLoading"), ItemVisibility::VisibleOnly));
+        QVERIFY(!itemNamed(overlay, QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
+        QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("flash_card_dialog_failed_") + failing));
+
+        _fixture->bank.failAt.clear();
+        QQuickItem *tryAgain = itemNamed(error, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly);
+        QVERIFY(clickItem(tryAgain));
+        if (papers) {
+            QTRY_COMPARE(choice->paperLabels(), (QStringList { "2019", "2020" }));
+        } else {
+            QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
+        }
+        QVERIFY(choice->errorText().isEmpty());
+        QVERIFY(!error->isVisible());
+        QTRY_VERIFY(itemNamed(overlay, QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
+    }
+
     // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing
     // else: the page beneath keeps its place, and the drop-down and the dialog stay open.
     void theWheelOverAnOpenDropDownLeavesThePage()
@@ -325,12 +387,8 @@ private slots:
         QVERIFY(page);
         const QList<qreal> resting = scrollPositions(page);
         QCOMPARE(resting.size(), 1);
-        DialogService::instance().openFor(
-            QStringLiteral("qrc:/BrightPath/Prepare/flash_cards/SelectFlashCardSubjectDialog.qml"),
-            { { QStringLiteral("examContentId"), 3 } });
-        QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("selectFlashCardSubjectController")));
-        auto *choice = preparetest::objectInView<SelectFlashCardSubjectController>(
-            _root.get(), QStringLiteral("selectFlashCardSubjectController"));
+        SelectFlashCardSubjectController *choice = openSubjectDialog();
+        QVERIFY(choice);
         QTRY_COMPARE(choice->courseCodes(), QStringList { "CHEM" });
         choice->chooseCourse(0);
         QTRY_COMPARE(choice->paperLabels().size(), 32);

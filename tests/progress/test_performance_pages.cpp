@@ -673,11 +673,11 @@ private slots:
         // Nothing wrong to retake: the message, and the button is free again.
         auto *retake = visibleItem(QStringLiteral("retakeButton"));
         QSignalSpy messages(&MessageService::instance(), &MessageService::messageRequested);
-        QSignalSpy busy(detail, &TopicPerformanceDetailController::retakeLoadingChanged);
+        QSignalSpy busy(detail, &TopicPerformanceDetailController::retakingChanged);
         clickShown(retake);
         // Pressed again while the query runs: no second query. (A loaded run can finish the query
         // during the click's own event handling; a press after that is a new, legitimate query.)
-        if (detail->retakeLoading())
+        if (detail->retaking())
             detail->retake();
         QTRY_COMPARE(lastMessage(), TopicPerformanceDetailController::kNothingToRetake);
         // A second query would run on the database after the first, which serves its reads in
@@ -685,15 +685,15 @@ private slots:
         QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(10));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(busy.size(), 2);
-        QVERIFY(!detail->retakeLoading());
+        QVERIFY(!detail->retaking());
         QVERIFY(retake->isEnabled());
         // A failing query ends the loading with a message.
         ActiveUserService::instance().setLocalUserId(std::nullopt);
-        QSignalSpy loading(detail, &TopicPerformanceDetailController::retakeLoadingChanged);
+        QSignalSpy loading(detail, &TopicPerformanceDetailController::retakingChanged);
         detail->retake();
         QTRY_COMPARE(lastMessage(), TopicPerformanceDetailController::kRetakeFailed);
         QCOMPARE(loading.size(), 2); // busy, then free again
-        QVERIFY(!detail->retakeLoading());
+        QVERIFY(!detail->retaking());
         QVERIFY(retake->isEnabled());
         // A failing delete ends the clearing with a message and keeps the figures.
         detail->confirmClearHistory();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -27,4 +28,15 @@ inline QColor seenOver(const QColor &top, double opacity, const QColor &below)
     return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
                             float(top.greenF() * a + below.greenF() * (1 - a)),
                             float(top.blueF() * a + below.blueF() * (1 - a)));
+}
+
+// What a text of that colour (and opacity) on an opaque fill shows when it reads below 4.5:1, the
+// least for normal text: "<what>: <ink> on <fill> (<ratio>:1)"; empty when it reads.
+inline QString poorContrast(const QString &what, const QColor &text, double opacity, const QColor &fill)
+{
+    const QColor ink = seenOver(text, opacity, fill);
+    const double ratio = measuredContrast(ink, fill);
+    if (ratio >= 4.5)
+        return {};
+    return QStringLiteral("%1: %2 on %3 (%4:1)").arg(what, ink.name(), fill.name()).arg(ratio, 0, 'f', 2);
 }

@@ -1,5 +1,6 @@
 #include "qml_items.h"
 
+#include <QMap>
 #include <QQuickItem>
 #include <QRectF>
 #include <QtNumeric>
@@ -76,6 +77,33 @@ bool itemShown(QQuickItem *item)
 QString itemText(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+QStringList linesOffCentre(QQuickItem *within, const QList<QQuickItem *> &items, int *lines)
+{
+    // Each line's left and right edge, by its top.
+    QMap<int, std::pair<qreal, qreal>> extent;
+    for (QQuickItem *item : items) {
+        const QRectF box = item->mapRectToItem(within, QRectF(0, 0, item->width(), item->height()));
+        const auto found = extent.find(qRound(box.top()));
+        if (found == extent.end())
+            extent.insert(qRound(box.top()), { box.left(), box.right() });
+        else
+            *found = { std::min(found->first, box.left()), std::max(found->second, box.right()) };
+    }
+    if (lines)
+        *lines = int(extent.size());
+    QStringList off;
+    for (auto line = extent.cbegin(); line != extent.cend(); ++line) {
+        const qreal left = line->first, right = within->width() - line->second;
+        if (qAbs(left - right) > 1.0)
+            off << QStringLiteral("line at %1: %2 left, %3 right of %4")
+                       .arg(line.key())
+                       .arg(left)
+                       .arg(right)
+                       .arg(within->width());
+    }
+    return off;
 }
 
 QStringList scrollBarsOver(QQuickItem *root, QQuickItem *content)

@@ -21,6 +21,10 @@ QList<QQuickItem *> shownVerticalScrollBars(QQuickItem *root);
 // The shown vertical scroll bars below root that stand over the right edge of content (their left
 // edge left of content's right edge), each described; empty when every bar stands beside it.
 QStringList scrollBarsOver(QQuickItem *root, QQuickItem *content);
+// The items grouped into lines by their top within `within`: each line that does not stand in the
+// middle of it (its left and right margins more than a pixel apart) described; lines, when given,
+// takes the number of lines.
+QStringList linesOffCentre(QQuickItem *within, const QList<QQuickItem *> &items, int *lines = nullptr);
 // Whether the item and every item above it are visible.
 bool itemShown(QQuickItem *item);
 // The item's "text" property, or "<missing>" when there is no item (so a failed comparison says so).

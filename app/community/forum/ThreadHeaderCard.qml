@@ -71,15 +71,15 @@ Rectangle {
                         implicitHeight: 20
                         MaterialIcon {
                             anchors.centerIn: parent
-                            visible: !header.controller.favouriteLoading
+                            visible: !header.controller.favouriteSending
                             name: "favorite"
                             size: 20
                             color: "#E53935"
                         }
                         BusyIndicator {
-                            objectName: "favouriteLoading"
+                            objectName: "favouriteSending"
                             anchors.fill: parent
-                            visible: header.controller.favouriteLoading
+                            visible: header.controller.favouriteSending
                             running: visible
                         }
                     }

@@ -107,13 +107,13 @@ void ShowThreadController::favourite()
 
 QCoro::Task<> ShowThreadController::sendFavourite()
 {
-    _favouriteLoading = true;
+    _favouriteSending = true;
     emit busyChanged();
     const QString url = Url::url(Url::favouriteForumThread(), { { QStringLiteral("thread"), QVariant(_thread->id) } });
     QCoro::Task<ServerResult<Thread>> request =
         NetworkRequest::postFor<Thread>(url, Json::object(), NetworkRequest::defaultTimeout, this);
     const ServerResult<Thread> result = co_await std::move(request);
-    _favouriteLoading = false;
+    _favouriteSending = false;
     emit busyChanged();
     if (result.ok() && result.response->data) {
         // The server's thread, shown in place of the one the page was given.

@@ -31,7 +31,7 @@ class ShowThreadController : public PageController
     Q_PROPERTY(QString authorHtml READ authorHtml NOTIFY threadChanged)
     Q_PROPERTY(int postsCount READ postsCount NOTIFY threadChanged)
     Q_PROPERTY(int favouritesCount READ favouritesCount NOTIFY threadChanged)
-    Q_PROPERTY(bool favouriteLoading READ favouriteLoading NOTIFY busyChanged)
+    Q_PROPERTY(bool favouriteSending READ favouriteSending NOTIFY busyChanged)
     Q_PROPERTY(bool replying READ replying NOTIFY busyChanged)
     Q_PROPERTY(bool hasReplies READ hasReplies NOTIFY stateChanged)
     // Rows: postId, author ("Anonymous" without one), createdAt, content, likes, dislikes.
@@ -53,7 +53,7 @@ public:
     QString authorHtml() const { return author().toHtmlEscaped(); }
     int postsCount() const;
     int favouritesCount() const;
-    bool favouriteLoading() const { return _favouriteLoading; }
+    bool favouriteSending() const { return _favouriteSending; }
     bool replying() const { return _replying; }
     bool hasReplies() const { return _hasPage; }
     RowListModel *replies() const { return _model; }
@@ -82,7 +82,7 @@ private:
     QCoro::Task<void> sendLike(qint64 postId, bool isLike);
 
     std::shared_ptr<Thread> _thread;
-    bool _favouriteLoading = false;
+    bool _favouriteSending = false;
     bool _replying = false;
     bool _hasPage = false;
     RowListModel *_model;

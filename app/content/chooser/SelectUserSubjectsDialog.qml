@@ -52,6 +52,24 @@ Dialog {
         Column {
             id: rows
             width: parent ? parent.width : 360
+            Loading {
+                objectName: "subjectsLoading"
+                width: parent.width
+                visible: chooser.loading
+                compact: true
+                text: "Loading..."
+            }
+            AsyncStateMessage {
+                objectName: "subjectsError"
+                width: parent.width
+                visible: !chooser.loading && chooser.errorText.length > 0
+                type: AsyncStateMessage.Type.Error
+                title: chooser.errorText
+                message: "Please try again."
+                actionLabel: "Try again"
+                action: function() { chooser.retry() }
+                compact: true
+            }
             Repeater {
                 objectName: "subjectRows"
                 model: chooser.courses

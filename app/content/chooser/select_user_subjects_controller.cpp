@@ -1,7 +1,7 @@
 #include "select_user_subjects_controller.h"
 
 #include "content/readers/file_reader.h"
-#include "core/core_log.h"
+#include "content/content_log.h"
 #include "core/dialogs/dialog_service.h"
 #include "model/content/course.h"
 #include "support/async.h"
@@ -94,7 +94,7 @@ void SelectUserSubjectsController::setDefaultSources(Sources sources)
 }
 
 SelectUserSubjectsController::SelectUserSubjectsController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
     , _courses(new SubjectChoiceModel(this))
 {
 }
@@ -136,27 +136,27 @@ void SelectUserSubjectsController::toggle(int row)
     emit selectionChanged();
 }
 
-QCoro::Task<void> SelectUserSubjectsController::load()
+QCoro::Task<void> SelectUserSubjectsController::loadPage()
 {
+    const int load = currentLoad();
+    const qint64 examContentId = _examContentId;
     std::vector<std::pair<QString, QString>> rows;
     const Sources &installed = subjectDialogSources();
     try {
         QCoro::Task<std::vector<Course>> reading =
-            installed.courses ? installed.courses(_examContentId) : readerCourses(_examContentId);
+            installed.courses ? installed.courses(examContentId) : readerCourses(examContentId);
         const std::vector<Course> courses = co_await guarded(this, std::move(reading));
         for (const Course &course : courses)
             rows.emplace_back(QString::number(course.id), course.course_code);
     } catch (const OwnerGone &) {
         throw;
     } catch (const std::exception &error) {
-        qCWarning(lcCore) << "The subjects of exam content" << _examContentId << "could not be read:" << error.what();
+        qCWarning(lcContent) << "The subjects of exam content" << examContentId << "could not be read:" << error.what();
+        throw;
     }
+    if (load != currentLoad())
+        co_return;
     _courses->setRows(std::move(rows), _selection);
-}
-
-void SelectUserSubjectsController::componentComplete()
-{
-    spawn(load());
 }
 
 QVariantList SelectUserSubjectsController::toList(const SubjectChoices &choices)

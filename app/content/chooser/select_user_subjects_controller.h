@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/state/page_controller.h"
 #include "model/packages/package_stores.h"
 
 #include <QAbstractListModel>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorofwd.h>
@@ -49,11 +49,11 @@ private:
 
 // The subject chooser of one exam content: lists its subjects and edits a copy of the caller's
 // choice (subject id as decimal text -> course code). The caller's choice changes only through
-// what Submit hands back; keys of subjects that are not listed stay as they were.
-class SelectUserSubjectsController : public QObject, public QQmlParserStatus
+// what Submit hands back; keys of subjects that are not listed stay as they were. Reading the
+// subjects is the dialog's load: a failed read shows its text with "Try again", never an empty list.
+class SelectUserSubjectsController : public PageController
 {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The caller's choice as a list of {id, code}, in its order; copied when set.
     Q_PROPERTY(QVariantList subjects READ subjectsList WRITE setSubjectsList NOTIFY selectionChanged)
@@ -61,6 +61,8 @@ class SelectUserSubjectsController : public QObject, public QQmlParserStatus
     Q_PROPERTY(SubjectChoiceModel *courses READ courses CONSTANT)
 
 public:
+    static inline const QString failedText = QStringLiteral("The subjects of this exam could not be read.");
+
     struct Sources
     {
         // The subjects of an exam content in the reader's order.
@@ -85,18 +87,17 @@ public:
     // Adds the subject of the row when it is not chosen, removes it when it is.
     Q_INVOKABLE void toggle(int row);
 
-    // Reads the subjects (once the view is complete).
-    QCoro::Task<void> load();
-
-    void classBegin() override {}
-    void componentComplete() override;
-
     static QVariantList toList(const SubjectChoices &choices);
     static SubjectChoices fromList(const QVariantList &list);
 
 signals:
     void selectionChanged();
     void examContentIdChanged();
+
+protected:
+    // Reads the subjects.
+    QCoro::Task<void> loadPage() override;
+    QString errorTextFor(const std::exception_ptr &) const override { return failedText; }
 
 private:
     SubjectChoices _selection;

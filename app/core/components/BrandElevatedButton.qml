@@ -35,11 +35,25 @@ Button {
         radius: 10
         color: control.backgroundColor
         opacity: control.enabled || control.isLoading ? 1 : 0.5
+        // Hover and press shade the fill away from the text (lighter under dark text, darker under
+        // white), so that the label reads at least as well as at rest.
         Rectangle {
+            objectName: "buttonStateLayer"
             anchors.fill: parent
             radius: parent.radius
-            color: control.foregroundColor
+            color: control.foregroundColor.hslLightness > 0.5 ? "black" : "white"
             opacity: control.down ? 0.16 : (control.hovered ? 0.08 : 0)
+        }
+        // The keyboard focus: a ring around the button in the colour of the page's text.
+        Rectangle {
+            objectName: "buttonFocusRing"
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: parent.radius + 4
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.onSurface
+            visible: control.visualFocus
         }
     }
 

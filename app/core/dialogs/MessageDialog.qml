@@ -31,10 +31,20 @@ Dialog {
         if (typeof action === "function")
             action()
     }
+    // Return or Enter: the button with the keyboard focus, else the continue button (the default).
+    function pressByKey() {
+        if (cancelButton.activeFocus)
+            dialog.finish(false, dialog.cancelAction)
+        else
+            dialog.finish(true, dialog.continueAction)
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // The dialog takes the keys while it is open; its body holds the focus until the first Tab
+    // moves it to a button.
+    focus: true
     padding: 24
     topPadding: 12
     exit: Transition {}
@@ -56,7 +66,11 @@ Dialog {
     }
 
     ScrollView {
+        objectName: "dialogBody"
         anchors.fill: parent
+        focus: true
+        Keys.onReturnPressed: dialog.pressByKey()
+        Keys.onEnterPressed: dialog.pressByKey()
         implicitWidth: Math.min(400, body.implicitWidth)
         implicitHeight: Math.min(body.implicitHeight, (dialog.parent ? dialog.parent.height : 600) * 0.6)
         contentWidth: availableWidth
@@ -94,6 +108,8 @@ Dialog {
 
     footer: Flow {
         layoutDirection: Qt.RightToLeft
+        Keys.onReturnPressed: dialog.pressByKey()
+        Keys.onEnterPressed: dialog.pressByKey()
         spacing: 8
         padding: 16
         topPadding: 8
@@ -116,6 +132,19 @@ Dialog {
             flat: true
             Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
             onClicked: dialog.finish(false, dialog.cancelAction)
+            // The keyboard focus, as on the continue button.
+            Rectangle {
+                objectName: "buttonFocusRing"
+                x: cancelButton.leftInset - 4
+                y: cancelButton.topInset - 4
+                width: cancelButton.width - cancelButton.leftInset - cancelButton.rightInset + 8
+                height: cancelButton.height - cancelButton.topInset - cancelButton.bottomInset + 8
+                radius: 8
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.onSurface
+                visible: cancelButton.visualFocus
+            }
         }
     }
 }

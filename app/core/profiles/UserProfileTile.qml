@@ -49,6 +49,7 @@ Rectangle {
         spacing: 14
 
         Rectangle {
+            id: avatar
             objectName: "tileAvatar"
             Layout.preferredWidth: 54
             Layout.preferredHeight: 54
@@ -61,7 +62,8 @@ Rectangle {
                 text: tile.initials
                 font.bold: true
                 font.pixelSize: 20
-                color: Theme.onPrimary
+                // The avatar is the profile's own colour in both themes: ink that reads on it.
+                color: Theme.readableOn(avatar.color)
             }
         }
 

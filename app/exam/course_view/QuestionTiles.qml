@@ -107,15 +107,18 @@ Column {
                     border.color: tile.current ? App.partner.accent600
                                 : tile.answered ? Theme.primary500
                                 : Qt.rgba(0, 0, 0, 0.45)
-                    color: tile.answered ? (Theme.dark ? "#9E9E9E" : Theme.primary50)
-                                         : (Theme.dark ? "#616161" : "white")
+                    color: tile.fill
                 }
+                readonly property color fill: tile.answered ? (Theme.dark ? "#9E9E9E" : Theme.primary50)
+                                                            : (Theme.dark ? "#616161" : "white")
                 contentItem: Item {
                     Label {
+                        objectName: "tileNumber"
                         anchors.centerIn: parent
                         text: tile.number
                         textFormat: Text.PlainText
-                        color: Qt.rgba(0, 0, 0, 0.87)
+                        // Dark on the light fills, white on the dark grey of an unanswered tile.
+                        color: Theme.readableOn(tile.fill)
                         font.pixelSize: 16
                     }
                     AttemptMarker {

@@ -22,6 +22,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // It takes the keys while open: Escape closes it.
+    focus: true
     padding: 0
     topPadding: 0
     bottomPadding: 0
@@ -76,6 +78,8 @@ Dialog {
                     anchors.fill: parent
                     anchors.margins: 10
                     anchors.bottomMargin: 10
+                    // Room for the close button in the corner.
+                    anchors.rightMargin: closeButton.width + 8
                     columns: dialog.wide ? 3 : 1
                     Image {
                         Layout.alignment: dialog.wide ? Qt.AlignVCenter : Qt.AlignHCenter
@@ -209,5 +213,22 @@ Dialog {
 
             Item { implicitHeight: 20 }
         }
+    }
+
+    ToolButton {
+        id: closeButton
+        objectName: "previewClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 4
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: "Close preview"
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: "Close preview"
+        ToolTip.delay: 400
+        contentItem: MaterialIcon { name: "close"; color: "black" }
+        onClicked: DialogService.close(dialog.dialogId)
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
 }

@@ -67,16 +67,27 @@ DropDownDialog {
                 onChosen: (value) => choice.chooseCourse(value)
             }
             Loading {
-                objectName: "flashCardPapersLoading"
+                objectName: "flashCardLoading"
                 Layout.fillWidth: true
-                visible: choice.loadingPapers
+                visible: choice.loading
                 compact: true
                 text: "Loading..."
+            }
+            AsyncStateMessage {
+                objectName: "flashCardError"
+                Layout.fillWidth: true
+                visible: !choice.loading && choice.errorText.length > 0
+                type: AsyncStateMessage.Type.Error
+                title: choice.errorText
+                message: "Please try again."
+                actionLabel: "Try again"
+                action: function() { choice.retry() }
+                compact: true
             }
             OutlinedDropdownButton {
                 objectName: "flashCardSession"
                 Layout.fillWidth: true
-                visible: !choice.loadingPapers
+                visible: !choice.loading && choice.errorText.length === 0
                 hint: "Select Session"
                 items: dialog.labelled(choice.paperLabels)
                 value: choice.paperIndex >= 0 ? choice.paperIndex : null

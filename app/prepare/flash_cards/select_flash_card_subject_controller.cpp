@@ -5,13 +5,14 @@
 #include "content/readers/file_reader.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
+#include "prepare/prepare_log.h"
 #include "prepare/prepare_readers.h"
 #include "support/async.h"
 
 #include <qcoro/qcorotask.h>
 
 SelectFlashCardSubjectController::SelectFlashCardSubjectController(QObject *parent)
-    : QObject(parent)
+    : PageController(parent)
 {
 }
 
@@ -23,17 +24,40 @@ void SelectFlashCardSubjectController::setExamContentId(int id)
     emit changed();
 }
 
-void SelectFlashCardSubjectController::componentComplete()
+QCoro::Task<void> SelectFlashCardSubjectController::loadPage()
 {
-    spawn(loadCourses());
+    const int load = currentLoad();
+    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
+    try {
+        if (!_coursesRead) {
+            std::vector<Course> courses = co_await guarded(this, reader->listCourses());
+            if (load != currentLoad())
+                co_return;
+            _courses = std::move(courses);
+            _coursesRead = true;
+            emit changed();
+        }
+        if (_courseIndex < 0 || _papers)
+            co_return;
+        const qint64 courseId = _courses[std::size_t(_courseIndex)].id;
+        std::vector<CourseSession> papers = co_await guarded(this, reader->listCourseSessions(courseId));
+        // A later choice of another subject began a load of its own.
+        if (load != currentLoad())
+            co_return;
+        _papers = std::move(papers);
+        emit changed();
+    } catch (const OwnerGone &) {
+        throw;
+    } catch (const std::exception &error) {
+        qCWarning(lcPrepare) << "The flash-card subjects or papers of exam content" << _examContentId
+                             << "could not be read:" << error.what();
+        throw;
+    }
 }
 
-QCoro::Task<void> SelectFlashCardSubjectController::loadCourses()
+QString SelectFlashCardSubjectController::errorTextFor(const std::exception_ptr &) const
 {
-    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
-    std::vector<Course> courses = co_await guarded(this, reader->listCourses());
-    _courses = std::move(courses);
-    emit changed();
+    return _coursesRead ? papersFailedText : subjectsFailedText;
 }
 
 QStringList SelectFlashCardSubjectController::courseCodes() const
@@ -71,18 +95,7 @@ void SelectFlashCardSubjectController::chooseCourse(int index)
     _paperIndex = -1;
     _courseIndex = index;
     emit changed();
-    spawn(loadPapers(_courses[std::size_t(index)].id));
-}
-
-QCoro::Task<void> SelectFlashCardSubjectController::loadPapers(qint64 courseId)
-{
-    const std::shared_ptr<FileReader> reader = PrepareReaders::make(_examContentId);
-    std::vector<CourseSession> papers = co_await guarded(this, reader->listCourseSessions(courseId));
-    // A later choice of another subject wins.
-    if (_courseIndex < 0 || _courses[std::size_t(_courseIndex)].id != courseId)
-        co_return;
-    _papers = std::move(papers);
-    emit changed();
+    reload();
 }
 
 void SelectFlashCardSubjectController::choosePaper(int index)

@@ -131,7 +131,7 @@ PlatformLayout {
                         variant: "accent"
                         label: "Retake missed questions"
                         iconName: "replay"
-                        isLoading: detail.retakeLoading
+                        isLoading: detail.retaking
                         onClicked: detail.retake()
                     }
                     OutlinedActionButton {

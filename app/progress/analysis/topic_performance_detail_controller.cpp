@@ -41,19 +41,19 @@ QString TopicPerformanceDetailController::title() const
     return _course->course_title && !_course->course_title->isEmpty() ? *_course->course_title : _course->course_code;
 }
 
-void TopicPerformanceDetailController::setRetakeLoading(bool loading)
+void TopicPerformanceDetailController::setRetaking(bool retaking)
 {
-    if (_retakeLoading == loading)
+    if (_retaking == retaking)
         return;
-    _retakeLoading = loading;
-    emit retakeLoadingChanged();
+    _retaking = retaking;
+    emit retakingChanged();
 }
 
 void TopicPerformanceDetailController::retake()
 {
-    if (_retakeLoading || !_course || !_topic)
+    if (_retaking || !_course || !_topic)
         return;
-    setRetakeLoading(true);
+    setRetaking(true);
     spawn(runRetake());
 }
 
@@ -66,11 +66,11 @@ QCoro::Task<void> TopicPerformanceDetailController::runRetake()
         throw;
     } catch (const std::exception &e) {
         qCWarning(lcProgress) << "Topic performance: the missed questions could not be read:" << e.what();
-        setRetakeLoading(false);
+        setRetaking(false);
         MessageService::instance().showPage(kRetakeFailed);
         co_return;
     }
-    setRetakeLoading(false);
+    setRetaking(false);
     if (wrong.empty()) {
         MessageService::instance().showPage(kNothingToRetake);
         co_return;

@@ -25,7 +25,7 @@ class TopicPerformanceDetailController : public QObject
     Q_PROPERTY(qint64 attempts READ attempts NOTIFY tallyChanged)
     Q_PROPERTY(qint64 correct READ correct NOTIFY tallyChanged)
     Q_PROPERTY(qint64 questions READ questions NOTIFY tallyChanged)
-    Q_PROPERTY(bool retakeLoading READ retakeLoading NOTIFY retakeLoadingChanged)
+    Q_PROPERTY(bool retaking READ retaking NOTIFY retakingChanged)
     Q_PROPERTY(bool clearing READ clearing NOTIFY clearingChanged)
 
 public:
@@ -50,24 +50,24 @@ public:
     qint64 attempts() const { return _tally.numOfAttempts; }
     qint64 correct() const { return _tally.numOfCorrectAttempts; }
     qint64 questions() const { return _tally.numOfQuestions; }
-    bool retakeLoading() const { return _retakeLoading; }
+    bool retaking() const { return _retaking; }
     bool clearing() const { return _clearing; }
 
 signals:
     void argumentChanged();
     void tallyChanged();
-    void retakeLoadingChanged();
+    void retakingChanged();
     void clearingChanged();
 
 private:
     QCoro::Task<void> runRetake();
     QCoro::Task<void> runClear();
-    void setRetakeLoading(bool loading);
+    void setRetaking(bool retaking);
 
     QVariant _argument;
     std::optional<Course> _course;
     std::optional<Topic> _topic;
     UserPerformance _tally { 0, 0, 0 };
-    bool _retakeLoading = false;
+    bool _retaking = false;
     bool _clearing = false;
 };

@@ -29,6 +29,15 @@ Rectangle {
     implicitWidth: SideDrawerMenu.drawerWidth(windowWidth)
     color: Theme.dark ? "black" : Theme.primary900
 
+    // The wheel over the drawer is the drawer's: what its list does not take (the list at its end,
+    // or a list that fits) ends here instead of scrolling the page beside it.
+    MouseArea {
+        objectName: "sideDrawerWheelStop"
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: function(wheel) { wheel.accepted = true }
+    }
+
     Flickable {
         id: list
         objectName: "sideDrawerList"

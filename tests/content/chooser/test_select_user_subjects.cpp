@@ -4,10 +4,12 @@
 #include "content/chooser/select_user_subjects_controller.h"
 #include "core/dialogs/dialog_service.h"
 #include "model/content/course.h"
+#include "screenshots.h"
 #include "test_registry.h"
 
 #include <QQuickItem>
 #include <QTest>
+#include <qcoro/qcorotimer.h>
 
 // The subject chooser of one exam content: its dialog, shown through the application's dialog
 // host, and its controller on its own.
@@ -86,19 +88,63 @@ private slots:
         QCOMPARE(chooser.selection(), expected);
     }
 
-    // A reader without subjects (or a failing one) leaves no rows; Submit gives the map back.
+    // A reader without subjects leaves an empty list that is the answer; a failing one leaves no
+    // list but its text, and the choice as it was.
+    void noSubjects_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("no subjects") << false;
+        QTest::newRow("failed read") << true;
+    }
     void noSubjects()
     {
-        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
-            throw std::runtime_error("unreadable");
+        QFETCH(bool, failing);
+        SelectUserSubjectsController::setDefaultSources({ [failing](qint64) -> QCoro::Task<std::vector<Course>> {
+            if (failing)
+                throw std::runtime_error("unreadable");
             co_return std::vector<Course> {};
         } });
         SelectUserSubjectsController chooser;
         chooser.setSelection({ { "7", "BIO" } });
         awaitTask(chooser.load());
-        QVERIFY(chooser.courses()->loaded());
+        QCOMPARE(chooser.courses()->loaded(), !failing);
         QCOMPARE(chooser.courses()->rowCount(), 0);
+        QCOMPARE(chooser.errorText(), failing ? SelectUserSubjectsController::failedText : QString());
         QCOMPARE(chooser.selection(), (SubjectChoices { { "7", "BIO" } }));
+    }
+
+    // The dialog shows a failed read with its text and "Try again" (never as an empty list);
+    // "Try again" reads the subjects again, and the learner goes on choosing.
+    void failedReadOffersTryAgain()
+    {
+        bool failing = true;
+        SelectUserSubjectsController::setDefaultSources({ [&failing](qint64) -> QCoro::Task<std::vector<Course>> {
+            const bool fails = failing;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            if (fails)
+                throw std::runtime_error("unreadable");
+            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
+        } });
+        QCoro::Task<std::optional<SubjectChoices>> shown = showSelectUserSubjectsDialog({ { "3", "ENG" } }, 5);
+        const int id = DialogService::instance().topId();
+        QQuickItem *error = _view->item(id, QStringLiteral("subjectsError"));
+        QVERIFY(error);
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->property("title").toString(), SelectUserSubjectsController::failedText);
+        QVERIFY(!_view->item(id, QStringLiteral("subjectsLoading"))->isVisible());
+        QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("subject_chooser_failed")));
+
+        failing = false;
+        QVERIFY(clickItem(itemNamed(error, QStringLiteral("emptyAction"), ItemVisibility::VisibleOnly)));
+        QQuickItem *row = nullptr;
+        // The dialog stands on the window's overlay, not below the host's root item.
+        QTRY_VERIFY((row = itemNamed(_view->window().contentItem(), QStringLiteral("subjectRow_12"),
+                                     ItemVisibility::VisibleOnly)));
+        QVERIFY(!error->isVisible());
+        QVERIFY(clickItem(row));
+        QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectsSubmit"))));
+        QCOMPARE(awaitTask(std::move(shown)),
+                 std::optional<SubjectChoices>(SubjectChoices { { "3", "ENG" }, { "12", "MTH" } }));
     }
 };
 

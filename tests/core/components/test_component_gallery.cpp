@@ -161,10 +161,9 @@ QStringList galleryPoorTexts(QQuickItem *item, const QString &label, int *measur
             poor << name + ": nothing opaque behind it";
             continue;
         }
-        const QColor ink = seenOver(text->property("color").value<QColor>(), text->opacity(), *backdrop);
-        const double ratio = measuredContrast(ink, *backdrop);
-        if (ratio < 4.5)
-            poor << QStringLiteral("%1: %2 on %3 (%4:1)").arg(name, ink.name(), backdrop->name()).arg(ratio, 0, 'f', 2);
+        const QString found = poorContrast(name, text->property("color").value<QColor>(), text->opacity(), *backdrop);
+        if (!found.isEmpty())
+            poor << found;
     }
     return poor;
 }
@@ -552,6 +551,56 @@ private slots:
         QVERIFY(waitSettled(target));
         QVERIFY(view.shoot(
             QStringLiteral("selected_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
+    }
+
+    // The brand's raised button reads at 4.5:1 or more at rest, under the pointer and pressed, in
+    // both themes and in every edition's colours (the teal fill read 4.09:1 under the pointer).
+    void raisedButtonStatesContrast_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("state");
+        for (const int mode : { int(Theme::Light), int(Theme::Dark) })
+            for (const char *state : { "at rest", "hovered", "pressed" })
+                QTest::addRow("%s %s", mode == Theme::Dark ? "dark" : "light", state)
+                    << mode << QString::fromLatin1(state);
+    }
+    void raisedButtonStatesContrast()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, state);
+        Theme::instance().setMode(Theme::Mode(mode));
+        const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
+        QmlView view;
+        QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Core/components/BrandElevatedButton.qml"),
+                           { { "label", "Start practice" }, { "hoverEnabled", true } }),
+                 qPrintable(view.errors()));
+        QQuickItem *button = view.root();
+        QVERIFY(waitSettled(button));
+        const QPoint middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        if (state != QLatin1String("at rest")) {
+            QTest::mouseMove(&view.window(), middle);
+            QTRY_VERIFY(button->property("hovered").toBool());
+        }
+        if (state == QLatin1String("pressed")) {
+            QTest::mousePress(&view.window(), Qt::LeftButton, Qt::NoModifier, middle);
+            QTRY_VERIFY(button->property("pressed").toBool());
+        }
+        const auto letGo = qScopeGuard([&] {
+            if (state == QLatin1String("pressed"))
+                QTest::mouseRelease(&view.window(), Qt::LeftButton, Qt::NoModifier, middle);
+        });
+        QStringList poor;
+        for (const auto &edition : _editions) {
+            Theme::instance().setEdition(*edition);
+            QVERIFY(waitSettled(button));
+            int measured = 0;
+            poor << galleryPoorTexts(button, edition->displayName() + ":", &measured);
+            QVERIFY2(measured > 0, "it shows no text");
+        }
+        Theme::instance().setEdition(PartnerParams::instance());
+        QVERIFY(view.shoot(QStringLiteral("raised_button_%1.png")
+                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
 

@@ -1,12 +1,16 @@
 #include "qml_items.h"
 #include "qml_view.h"
+#include "drop_down_wheel.h"
+#include "routed_root.h"
 #include "screenshots.h"
 #include "recording_link_opener.h"
 #include "core/custom/custom_param.h"
 #include "test_registry.h"
 
 #include <QJSEngine>
+#include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +19,20 @@ namespace {
 QString componentUrl(const QString &name)
 {
     return QStringLiteral("qrc:/BrightPath/Core/components/%1.qml").arg(name);
+}
+
+// The first shown entry (a menu item) of a drop-down's list, or nullptr.
+QQuickItem *firstListEntry(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickMenuItem"))
+            return child;
+        if (QQuickItem *found = firstListEntry(child))
+            return found;
+    }
+    return nullptr;
 }
 
 }
@@ -238,6 +256,34 @@ private slots:
         click(view, view.find<QQuickItem>("searchClear"));
         QCOMPARE(lastResult(), (QStringList { "Algebra", "Biology", "Geometry" }));
         QVERIFY(!shown(view, "searchClear"));
+    }
+
+    // A drop-down opened on a page and the page closed: the entries of its list, which go after the
+    // drop-down, write nothing to the error log (they once wrote four type errors each).
+    void anOpenedDropDownLeavesQuietlyWithItsPage()
+    {
+        const TestRoutes routes(
+            {}, { TestRoutes::viewOf(QStringLiteral("/drop-down"), "BrightPath.TestPages", "DropDownPage.qml") });
+        RoutedRoot root;
+        QVERIFY2(root.loaded(), qPrintable(root.view().errors()));
+        QPointer<QQuickItem> page = Router::instance().push(QStringLiteral("/drop-down"));
+        QVERIFY(page);
+        auto *box = qobject_cast<QQuickItem *>(findDeep(page, QStringLiteral("pageDropDown")));
+        QPointer<QQuickItem> list = openDropDownList(box);
+        QVERIFY(list);
+        QVERIFY(screenshots::saveLightAndDark(root.view(), QStringLiteral("drop_down_open")));
+        // The learner picks an entry, which closes the list, then leaves the page.
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = firstListEntry(list)));
+        QVERIFY(clickItem(entry));
+        QTRY_VERIFY(!dropDownOpen(box));
+        QCOMPARE(box->property("displayText").toString(), QStringLiteral("WAEC"));
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("ComboBoxEntry|TypeError")));
+        Router::instance().pop();
+        QTRY_VERIFY(page.isNull());
+        QTRY_VERIFY(list.isNull());
+        QVERIFY(waitPostedEvents());
     }
 
     void dropdownNeverReportsNull()

@@ -4,6 +4,7 @@
 #include "core/dialogs/dialog_service.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
+#include "screenshots.h"
 #include "test_registry.h"
 
 #include <QPointer>
@@ -241,6 +242,40 @@ private slots:
                  QStringLiteral("Keep them"));
         QCOMPARE(dialog->property("isDestructive").toBool(), destructive);
         QVERIFY(clickItem(_view->item(id, button)));
+        QCOMPARE(awaitTask(std::move(asked)), std::optional<bool>(answer));
+    }
+
+    // The keyboard on a confirmation: Return presses the button with the focus, else the continue
+    // button; each Tab shows where the focus went.
+    void keysOnAConfirmation_data()
+    {
+        QTest::addColumn<QStringList>("tabbedTo");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Return at once: continue") << QStringList {} << true;
+        QTest::newRow("Tab to continue, Return") << QStringList { "dialogContinue" } << true;
+        QTest::newRow("Tab to cancel, Return") << QStringList { "dialogContinue", "dialogCancel" } << false;
+    }
+    void keysOnAConfirmation()
+    {
+        QFETCH(QStringList, tabbedTo);
+        QFETCH(bool, answer);
+        QCoro::Task<std::optional<bool>> asked = DialogService::instance().confirm({
+            .title = QStringLiteral("Change theme mode?"),
+            .message = QStringLiteral("Switch the app to the other color mode?"),
+            .continueLabel = QStringLiteral("Change theme"),
+            .cancelLabel = QStringLiteral("Cancel"),
+        });
+        const int id = DialogService::instance().topId();
+        QVERIFY(waitSettled(_view->item(id, QStringLiteral("dialogContinue"))));
+        for (const QString &name : tabbedTo) {
+            QTest::keyClick(&_view->window(), Qt::Key_Tab);
+            QQuickItem *button = _view->item(id, name);
+            QTRY_VERIFY2(button->hasActiveFocus(), qPrintable(name));
+            QQuickItem *ring = itemNamed(button, QStringLiteral("buttonFocusRing"));
+            QVERIFY2(ring && ring->isVisible(), qPrintable(name + QStringLiteral(" shows no focus")));
+            QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("confirm_focus_") + name));
+        }
+        QTest::keyClick(&_view->window(), Qt::Key_Return);
         QCOMPARE(awaitTask(std::move(asked)), std::optional<bool>(answer));
     }
 

@@ -1,5 +1,9 @@
+#include "contrast_ratio.h"
+#include "screenshots.h"
 #include "core/partners/partner_params.h"
 #include "core/lists/row_list_model.h"
+#include "core/profiles/user_profile_form.h"
+#include "core/theme/app_theme.h"
 #include "core/profiles/user_switcher_controller.h"
 #include "core/routes/router.h"
 #include "core/util/message_service.h"
@@ -78,6 +82,48 @@ class TestUserSwitcher : public QObject
 
 private slots:
     void initTestCase() { PartnerParams::_partner = QStringLiteral("brightpath"); }
+
+    // The initials read at 4.5:1 or more on every avatar, whatever its colour (each one the form
+    // offers, and the accent of a profile without one), in both themes: the colours the tile draws.
+    void initialsReadOnEveryAvatar_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << int(Theme::Light);
+        QTest::newRow("dark") << int(Theme::Dark);
+    }
+    void initialsReadOnEveryAvatar()
+    {
+        QFETCH(int, mode);
+        Theme::instance().setMode(Theme::Mode(mode));
+        const auto restore = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
+        ProfileFixture profiles;
+        int n = 0;
+        for (const qint64 colour : UserProfileForm::profileColors()) {
+            ++n;
+            User user(QStringLiteral("Learner %1").arg(n), QStringLiteral("080%1").arg(n),
+                      QStringLiteral("learner%1").arg(n));
+            user.profileColor = colour;
+            awaitTask(UserProfileService::instance().createProfile(user));
+        }
+        auto view = openSwitcher();
+        QTRY_VERIFY(controller() && !controller()->loading());
+        QCOMPARE(controller()->profiles()->count(), n + 1);
+        QStringList poor;
+        for (int row = 0; row <= n; ++row) {
+            QTRY_VERIFY(tile(row));
+            QQuickItem *avatar = findItem(tile(row), QStringLiteral("tileAvatar"));
+            QQuickItem *initials = findItem(tile(row), QStringLiteral("tileInitials"));
+            QVERIFY(avatar && initials);
+            const QString found =
+                poorContrast(QStringLiteral("row %1").arg(row), initials->property("color").value<QColor>(),
+                             initials->opacity(), avatar->property("color").value<QColor>());
+            if (!found.isEmpty())
+                poor << found;
+        }
+        QVERIFY(screenshots::save(
+            *view, QStringLiteral("profile_tiles_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
+    }
 
     void oneProfileIsOneActiveStarredTile()
     {

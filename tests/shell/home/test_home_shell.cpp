@@ -1,4 +1,7 @@
 #include "asset_folder_fixture.h"
+#include "drop_down_wheel.h"
+#include "wheel_input.h"
+#include "test_wait.h"
 #include "answering_chooser.h"
 #include "screenshots.h"
 #include "app_root.h"
@@ -218,6 +221,36 @@ private slots:
                  QStringLiteral("JAMB UTME"));
         QVERIFY(find(*view, QStringLiteral("sideDrawer")));
         QVERIFY(!find(*view, QStringLiteral("homeMobileLayout")));
+    }
+
+    // The wheel over the desktop drawer is the drawer's: it scrolls the drawer's list to its end,
+    // and turning on there leaves the page beside it where it was.
+    void theWheelOverTheDrawerStaysInTheDrawer()
+    {
+        auto view = load(1280);
+        view->window().resize(1280, 420);
+        view->root()->setSize(QSizeF(1280, 420));
+        auto *list = qobject_cast<QQuickItem *>(find(*view, QStringLiteral("sideDrawerList")));
+        auto *tab = qobject_cast<QQuickItem *>(find(*view, QStringLiteral("homeDesktopTab")));
+        QVERIFY(list && tab);
+        QVERIFY(waitSettled(list));
+        QVERIFY(waitSettled(tab));
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        QVERIFY2(end > 0, "the drawer's list fits: nothing to scroll");
+        const QList<qreal> resting =
+            scrollPositions(view->root()->findChild<QQuickItem *>(QStringLiteral("platformLayoutBody")));
+        QVERIFY2(!resting.isEmpty(), "the page beside the drawer does not scroll");
+        for (int turn = 0; turn < 40 && list->property("contentY").toReal() < end; ++turn) {
+            QVERIFY(turnWheelOver(list, -1));
+            QVERIFY(waitPostedEvents());
+        }
+        QTRY_COMPARE(list->property("contentY").toReal(), end);
+        for (int turn = 0; turn < 5; ++turn) {
+            QVERIFY(turnWheelOver(list, -1));
+            QVERIFY(waitPostedEvents());
+        }
+        QCOMPARE(scrollPositions(view->root()->findChild<QQuickItem *>(QStringLiteral("platformLayoutBody"))), resting);
+        QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("drawer_wheel_end")));
     }
 
     // The Profile entry of the rail sets the pop flag; the others leave it.

@@ -15,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
+#include <qcoro/qcorotask.h>
 
 #include <utility>
 
@@ -138,14 +139,71 @@ bool olderPageStateShape(const QMetaObject *type)
     return false;
 }
 
-// A type that shows a load's state of its own instead of through the base.
+// Whether a property's name says that it holds a load's state: "loading" as a word of it
+// (`loading`, `isLoading`, `loadingPapers`, `papersLoading`), not inside another word ("isDownloading").
+bool loadingLikeName(const QString &name)
+{
+    static const QRegularExpression word(QStringLiteral("(^loading|Loading)(?![a-z])"));
+    return word.match(name).hasMatch();
+}
+
+// A type that shows a load's state of its own instead of through the base: an `errorText` outside
+// the base, or any loading-like property but the base's own `loading`.
 bool ownPageState(const QMetaObject *type)
 {
-    const bool state = type->indexOfProperty("loading") >= 0 || type->indexOfProperty("errorText") >= 0;
-    return (state && !type->inherits(&PageController::staticMetaObject)) || olderPageStateShape(type);
+    const bool controller = type->inherits(&PageController::staticMetaObject);
+    if (!controller && type->indexOfProperty("errorText") >= 0)
+        return true;
+    for (int i = 0; i < type->propertyCount(); ++i) {
+        const QString name = QString::fromLatin1(type->property(i).name());
+        if (loadingLikeName(name) && !(controller && name == QLatin1String("loading")))
+            return true;
+    }
+    return olderPageStateShape(type);
 }
 
 } // namespace
+
+// Small types for the check itself: one keeps the state in the base, the others beside or without it.
+class LoadsThroughTheBase : public PageController
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isDownloading READ no CONSTANT)
+
+public:
+    bool no() const { return false; }
+
+protected:
+    QCoro::Task<void> loadPage() override;
+};
+QCoro::Task<void> LoadsThroughTheBase::loadPage()
+{
+    co_return;
+}
+
+class LoadsPapersBesideTheBase : public LoadsThroughTheBase
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loadingPapers READ no CONSTANT)
+};
+
+class LoadsWithoutTheBase : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isLoading READ no CONSTANT)
+
+public:
+    bool no() const { return false; }
+};
+
+class ShowsAnErrorWithoutTheBase : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString errorText READ none CONSTANT)
+
+public:
+    QString none() const { return {}; }
+};
 
 // Every page file that the route table names is in the program and compiles. (This binary imports
 // the QML modules of the subsystems that have pages; a route naming a page of another module
@@ -209,6 +267,29 @@ private slots:
                 apart.append(name);
         }
         QVERIFY2(apart.isEmpty(), qPrintable(apart.join(QStringLiteral(", "))));
+    }
+
+    // What the check counts as a load's state of a type's own.
+    void theCheckCountsEveryLoadingLikeProperty_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("the base's loading") << "LoadsThroughTheBase" << false;
+        QTest::newRow("loadingPapers beside the base") << "LoadsPapersBesideTheBase" << true;
+        QTest::newRow("isLoading without the base") << "LoadsWithoutTheBase" << true;
+        QTest::newRow("errorText without the base") << "ShowsAnErrorWithoutTheBase" << true;
+    }
+    void theCheckCountsEveryLoadingLikeProperty()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, own);
+        const QHash<QString, const QMetaObject *> types {
+            { "LoadsThroughTheBase", &LoadsThroughTheBase::staticMetaObject },
+            { "LoadsPapersBesideTheBase", &LoadsPapersBesideTheBase::staticMetaObject },
+            { "LoadsWithoutTheBase", &LoadsWithoutTheBase::staticMetaObject },
+            { "ShowsAnErrorWithoutTheBase", &ShowsAnErrorWithoutTheBase::staticMetaObject },
+        };
+        QCOMPARE(ownPageState(types.value(type)), own);
     }
 
     // The check above sees the controller that a page makes.

@@ -147,44 +147,36 @@ GamePage {
                     spacing: 14
 
                     // Clock, score, correct answers and streak, centred and wrapping.
-                    Item {
+                    CentredFlow {
+                        id: stats
+                        objectName: "sprintStats"
                         Layout.fillWidth: true
-                        implicitHeight: stats.height
-                        Flow {
-                            id: stats
-                            readonly property real naturalWidth: timer.implicitWidth + scorePill.implicitWidth
-                                                                 + correctPill.implicitWidth + streakPill.implicitWidth + 3 * spacing
-                            // A pixel to spare: the Flow adds the chips' fractional widths in
-                            // another order, and a sum a hair larger would wrap the last one.
-                            width: Math.min(parent.width, Math.ceil(naturalWidth) + 1)
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            spacing: 4
-                            MathsSprintTimer {
-                                id: timer
-                                objectName: "sprintTimer"
-                                readonly property bool timed: page.controller ? page.controller.isTimed : true
-                                label: timed ? "Time" : "Used"
-                                seconds: page.controller ? (timed ? page.controller.remainingSeconds : page.controller.elapsedSeconds) : 0
-                                low: timed && page.controller !== null && page.controller.remainingSeconds <= 10
-                            }
-                            MathsSprintPill {
-                                id: scorePill
-                                objectName: "scorePill"
-                                iconName: "star"
-                                text: "Score " + (page.controller ? page.controller.score : 0)
-                            }
-                            MathsSprintPill {
-                                id: correctPill
-                                objectName: "correctPill"
-                                iconName: "check"
-                                text: "Correct " + (page.controller ? page.controller.correctCount : 0)
-                            }
-                            MathsSprintPill {
-                                id: streakPill
-                                objectName: "streakPill"
-                                iconName: "local_fire_department"
-                                text: "Streak " + (page.controller ? page.controller.streak : 0)
-                            }
+                        spacing: 4
+                        MathsSprintTimer {
+                            id: timer
+                            objectName: "sprintTimer"
+                            readonly property bool timed: page.controller ? page.controller.isTimed : true
+                            label: timed ? "Time" : "Used"
+                            seconds: page.controller ? (timed ? page.controller.remainingSeconds : page.controller.elapsedSeconds) : 0
+                            low: timed && page.controller !== null && page.controller.remainingSeconds <= 10
+                        }
+                        MathsSprintPill {
+                            id: scorePill
+                            objectName: "scorePill"
+                            iconName: "star"
+                            text: "Score " + (page.controller ? page.controller.score : 0)
+                        }
+                        MathsSprintPill {
+                            id: correctPill
+                            objectName: "correctPill"
+                            iconName: "check"
+                            text: "Correct " + (page.controller ? page.controller.correctCount : 0)
+                        }
+                        MathsSprintPill {
+                            id: streakPill
+                            objectName: "streakPill"
+                            iconName: "local_fire_department"
+                            text: "Streak " + (page.controller ? page.controller.streak : 0)
                         }
                     }
                     ProgressBar {

@@ -159,33 +159,27 @@ GamePage {
         spacing: 14
 
         // Clock, score and streak, centred and wrapping.
-        Item {
+        CentredFlow {
+            objectName: "challengeStats"
             Layout.fillWidth: true
-            implicitHeight: stats.height
-            Flow {
-                id: stats
-                readonly property real naturalWidth: timer.implicitWidth + scorePill.implicitWidth + streakPill.implicitWidth + 2 * spacing
-                width: Math.min(parent.width, naturalWidth)
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                SpeedTimer {
-                    id: timer
-                    objectName: "speedTimer"
-                    remainingSeconds: page.controller ? page.controller.remainingSeconds : 0
-                    totalSeconds: page.controller ? page.controller.timeLimitSeconds : 0
-                }
-                MathsSprintPill {
-                    id: scorePill
-                    objectName: "scorePill"
-                    iconName: "star"
-                    text: "Score " + (page.controller ? page.controller.score : 0)
-                }
-                MathsSprintPill {
-                    id: streakPill
-                    objectName: "streakPill"
-                    iconName: "local_fire_department"
-                    text: "Streak " + (page.controller ? page.controller.streak : 0)
-                }
+            spacing: 8
+            SpeedTimer {
+                id: timer
+                objectName: "speedTimer"
+                remainingSeconds: page.controller ? page.controller.remainingSeconds : 0
+                totalSeconds: page.controller ? page.controller.timeLimitSeconds : 0
+            }
+            MathsSprintPill {
+                id: scorePill
+                objectName: "scorePill"
+                iconName: "star"
+                text: "Score " + (page.controller ? page.controller.score : 0)
+            }
+            MathsSprintPill {
+                id: streakPill
+                objectName: "streakPill"
+                iconName: "local_fire_department"
+                text: "Streak " + (page.controller ? page.controller.streak : 0)
             }
         }
         ProgressBar {
