@@ -402,20 +402,21 @@ private slots:
             const QByteArray bad =
                 list ? QByteArray(R"([{"id": 14, "faculty_id": 3}])") : QByteArray(R"({"id": 14, "faculty_id": 3})");
             const auto row = [&step](const char *what) {
-                return qPrintable(step + QStringLiteral(": ") + QLatin1String(what));
+                return (step + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
             };
-            QTest::newRow(row("ok false"))
+            QTest::newRow(row("ok false").constData())
                 << step << 200 << QByteArray(R"({"ok": false, "data": )" + good + "}") << failed;
-            QTest::newRow(row("no ok")) << step << 200 << QByteArray(R"({"data": )" + good + "}") << failed;
-            QTest::newRow(row("ok null with data"))
+            QTest::newRow(row("no ok").constData()) << step << 200 << QByteArray(R"({"data": )" + good + "}") << failed;
+            QTest::newRow(row("ok null with data").constData())
                 << step << 200 << QByteArray(R"({"ok": null, "data": )" + good + "}") << failed;
-            QTest::newRow(row("ok true without data")) << step << 200 << QByteArray(R"({"ok": true})") << connection;
-            QTest::newRow(row("a record that cannot be read"))
+            QTest::newRow(row("ok true without data").constData())
+                << step << 200 << QByteArray(R"({"ok": true})") << connection;
+            QTest::newRow(row("a record that cannot be read").constData())
                 << step << 200 << QByteArray(R"({"ok": true, "data": )" + bad + "}") << connection;
-            QTest::newRow(row("not JSON")) << step << 200 << QByteArray("<html>busy</html>") << connection;
-            QTest::newRow(row("a failure status with a message"))
+            QTest::newRow(row("not JSON").constData()) << step << 200 << QByteArray("<html>busy</html>") << connection;
+            QTest::newRow(row("a failure status with a message").constData())
                 << step << 500 << QByteArray(R"({"message": "Server is busy"})") << "Server is busy";
-            QTest::newRow(row("refused connection")) << step << 0 << QByteArray() << connection;
+            QTest::newRow(row("refused connection").constData()) << step << 0 << QByteArray() << connection;
         }
     }
 

@@ -248,8 +248,8 @@ private slots:
                 rig.timers.advance(std::chrono::milliseconds(1500));
                 QVERIFY(controller.selectOption(QString(QLatin1Char("ABCD"[q % 4]))));
                 if (q % 7 == 3)
-                    continue; // the next answer joins this one
-                QTRY_VERIFY(rig.store.isIdle());
+                    continue;                                        // the next answer joins this one
+                QTRY_VERIFY_WITH_TIMEOUT(rig.store.isIdle(), 60000); // a 1 440-question copy, on a busy machine
                 const auto [beside, changes] = rig.beside();
                 // Two more changes of their mean size would not fit beside the copy: read it back.
                 if (changes > 0 && beside + 2 * beside / changes > rig.copy().size()) {

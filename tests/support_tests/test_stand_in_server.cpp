@@ -32,8 +32,7 @@ private slots:
         QNetworkRequest request(server.url(QStringLiteral("/api/offline-app/register?partner=brightpath&x=a%20b")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         // Byte for byte: non-ASCII text, a NUL and CR/LF must come through untouched.
-        const QByteArray body =
-            QByteArray("{\"name\":\"Adaeze \xC3\x92\",\"z\":1}\r\n", 31) + QByteArray(1, '\0') + "end";
+        const QByteArray body = QByteArray("{\"name\":\"Adaeze \xC3\x92\",\"z\":1}\r\n") + QByteArray(1, '\0') + "end";
         std::unique_ptr<QNetworkReply> reply(waitFor(manager.post(request, body)));
 
         QCOMPARE(reply->error(), QNetworkReply::NoError);

@@ -50,8 +50,9 @@ WordGameController::WordGameController(QObject *parent)
             self->refresh();
     });
     // A return to the window may find a new local date.
-    if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    // (A controller made under a plain QCoreApplication, as in tests, has no window state to follow.)
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 applicationActivated();
         });
