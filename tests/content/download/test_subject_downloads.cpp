@@ -46,6 +46,10 @@ namespace {
 // The exam content of the queued subjects.
 constexpr qint64 queuedExamContent = 6;
 
+// A wait on real work in the case that also runs under valgrind (test_subject_downloads_valgrind):
+// three transfers and their extractions there take some twenty seconds on two busy cores.
+constexpr int valgrindSizedWaitMs = 180000;
+
 // The catalogue's size of a subject is the size of its zip as served.
 QByteArray courseStatusJson(qint64 id, qint64 version, qint64 installed = 0)
 {
@@ -664,24 +668,25 @@ private slots:
             CoursesDownloadController::setDefaultSources(sources);
         }
         std::unique_ptr<PackageSetupController> page = openedSetupPage(package);
-        QTRY_VERIFY(!page->downloadController()->isPreparing());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->downloadController()->isPreparing(), valgrindSizedWaitMs);
 
         _gated.arm();
         if (trigger == "question") {
             page->tapCourse(queuedExamContent, 121);
-            QTRY_COMPARE(_gated.held, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(_gated.held, 1, valgrindSizedWaitMs);
         }
         page->downloadAll(queuedExamContent);
-        QTRY_COMPARE(_gated.held, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(_gated.held, 1, valgrindSizedWaitMs);
         std::unique_ptr<PackageSetupController> second;
         if (trigger == "question") {
             QVERIFY(page->downloadController()->downloadConfirmed());
         } else if (trigger == "second page") {
             second = openedSetupPage(package);
-            QTRY_VERIFY(!second->downloadController()->isPreparing());
+            QTRY_VERIFY_WITH_TIMEOUT(!second->downloadController()->isPreparing(), valgrindSizedWaitMs);
         } else if (trigger == "import") {
             ContentLoaderController *loader = page->contentLoaderController();
-            awaitTask(loader->importFile(package, queuedExamContent, picked));
+            awaitTask(loader->importFile(package, queuedExamContent, picked),
+                      std::chrono::milliseconds(valgrindSizedWaitMs));
             QCOMPARE(loader->status(), ContentLoaderController::Status::completed);
         } else {
             ContentUpdateChecker::Sources sources;
@@ -691,7 +696,8 @@ private slots:
             sources.showMessage = [this](const QString &text) { _messages << text; };
             sources.showUpdateDialog = [](ContentUpdateChecker::Offer) {};
             ContentUpdateChecker checker(package, sources);
-            QCOMPARE(awaitTask(checker.checkForUpdates()), ContentUpdateChecker::Outcome::updatesFound);
+            QCOMPARE(awaitTask(checker.checkForUpdates(), std::chrono::milliseconds(valgrindSizedWaitMs)),
+                     ContentUpdateChecker::Outcome::updatesFound);
         }
         QCOMPARE(page->downloadController()->downloadQueue()->data(
                      page->downloadController()->downloadQueue()->index(0), DownloadQueueModel::CourseCodeRole),
@@ -699,8 +705,8 @@ private slots:
         _gated.open();
 
         QTRY_COMPARE_WITH_TIMEOUT(page->examContentCountText(queuedExamContent), QStringLiteral("3 of 3 downloaded"),
-                                  20000);
-        QTRY_VERIFY(!page->downloadController()->isUnzipping());
+                                  valgrindSizedWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->downloadController()->isUnzipping(), valgrindSizedWaitMs);
         for (qint64 id : { 121, 122, 123 }) {
             const CourseStatus &course = queuedCourse(*package, id);
             QVERIFY(course.downloaded);
