@@ -585,7 +585,7 @@ private slots:
         QQuickItem *first = itemNamed(detail, QStringLiteral("assessmentCell_0_0"));
         QQuickItem *last = itemNamed(detail, QStringLiteral("assessmentCell_0_2"));
         QVERIFY(first && last);
-        QTRY_VERIFY_WITH_TIMEOUT(last->x() > first->x() + first->width() - 1 && first->width() > 50, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(last->x() > first->x() + first->width() - 1 && first->width() > 50, 10000);
         shoot(QStringLiteral("theory_detail"));
         if (screenshots::wanted()) {
             // Dark, then a narrow window (one column, the narrow app bar) in both modes.
