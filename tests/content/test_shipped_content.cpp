@@ -5,9 +5,11 @@
 // question explains its answer, answer letters are spread evenly over each paper, every image of
 // question, option, explanation, passage, instruction and study note resolves to a file, every
 // passage and instruction range lies inside its paper, no two objective questions of an exam
-// content have stems and keys 80 % alike, no question of a subject is copied in another exam
-// content (the stem alone 80 % alike, or the same options with a like stem), no study note works a
-// question's own numbers or holds ten words of its stem (nor a literature note its key), every theory
+// content have stems and keys 80 % alike (nor are one item with other numbers), no question of a
+// subject is copied in another exam content (the stem alone 80 % alike, the same options with a like
+// stem, the same key with a shared distractor, a stem that states the other's key, or the same
+// data), no study note works a question's own numbers (a theory question's too) or holds ten words
+// of its stem (nor a literature note its key, or a stem's framing with its answer), every theory
 // question shows its marks per part and has a marking note with the same total, question ids
 // follow the numbering rule and no id of an exam content is used twice across its objective and
 // theory files, the paper and topic counts agree (a topic's counts with the questions filed under
@@ -60,6 +62,18 @@ constexpr double copiedStemFrom = 0.8;
 constexpr double sameOptionsFrom = 0.75;
 constexpr double sameKeyStemsFrom = 0.3;
 constexpr double otherKeyStemsFrom = 0.5;
+// They are the same item, too, when they have the same key and share a distractor with stems
+// sameConceptStemsFrom alike; when one's stem states the other's key (a key of keyProseWords words of
+// three letters or more, word for word) with stems keyInStemStemsFrom alike; or when they work the
+// same data with stems sameDataStemsFrom alike: their stems and keys share sharedMeasures measured
+// numbers (written with a decimal point, or above 9), or their workings (stem, key and explanation)
+// share sharedWorking numbers, one of them the other's key.
+constexpr double sameConceptStemsFrom = 0.5;
+constexpr double keyInStemStemsFrom = 0.3;
+constexpr qsizetype keyProseWords = 3;
+constexpr double sameDataStemsFrom = 0.4;
+constexpr qsizetype sharedMeasures = 2;
+constexpr qsizetype sharedWorking = 3;
 // Each area of content-src/syllabus_areas.json is taught by at least this many objective questions.
 constexpr qsizetype questionsPerArea = 5;
 // Of the questions of a paper whose one option is strictly the longest, between these shares have
@@ -79,15 +93,23 @@ constexpr double rankPairHighest = 0.60;
 constexpr qint64 paperRankedFrom = 20;
 constexpr double paperRankHighest = 0.50;
 // A study note teaches the method with numbers of its own. It gives a question of its topic away
-// when two sentences of it hold every number of the question's stem (two or more; the data in
-// brackets, "(Ag = 108)", left out) together with the key's, one of them more than a digit; and
-// any note of the subject gives a question away when it holds a run of stemRun words of its stem,
-// proseWordsInRun of them words of three letters or more (a formula or a table of data is no
-// run of words). The plot notes of the literature texts may name the events, not quote a key of
-// quotedKeyWords words or more.
+// when one worked example of it (a paragraph, list item or table cell, read as a whole) holds
+// every number of the question's stem (two or more; the data in brackets, "(Ag = 108)", left out)
+// together with the key's, one of them more than a digit; or, for a stem of one number, when two
+// sentences of it hold that number and the key's with the same unit ("100 cm³ … 79 cm³"). A theory
+// question is given away when one worked example holds every number of its stem (its marks left
+// out) and a number of its model answer that the stem does not give, more than a digit. Any note of
+// the subject gives a question away when it holds a run of stemRun words of its stem,
+// proseWordsInRun of them words of three letters or more (a formula or a table of data is no run
+// of words). The plot notes of the literature texts may name the events, not quote a key of
+// quotedKeyWords words or more, nor tell an item's framing with its answer: no sentence of them
+// holds framingShare of the content words of a stem and its key (framingWords of them at least,
+// one of the key's own).
 constexpr qsizetype stemRun = 10;
 constexpr qsizetype proseWordsInRun = 5;
 constexpr qsizetype quotedKeyWords = 4;
+constexpr double framingShare = 0.6;
+constexpr qsizetype framingWords = 4;
 constexpr qint64 literatureExamContent = 5;
 // Ids: paper = course x 100 + n; objective question = paper x 100 + its number (1 to
 // lastObjectiveNumber); theory question = paper x 100 + theoryIdsFrom + its place in the paper's
@@ -102,7 +124,10 @@ QSet<QString> words(const QString &html, bool withFunctionWords)
     static const QRegularExpression image(QStringLiteral("<img\\b[^>]*\\bsrc\\s*=\\s*\"([^\"]*)\"[^>]*>"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    // A sign stays with its number: kg m⁻¹ s⁻² is not kg m² s⁻³.
+    // A formula is one word (CH<sub>3</sub>CH<sub>2</sub>OH is CH3CH2OH, not CH, 3, 2 and OH), and a
+    // sign stays with its number: kg m⁻¹ s⁻² is not kg m² s⁻³.
+    static const QRegularExpression raisedOrLowered(QStringLiteral("</?(?:sub|sup)\\b[^>]*>"),
+                                                    QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression word(QStringLiteral("[−-]?[^\\W_]+(?:\\.[^\\W_]+)*"),
                                          QRegularExpression::UseUnicodePropertiesOption);
     static const QSet<QString> functionWords = { "a",     "an",    "the",   "of",    "to",     "in",    "on",   "at",
@@ -112,7 +137,8 @@ QSet<QString> words(const QString &html, bool withFunctionWords)
                                                  "as",    "than",  "into",  "after", "before", "does",  "do",   "has",
                                                  "have",  "had",   "will",  "would", "can",    "about", "per" };
     QString text = html;
-    text.replace(image, QStringLiteral(" \\1 "))
+    text.remove(raisedOrLowered)
+        .replace(image, QStringLiteral(" \\1 "))
         .replace(tag, QStringLiteral(" "))
         .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     QSet<QString> found;
@@ -223,17 +249,30 @@ int keyLengthRank(const QStringList &options, qsizetype key)
     return 1 + int(std::count_if(lengths.cbegin(), lengths.cend(), [&](qsizetype l) { return l > lengths[key]; }));
 }
 
+QString noteText(const QString &html);
+QSet<double> numbersIn(const QString &text);
+QStringList wordList(const QString &text);
+
 // An objective question as the near-duplicate checks compare it.
 struct Stem
 {
     qint64 id = 0;
     QString file;
-    QString subject;          // the course code, the same for one subject in every exam content
-    QSet<QString> words;      // of the question, without function words
-    QSet<QString> key;        // of the key option
-    QSet<QString> lowerWords; // the words in lower case, for the comparison across exam contents
-    QSet<QString> options;    // the options as shown, in lower case
-    QString keyShown;         // the key as shown, in lower case
+    QString subject;           // the course code, the same for one subject in every exam content
+    QSet<QString> words;       // of the question, without function words
+    QSet<QString> key;         // of the key option
+    QSet<QString> lowerWords;  // the words in lower case, for the comparison across exam contents
+    QSet<QString> options;     // the options as shown, in lower case
+    QString keyShown;          // the key as shown, in lower case
+    QSet<QString> distractors; // the other options as shown, in lower case
+    QSet<QString> bareWords;   // the stem's words in lower case, its numbers left out
+    QSet<QString> bareKey;     // the key's words in lower case, its numbers left out
+    QSet<double> stemNumbers;  // of the stem, its data in brackets and "per 100" units left out
+    QSet<double> keyNumbers;   // of the key, "per 100" units left out
+    QSet<double> measured;     // of the stem and key, written with a decimal point or above 9
+    QSet<double> working;      // of the stem, key and explanation, but single-digit whole numbers
+    QStringList stemRun;       // the stem's words, in order, as the note check reads it
+    QStringList keyRun;        // the key's words, in order
 };
 
 QSet<QString> lowerCase(const QSet<QString> &words)
@@ -244,55 +283,160 @@ QSet<QString> lowerCase(const QSet<QString> &words)
     return lower;
 }
 
-// Whether two questions ask the same thing with the same key; the problem when they do.
+// Whether a number is more than a digit: above 9, or not whole.
+bool pastADigit(double n)
+{
+    return n > 9 || n != std::floor(n);
+}
+
+// The factors between the key's numbers and the stem's, each more than a digit, rounded.
+QSet<qint64> factors(const Stem &s)
+{
+    QSet<qint64> found;
+    for (const double k : s.keyNumbers) {
+        for (const double n : s.stemNumbers) {
+            if (pastADigit(k) && pastADigit(n) && n != 0)
+                found.insert(qRound64(k / n * 1e6));
+        }
+    }
+    return found;
+}
+
+// Whether two questions ask the same thing with the same key, or are one item with other
+// numbers (the same words, the key as far from the data by the same factor); the problem when they
+// are.
 std::optional<QString> nearDuplicate(const Stem &a, const Stem &b)
 {
     const double stems = alike(a.words, b.words);
     const double keys = stems >= alikeFrom ? alike(a.key, b.key) : 0;
-    if (keys < alikeFrom)
+    if (keys >= alikeFrom)
+        return QStringLiteral("question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
+            .arg(b.id)
+            .arg(a.id)
+            .arg(a.file)
+            .arg(qRound(stems * 100))
+            .arg(qRound(keys * 100));
+    const double bare = alike(a.bareWords, b.bareWords);
+    if (a.words == b.words || bare < alikeFrom || alike(a.bareKey, b.bareKey) < alikeFrom
+        || !factors(a).intersects(factors(b)))
         return std::nullopt;
-    return QStringLiteral("question %1 is a near-duplicate of question %2 (%3): stems %4 %, keys %5 % alike")
+    return QStringLiteral("question %1 is question %2 (%3) with other numbers: stems %4 % alike without their "
+                          "numbers, the key by the same factor")
         .arg(b.id)
         .arg(a.id)
         .arg(a.file)
-        .arg(qRound(stems * 100))
-        .arg(qRound(keys * 100));
+        .arg(qRound(bare * 100));
 }
 
-// An objective question with its key (an index of options) as the near-duplicate checks compare it.
-Stem makeStem(qint64 id, const QString &file, const QString &subject, const QString &question,
-              const QStringList &options, qsizetype key)
+// The words of a set in lower case but its numbers.
+QSet<QString> withoutNumbers(const QSet<QString> &words)
 {
+    static const QRegularExpression number(QStringLiteral("^[−-]?[0-9.]+$"));
+    QSet<QString> found;
+    for (const QString &w : words) {
+        if (!number.match(w).hasMatch())
+            found.insert(w.toLower());
+    }
+    return found;
+}
+
+// An objective question with its key (an index of options) and its explanation as the
+// near-duplicate checks compare it.
+Stem makeStem(qint64 id, const QString &file, const QString &subject, const QString &question,
+              const QStringList &options, qsizetype key, const QString &explanation = QString())
+{
+    static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
+    static const QRegularExpression perUnit(QStringLiteral("\\bper [0-9]+"));
+    // The numbers as numbersIn reads them, as written.
+    static const QRegularExpression measure(
+        QStringLiteral(
+            "(?<![\\w.])(?<![^\\W\\d_][−-])(?:\\d{1,3}(?: \\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?)(?![^\\W_])"),
+        QRegularExpression::UseUnicodePropertiesOption);
     QSet<QString> shown;
     for (qsizetype i = 0; i < std::min<qsizetype>(4, options.size()); ++i)
         shown.insert(visibleText(options[i], nullptr).toLower());
     const QSet<QString> stemWords = words(question, false);
-    return { id,
-             file,
-             subject,
-             stemWords,
-             words(options[key], true),
-             lowerCase(stemWords),
-             shown,
-             visibleText(options[key], nullptr).toLower() };
+    const QString keyShown = visibleText(options[key], nullptr).toLower();
+    const QString stemData = noteText(QString(question).remove(data));
+    const QString stemText = QString(stemData).remove(perUnit);
+    const QString keyText = noteText(options[key]).remove(perUnit);
+    Stem stem { id,
+                file,
+                subject,
+                stemWords,
+                words(options[key], true),
+                lowerCase(stemWords),
+                shown,
+                keyShown,
+                QSet<QString>(shown).subtract({ keyShown }),
+                withoutNumbers(stemWords),
+                withoutNumbers(words(options[key], true)),
+                numbersIn(stemText),
+                numbersIn(keyText),
+                {},
+                {},
+                wordList(noteText(question)),
+                wordList(noteText(options[key])) };
+    for (auto it = measure.globalMatch(stemText + QStringLiteral(" . ") + keyText); it.hasNext();) {
+        const QString written = it.next().captured(0);
+        const double n = QString(written).remove(QLatin1Char(' ')).toDouble();
+        if (written.contains(QLatin1Char('.')) || n > 9)
+            stem.measured.insert(n);
+    }
+    const QSet<double> worked = numbersIn(stemData + QStringLiteral(" . ") + noteText(options[key])
+                                          + QStringLiteral(" . ") + noteText(explanation));
+    for (const double n : worked) {
+        if (pastADigit(n))
+            stem.working.insert(n);
+    }
+    return stem;
+}
+
+// Whether a list of words holds another's words running.
+bool holdsRun(const QStringList &text, const QStringList &run)
+{
+    return !run.isEmpty()
+        && (QLatin1Char(' ') + text.join(QLatin1Char(' ')) + QLatin1Char(' '))
+               .contains(QLatin1Char(' ') + run.join(QLatin1Char(' ')) + QLatin1Char(' '));
 }
 
 // Whether one subject's questions in two exam contents are the same item: the problem when they are.
 std::optional<QString> copiedAcross(const Stem &a, const Stem &b)
 {
+    static const QRegularExpression prose(QStringLiteral("^[^\\W\\d_]{3,}$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     const double stems = alike(a.lowerWords, b.lowerWords);
     const double options = alike(a.options, b.options);
     const bool sameKey = a.keyShown == b.keyShown;
-    if (stems < copiedStemFrom
-        && !(options >= sameOptionsFrom && stems >= (sameKey ? sameKeyStemsFrom : otherKeyStemsFrom)))
+    const auto copy = [&](const QString &how) {
+        return QStringLiteral("question %1 copies question %2 (%3): stems %4 %, options %5 % alike, %6 key%7")
+            .arg(b.id)
+            .arg(a.id)
+            .arg(a.file)
+            .arg(qRound(stems * 100))
+            .arg(qRound(options * 100))
+            .arg(sameKey ? QStringLiteral("the same") : QStringLiteral("another"), how);
+    };
+    if (stems >= copiedStemFrom
+        || (options >= sameOptionsFrom && stems >= (sameKey ? sameKeyStemsFrom : otherKeyStemsFrom)))
+        return copy(QString());
+    if (sameKey && a.distractors.intersects(b.distractors) && stems >= sameConceptStemsFrom)
+        return copy(QStringLiteral(" and a distractor"));
+    for (const auto &[asking, keyed] : { std::pair(&a, &b), std::pair(&b, &a) }) {
+        if (stems >= keyInStemStemsFrom && keyed->keyRun.filter(prose).size() >= keyProseWords
+            && holdsRun(asking->stemRun, keyed->keyRun))
+            return copy(QStringLiteral(", and the stem of question %1 states the key of question %2")
+                            .arg(asking->id)
+                            .arg(keyed->id));
+    }
+    if (stems < sameDataStemsFrom)
         return std::nullopt;
-    return QStringLiteral("question %1 copies question %2 (%3): stems %4 %, options %5 % alike, %6 key")
-        .arg(b.id)
-        .arg(a.id)
-        .arg(a.file)
-        .arg(qRound(stems * 100))
-        .arg(qRound(options * 100))
-        .arg(sameKey ? QStringLiteral("the same") : QStringLiteral("another"));
+    const bool sameMeasures = QSet<double>(a.measured).intersect(b.measured).size() >= sharedMeasures;
+    const bool sameWorking = QSet<double>(a.working).intersect(b.working).size() >= sharedWorking
+        && (a.keyNumbers.intersects(b.working) || b.keyNumbers.intersects(a.working));
+    if (!sameMeasures && !sameWorking)
+        return std::nullopt;
+    return copy(QStringLiteral(", and the same data"));
 }
 
 // The text of a note or a question as the note check reads it: raised and lowered text left out
@@ -324,15 +468,26 @@ QSet<double> numbersIn(const QString &text)
     return found;
 }
 
-// Two sentences running of each paragraph, list item or table cell of a note.
-QStringList noteWindows(const QString &html)
+// The paragraphs, list items and table cells of a note, each split into its sentences.
+QList<QStringList> noteBlocks(const QString &html)
 {
     static const QRegularExpression block(QStringLiteral("</p>|<br\\s*/?>|</li>|</tr>|</h\\d>|</div>|</td>"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sentence(QStringLiteral("(?<=[.;:!?])\\s+(?=[A-Z(])"));
-    QStringList windows;
+    QList<QStringList> blocks;
     for (const QString &part : html.split(block)) {
         const QStringList sentences = noteText(part).split(sentence, Qt::SkipEmptyParts);
+        if (!sentences.isEmpty())
+            blocks << sentences;
+    }
+    return blocks;
+}
+
+// Two sentences running of each paragraph, list item or table cell of a note.
+QStringList noteWindows(const QList<QStringList> &blocks)
+{
+    QStringList windows;
+    for (const QStringList &sentences : blocks) {
         for (qsizetype i = 0; i < sentences.size(); ++i)
             windows << (i + 1 < sentences.size() ? sentences[i] + QLatin1Char(' ') + sentences[i + 1] : sentences[i]);
     }
@@ -349,46 +504,124 @@ QStringList wordList(const QString &text)
     return found;
 }
 
-// An objective question as the note check reads it.
+// An objective or theory question as the note check reads it.
 struct Asked
 {
     qint64 id = 0;
     qint64 topicId = 0;
     QString stem; // as the note check reads it
-    QString key;
+    QString key;  // the key, or a theory question's model answer
 };
 
 // A study note as the note check reads it.
 struct Note
 {
     qint64 topicId = 0;
-    QStringList windows; // two sentences running
-    QString words;       // its words, each between spaces
+    QStringList windows;          // two sentences running
+    QStringList examples;         // each paragraph, list item or table cell as a whole
+    QList<QSet<QString>> telling; // the content words of each sentence
+    QString words;                // its words, each between spaces
 };
+
+// The content words of a text: words of three letters or more, in lower case, the words that
+// only join a sentence left out.
+QSet<QString> contentWords(const QString &text)
+{
+    static const QSet<QString> joining = {
+        "the",    "and",   "his",   "her",   "she",   "him",  "that",  "with",  "for",   "was",   "were",
+        "are",    "has",   "had",   "have",  "not",   "but",  "who",   "whom",  "this",  "into",  "from",
+        "they",   "their", "them",  "then",  "when",  "what", "which", "will",  "would", "shall", "been",
+        "being",  "one",   "its",   "than",  "tells", "tell", "does",  "did",   "out",   "off",   "after",
+        "before", "about", "over",  "again", "also",  "very", "only",  "own",   "just",  "more",  "most",
+        "much",   "many",  "some",  "such",  "any",   "all",  "can",   "could", "upon",  "while", "where",
+        "there",  "these", "those", "how",   "why",   "our",  "you",   "your",  "yet",   "each",  "other"
+    };
+    static const QRegularExpression letters(QStringLiteral("^[^\\W\\d_]{3,}$"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> found;
+    for (const QString &w : wordList(text)) {
+        if (letters.match(w).hasMatch() && !joining.contains(w))
+            found.insert(w);
+    }
+    return found;
+}
 
 Note readNote(qint64 topicId, const QString &html)
 {
-    return { topicId, noteWindows(html),
-             QLatin1Char(' ') + wordList(noteText(html)).join(QLatin1Char(' ')) + QLatin1Char(' ') };
+    const QList<QStringList> blocks = noteBlocks(html);
+    Note note { topicId,
+                noteWindows(blocks),
+                {},
+                {},
+                QLatin1Char(' ') + wordList(noteText(html)).join(QLatin1Char(' ')) + QLatin1Char(' ') };
+    for (const QStringList &sentences : blocks) {
+        note.examples << sentences.join(QLatin1Char(' '));
+        for (const QString &sentence : sentences)
+            note.telling << contentWords(sentence);
+    }
+    return note;
+}
+
+// Whether a set of numbers holds one above 10 or not whole (a note's worked numbers, not its digits).
+bool anyPastTen(const QSet<double> &numbers)
+{
+    return std::any_of(numbers.cbegin(), numbers.cend(), [](double n) { return n > 10 || n != std::floor(n); });
+}
+
+// The numbers of a text with the unit written after each ("100 cm", "45 °").
+QSet<QPair<double, QString>> measures(const QString &text)
+{
+    static const QRegularExpression measure(QStringLiteral("(?<![\\w.])(\\d+(?:\\.\\d+)?)\\s*([^\\W\\d_]+|°)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QPair<double, QString>> found;
+    for (auto it = measure.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        found.insert({ match.captured(1).toDouble(), match.captured(2) });
+    }
+    return found;
 }
 
 // What a study note gives away of a question: only the note of the question's own topic counts
-// its worked numbers; a literature note may not quote a key. The reason, or nothing.
+// its worked numbers; a literature note may not quote a key, nor tell a question's framing with
+// its answer. The reason, or nothing.
 std::optional<QString> givenAway(const Asked &q, const Note &note, bool literature)
 {
     static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
     static const QRegularExpression prose(QStringLiteral("^[^\\W\\d_]{3,}$"),
                                           QRegularExpression::UseUnicodePropertiesOption);
-    const QSet<double> stemNumbers = numbersIn(QString(q.stem).remove(data));
+    const QString stemData = QString(q.stem).remove(data);
+    const QSet<double> stemNumbers = numbersIn(stemData);
     const QSet<double> keyNumbers = numbersIn(q.key);
     const QSet<double> every = QSet<double>(stemNumbers).unite(keyNumbers);
-    const bool notADigit =
-        std::any_of(every.cbegin(), every.cend(), [](double n) { return n > 10 || n != std::floor(n); });
-    if (q.topicId == note.topicId && stemNumbers.size() >= 2 && !keyNumbers.isEmpty() && notADigit) {
-        for (const QString &window : note.windows) {
-            if (numbersIn(window).contains(every))
-                return QStringLiteral("works the numbers of question %1 with its key: \"%2\"")
-                    .arg(QString::number(q.id), window);
+    if (q.topicId == note.topicId && !stemNumbers.isEmpty() && !keyNumbers.isEmpty() && anyPastTen(every)) {
+        if (stemNumbers.size() >= 2) {
+            for (const QString &example : note.examples) {
+                if (numbersIn(example).contains(every))
+                    return QStringLiteral("works the numbers of question %1 with its key: \"%2\"")
+                        .arg(QString::number(q.id), example);
+            }
+        } else {
+            // One number: the note gives the question away when it takes that quantity to the key's.
+            QSet<QPair<double, QString>> measured = measures(stemData);
+            QSet<QPair<double, QString>> keyMeasured = measures(q.key);
+            QSet<QString> stemUnits;
+            for (const auto &m : std::as_const(measured))
+                stemUnits.insert(m.second);
+            QSet<QString> sameUnits;
+            for (const auto &m : std::as_const(keyMeasured)) {
+                if (stemUnits.contains(m.second))
+                    sameUnits.insert(m.second);
+            }
+            QSet<QPair<double, QString>> needed;
+            for (const auto &m : measured.unite(keyMeasured)) {
+                if (sameUnits.contains(m.second))
+                    needed.insert(m);
+            }
+            for (const QString &window : note.windows) {
+                if (!needed.isEmpty() && measures(window).contains(needed) && numbersIn(window).contains(every))
+                    return QStringLiteral("works the number of question %1 to its key: \"%2\"")
+                        .arg(QString::number(q.id), window);
+            }
         }
     }
     const QStringList stem = wordList(q.stem);
@@ -401,11 +634,51 @@ std::optional<QString> givenAway(const Asked &q, const Note &note, bool literatu
             return QStringLiteral("holds %1 words of the stem of question %2: \"%3\"")
                 .arg(QString::number(stemRun), QString::number(q.id), words);
     }
+    if (!literature)
+        return std::nullopt;
     const QStringList key = wordList(q.key);
-    if (literature && key.size() >= quotedKeyWords) {
+    if (key.size() >= quotedKeyWords) {
         const QString words = key.join(QLatin1Char(' '));
         if (note.words.contains(QLatin1Char(' ') + words + QLatin1Char(' ')))
             return QStringLiteral("quotes the key of question %1: \"%2\"").arg(QString::number(q.id), words);
+    }
+    const QSet<QString> framing = contentWords(q.stem);
+    const QSet<QString> answer = contentWords(q.key).subtract(framing);
+    const QSet<QString> told = QSet<QString>(framing).unite(answer);
+    for (const QSet<QString> &sentence : note.telling) {
+        const qsizetype shared = QSet<QString>(told).intersect(sentence).size();
+        if (shared >= framingWords && double(shared) >= framingShare * double(told.size())
+            && answer.intersects(sentence))
+            return QStringLiteral("tells question %1 with its answer: %2 of the %3 content words of its stem and key "
+                                  "in one sentence")
+                .arg(q.id)
+                .arg(shared)
+                .arg(told.size());
+    }
+    return std::nullopt;
+}
+
+// What a study note gives away of a theory question of its topic: a worked example that holds
+// every number of its stem (its marks and data left out) and a number of its model answer beyond
+// them, more than a digit. The reason, or nothing.
+std::optional<QString> theoryGivenAway(const Asked &q, const Note &note)
+{
+    static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
+    static const QRegularExpression marks(QStringLiteral("\\[\\s*\\d+\\s*marks?\\s*\\]"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QSet<double> stemNumbers = numbersIn(QString(q.stem).remove(marks).remove(data));
+    QSet<double> answerNumbers;
+    for (const double n : numbersIn(q.key)) {
+        if ((n > 10 || n != std::floor(n)) && !stemNumbers.contains(n))
+            answerNumbers.insert(n);
+    }
+    if (q.topicId != note.topicId || stemNumbers.isEmpty() || answerNumbers.isEmpty())
+        return std::nullopt;
+    for (const QString &example : note.examples) {
+        const QSet<double> worked = numbersIn(example);
+        if (worked.contains(stemNumbers) && worked.intersects(answerNumbers))
+            return QStringLiteral("works the numbers of theory question %1 with its answer: \"%2\"")
+                .arg(QString::number(q.id), example);
     }
     return std::nullopt;
 }
@@ -541,7 +814,8 @@ public:
         QHash<qint64, Filed> filed;
         QSet<QPair<qint64, qint64>> theoryKeys;
         QSet<qint64> paperIds;
-        QList<Asked> asked; // the objective questions, for the note check
+        QList<Asked> asked;       // the objective questions, for the note check
+        QList<Asked> theoryAsked; // the theory questions with their model answers, for the note check
         for (const CourseSession &paper : papers) {
             const QString sessionsFile = FileReader::sessionsFile(courseId);
             if (paperIds.contains(paper.id))
@@ -615,7 +889,8 @@ public:
                 countLongest(questionsFile, at, options, letter, longestKeys);
                 if (letter >= 0) {
                     stems.append(makeStem(q.id, questionsFile, course ? course->course_code : QString(), q.question,
-                                          { std::begin(options), std::end(options) }, letter));
+                                          { std::begin(options), std::end(options) }, letter,
+                                          q.answer_meta.value_or(QString())));
                     asked.append({ q.id, q.topic_id.value_or(0), noteText(q.question), noteText(options[letter]) });
                 }
                 if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter)) {
@@ -689,6 +964,7 @@ public:
                 if (t.course_session_id != paper.id)
                     problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
                 theoryMarks(theoryFile, at, t);
+                theoryAsked.append({ t.id, t.topic_id.value_or(0), noteText(t.question), noteText(t.answer) });
                 images(theoryFile, at, t.question, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" answer"), t.answer, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" explanation"), t.answer_meta.value_or(QString()), imagePrefix);
@@ -742,6 +1018,10 @@ public:
             const Note note = readNote(topic.id, topic.content.value_or(QString()));
             for (const Asked &q : std::as_const(asked)) {
                 if (const auto away = givenAway(q, note, examContentId == literatureExamContent))
+                    problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
+            }
+            for (const Asked &t : std::as_const(theoryAsked)) {
+                if (const auto away = theoryGivenAway(t, note))
                     problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
             }
         }
@@ -974,6 +1254,10 @@ private slots:
     void copiesAcrossAreFound();
     void notesGivingAnswersAwayAreFound_data();
     void notesGivingAnswersAwayAreFound();
+    void notesGivingTheoryAwayAreFound_data();
+    void notesGivingTheoryAwayAreFound();
+    void nearDuplicatesAreFound_data();
+    void nearDuplicatesAreFound();
     void longestOptionIsMeasuredAsShown_data();
     void longestOptionIsMeasuredAsShown();
 };
@@ -1374,30 +1658,120 @@ void TestShippedContent::copiesAcrossAreFound_data()
     QTest::addColumn<QStringList>("optionsB");
     QTest::addColumn<int>("keyB");
     QTest::addColumn<bool>("copied");
+    QTest::addColumn<QString>("explanationA");
+    QTest::addColumn<QString>("explanationB");
 
     const QString zinc =
         QStringLiteral("<p>In the reaction Zn + Cu<sup>2+</sup> → Zn<sup>2+</sup> + Cu, the %1 is</p>");
     const QStringList agents = { "Cu<sup>2+</sup>", "Zn", "Zn<sup>2+</sup>", "Cu" };
     QTest::newRow("options in another order")
         << zinc.arg("oxidising agent") << agents << 0 << zinc.arg("oxidising agent")
-        << QStringList { "Zn", "Cu", "Cu<sup>2+</sup>", "Zn<sup>2+</sup>" } << 2 << true;
-    QTest::newRow("the opposite question")
-        << zinc.arg("oxidising agent") << agents << 0 << zinc.arg("reducing agent") << agents << 1 << true;
+        << QStringList { "Zn", "Cu", "Cu<sup>2+</sup>", "Zn<sup>2+</sup>" } << 2 << true << QString() << QString();
+    QTest::newRow("the opposite question") << zinc.arg("oxidising agent") << agents << 0 << zinc.arg("reducing agent")
+                                           << agents << 1 << true << QString() << QString();
     QTest::newRow("reworded, same options and key")
         << "<p>Which of the following species contains a dative (coordinate) covalent bond?</p>"
         << QStringList { "NH<sub>4</sub><sup>+</sup>", "CH<sub>4</sub>", "NaCl", "H<sub>2</sub>" } << 0
         << "<p>A dative (co-ordinate) bond is present in</p>"
-        << QStringList { "CH<sub>4</sub>", "NH<sub>4</sub><sup>+</sup>", "Cl<sub>2</sub>", "NaCl" } << 1 << true;
+        << QStringList { "CH<sub>4</sub>", "NH<sub>4</sub><sup>+</sup>", "Cl<sub>2</sub>", "NaCl" } << 1 << true
+        << QString() << QString();
     QTest::newRow("same options, another question")
         << "<p>Which gas makes up about 78 % of dry air by volume?</p>"
         << QStringList { "oxygen", "nitrogen", "argon", "carbon(IV) oxide" } << 1
         << "<p>Which of these components of air is a noble gas?</p>"
-        << QStringList { "argon", "nitrogen", "carbon(IV) oxide", "water vapour" } << 0 << false;
+        << QStringList { "argon", "nitrogen", "carbon(IV) oxide", "water vapour" } << 0 << false << QString()
+        << QString();
     QTest::newRow("another item of the topic")
         << "<p>What is the shape of the methane molecule, CH<sub>4</sub>?</p>"
         << QStringList { "Tetrahedral", "Trigonal planar", "Linear", "Bent (V-shaped)" } << 0
         << "<p>Which of these molecules is linear?</p>"
-        << QStringList { "NH<sub>3</sub>", "H<sub>2</sub>O", "CH<sub>4</sub>", "CO<sub>2</sub>" } << 3 << false;
+        << QStringList { "NH<sub>3</sub>", "H<sub>2</sub>O", "CH<sub>4</sub>", "CO<sub>2</sub>" } << 3 << false
+        << QString() << QString();
+
+    // The same question in other words: the same key, with a distractor shared.
+    QTest::newRow("same key and a distractor, one concept")
+        << "<p>Which of these components of air is a noble gas?</p>"
+        << QStringList { "water vapour", "nitrogen", "carbon(IV) oxide", "argon" } << 3
+        << "<p>Which of the following elements is a noble gas?</p>"
+        << QStringList { "Nitrogen", "Argon", "Fluorine", "Hydrogen" } << 1 << true << QString() << QString();
+    QTest::newRow("same key and a distractor, another question")
+        << "<p>Which gas makes up about 78 % of dry air by volume?</p>"
+        << QStringList { "oxygen", "nitrogen", "argon", "carbon(IV) oxide" } << 1
+        << "<p>Which element of group 5 forms a hydride that turns red litmus blue?</p>"
+        << QStringList { "phosphorus", "nitrogen", "argon", "sulphur" } << 1 << false << QString() << QString();
+    // One item's stem states the other's key.
+    QTest::newRow("the stem states the other's key")
+        << "<p>Benzene burns in air with a very smoky (sooty) flame because</p>"
+        << QStringList { "its molecules have a high ratio of carbon to hydrogen", "its ring contains oxygen atoms",
+                         "it is an ionic compound", "it is saturated" }
+        << 0 << "<p>Benzene burns in air with a</p>"
+        << QStringList { "blue non-luminous flame", "very smoky (sooty) flame", "flame that gives no light",
+                         "green flame" }
+        << 1 << true << QString() << QString();
+    // The same data: a titration or an electrolysis with the same figures, another acid or metal.
+    const QString titration =
+        QStringLiteral("<p>25.0 cm<sup>3</sup> of sodium hydroxide solution is neutralised by %1 cm<sup>3</sup> of "
+                       "%2 mol dm<sup>−3</sup> hydrochloric acid. The concentration of the sodium hydroxide solution "
+                       "is</p>");
+    const QString sulphuric = QStringLiteral(
+        "<p>25.0 cm<sup>3</sup> of sodium hydroxide solution is exactly neutralised by 20.0 cm<sup>3</sup> of 0.10 "
+        "mol dm<sup>−3</sup> H<sub>2</sub>SO<sub>4</sub>. What is the concentration of the sodium hydroxide? "
+        "<br>(H<sub>2</sub>SO<sub>4</sub> + 2NaOH → Na<sub>2</sub>SO<sub>4</sub> + 2H<sub>2</sub>O)</p>");
+    QTest::newRow("the same titration data")
+        << titration.arg("20.0", "0.10")
+        << QStringList { "0.125 mol dm<sup>−3</sup>", "0.10 mol dm<sup>−3</sup>", "0.0020 mol dm<sup>−3</sup>",
+                         "0.080 mol dm<sup>−3</sup>" }
+        << 3 << sulphuric
+        << QStringList { "0.32 mol dm<sup>−3</sup>", "0.08 mol dm<sup>−3</sup>", "0.16 mol dm<sup>−3</sup>",
+                         "0.20 mol dm<sup>−3</sup>" }
+        << 2 << true << QString() << QString();
+    QTest::newRow("a titration with other data")
+        << titration.arg("15.0", "0.20")
+        << QStringList { "0.33 mol dm<sup>−3</sup>", "0.20 mol dm<sup>−3</sup>", "0.0030 mol dm<sup>−3</sup>",
+                         "0.12 mol dm<sup>−3</sup>" }
+        << 3 << sulphuric
+        << QStringList { "0.32 mol dm<sup>−3</sup>", "0.08 mol dm<sup>−3</sup>", "0.16 mol dm<sup>−3</sup>",
+                         "0.20 mol dm<sup>−3</sup>" }
+        << 2 << false << QString() << QString();
+    const QString current = QStringLiteral(
+        "<p>A current of %1 A is passed through %2 solution for %3 s. What mass of %4 is deposited? (%5)</p>");
+    QTest::newRow("the same current and time")
+        << current.arg("2.0", "silver trioxonitrate(V)", "965", "silver", "Ag = 108, 1 F = 96 500 C")
+        << QStringList { "1.08 g", "4.32 g", "2.16 g", "0.216 g" } << 2
+        << current.arg("2.0", "copper(II) tetraoxosulphate(VI)", "965", "copper", "Cu = 64; 1 F = 96 500 C")
+        << QStringList { "1.28 g", "0.32 g", "6.40 g", "0.64 g" } << 3 << true << QString() << QString();
+    // The same factor: the two worked sums meet in the same molar masses, and one's key is the
+    // other's figure.
+    const QString methaneTime = QStringLiteral(
+        "<p>A volume of methane takes 10 s to diffuse through a small hole. How long would the same volume of "
+        "sulphur(IV) oxide take under the same conditions? (H = 1, C = 12, O = 16, S = 32)</p>");
+    const QString diffusesTwice = QStringLiteral(
+        "<p>A gas X diffuses twice as fast as sulphur(IV) oxide, SO<sub>2</sub>, under the same conditions. What is "
+        "the relative molecular mass of X? (S = 32, O = 16)</p>");
+    const QString twiceWorked = QStringLiteral(
+        "<p>rate(X) ÷ rate(SO<sub>2</sub>) = √(M(SO<sub>2</sub>) ÷ M(X)). M(SO<sub>2</sub>) = 32 + 2 × 16 = 64 and the "
+        "ratio is 2, so 64 ÷ M(X) = 4 and M(X) = 16.</p>");
+    QTest::newRow("the same gases by the same factor")
+        << methaneTime << QStringList { "5 s", "40 s", "14 s", "20 s" } << 3 << diffusesTwice
+        << QStringList { "16", "32", "128", "256" } << 0 << true
+        << "<p>CH<sub>4</sub> = 16 and SO<sub>2</sub> = 32 + 32 = 64, so t(SO<sub>2</sub>) = 10 × √(64 ÷ 16) = 20 "
+           "s.</p>"
+        << twiceWorked;
+    QTest::newRow("Graham's law with other gases")
+        << "<p>A volume of oxygen takes 20 s to diffuse through a small hole. How long would the same volume of "
+           "methane take under the same conditions? (H = 1, C = 12, O = 16)</p>"
+        << QStringList { "10 s", "28 s", "40 s", "14 s" } << 3 << diffusesTwice
+        << QStringList { "16", "32", "128", "256" } << 0 << false
+        << "<p>O<sub>2</sub> = 32 and CH<sub>4</sub> = 12 + 4 = 16, so t(CH<sub>4</sub>) = 20 × √(16 ÷ 32) = 20 × 0.71 "
+           "≈ 14 s.</p>"
+        << twiceWorked;
+    // A formula is one word: two naming questions in the same frame ask about other compounds.
+    QTest::newRow("one frame, other formulas")
+        << "<p>The IUPAC name of CH<sub>3</sub>CH<sub>2</sub>COOH is</p>"
+        << QStringList { "ethanoic acid", "propan-1-ol", "propanoic acid", "propanal" } << 2
+        << "<p>What is the IUPAC name of CH<sub>3</sub>CH<sub>2</sub>CH<sub>2</sub>OH?</p>"
+        << QStringList { "Propan-2-ol", "Propanal", "Propan-1-ol", "Propanone" } << 2 << false << QString()
+        << QString();
 }
 
 void TestShippedContent::copiesAcrossAreFound()
@@ -1409,8 +1783,12 @@ void TestShippedContent::copiesAcrossAreFound()
     QFETCH(QStringList, optionsB);
     QFETCH(int, keyB);
     QFETCH(bool, copied);
-    const Stem a = makeStem(1, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stemA, optionsA, keyA);
-    const Stem b = makeStem(2, QStringLiteral("b.json"), QStringLiteral("Chemistry"), stemB, optionsB, keyB);
+    QFETCH(QString, explanationA);
+    QFETCH(QString, explanationB);
+    const Stem a =
+        makeStem(1, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stemA, optionsA, keyA, explanationA);
+    const Stem b =
+        makeStem(2, QStringLiteral("b.json"), QStringLiteral("Chemistry"), stemB, optionsB, keyB, explanationB);
     QCOMPARE(copiedAcross(a, b).has_value(), copied);
 }
 
@@ -1461,6 +1839,69 @@ void TestShippedContent::notesGivingAnswersAwayAreFound_data()
         << "<p>A crowned child holding a tree: Macbeth is safe until the forest of Birnam marches against his castle "
            "on Dunsinane.</p>"
         << true << true << false;
+    // A worked example is read as a whole, however many sentences it runs over.
+    const QString locus = QStringLiteral("<p>P and Q are fixed points 16 cm apart. A point X moves so that XP = XQ. "
+                                         "When XP = 10 cm, how far is X from the midpoint of PQ?</p>");
+    const QString example = QStringLiteral(
+        "<p>A point that obeys two rules lies where the two loci meet. <b>Example.</b> A and B are %1 cm apart and X "
+        "is %2 cm from each. X lies on the perpendicular bisector of AB, which meets AB at right angles at its "
+        "midpoint M, with AM = %3 cm. So XM = √(%2<sup>2</sup> − %3<sup>2</sup>) = √%4 = %5 cm.</p>");
+    QTest::newRow("an example over three sentences")
+        << locus << "6 cm" << example.arg("16", "10", "8", "36", "6") << true << false << true;
+    QTest::newRow("an example with numbers of its own")
+        << locus << "6 cm" << example.arg("30", "17", "15", "64", "8") << true << false << false;
+    // Examples in a list are read one by one: numbers of two examples are no worked question.
+    QTest::newRow("the numbers spread over two examples")
+        << "<p>The sides of a triangle are 5 cm, 7 cm and 8 cm. Find the angle opposite the side of 7 cm.</p>"
+        << "60°"
+        << "<ul><li>A triangle with sides 3, 5 and 7: the angle opposite 7 has cos θ = (9 + 25 − 49) ÷ 30 = −½, so "
+           "θ = 120°.</li><li>Two sides 4 and 6 with 60° between them: the third side is √28.</li><li>With a = 8, b = "
+           "4 and A = 30°: sin B = ¼.</li></ul>"
+        << true << false << false;
+    // A stem of one number: the note takes that quantity to the key's.
+    const QString copper = QStringLiteral("<p>100 cm<sup>3</sup> of air is passed to and fro over heated copper "
+                                          "turnings until its volume stops changing. About what volume of gas is "
+                                          "left?</p>");
+    QTest::newRow("one number taken to the key's")
+        << copper << "79 cm<sup>3</sup>"
+        << "<ul><li>Oxygen in air: when 100 cm<sup>3</sup> of air is passed over heated copper, about 21 "
+           "cm<sup>3</sup> is used up and about 79 cm<sup>3</sup>, mainly nitrogen, is left.</li></ul>"
+        << true << false << true;
+    QTest::newRow("one number, the note's own quantity")
+        << copper << "79 cm<sup>3</sup>"
+        << "<ul><li>Oxygen in air: when 250 cm<sup>3</sup> of air is passed over heated copper, about 52 "
+           "cm<sup>3</sup> (21 %) is used up and about 198 cm<sup>3</sup>, mainly nitrogen, is left.</li></ul>"
+        << true << false << false;
+    QTest::newRow("one number, the key's in another unit")
+        << "<p>What is 27 °C on the absolute scale?</p>"
+        << "300 K"
+        << "<p>Worked example: 3.0 L of gas at 27 °C (300 K) and 100 kPa, taken to 77 °C (350 K), "
+           "is 3.5 L.</p>"
+        << true << false << false;
+    // A literature note may tell the events, not an item's framing with its answer in other words.
+    const QString fled = QStringLiteral("<p>Learning that Macduff has fled to England, Macbeth</p>");
+    QTest::newRow("the stem's sentence with the answer reworded")
+        << fled << "orders Macduff's wife and children to be killed"
+        << "<p>Learning that Macduff has fled to England, Macbeth has Lady Macduff and her children murdered.</p>"
+        << false << true << true;
+    QTest::newRow("the event told in the note's own words")
+        << fled << "orders Macduff's wife and children to be killed"
+        << "<p>In revenge Macbeth sends murderers to Fife, where they slaughter Lady Macduff, her son and her whole "
+           "household.</p>"
+        << false << true << false;
+    QTest::newRow("the key with one word changed")
+        << "<p>Mr Bennet gives his consent to Elizabeth's marriage once</p>"
+        << "she convinces him that she truly loves Darcy"
+        << "<p>Mr Bennet gives his consent once Elizabeth convinces him that she truly loves Darcy.</p>" << false
+        << true << true;
+    QTest::newRow("a key of three words")
+        << "<p>At the end of the story, Scrooge becomes to Tiny Tim</p>"
+        << "a second father"
+        << "<p>He becomes a second father to Tiny Tim, who does not die.</p>" << false << true << true;
+    QTest::newRow("another item's answer in the sentence")
+        << "<p>At the end of the story, Scrooge becomes to Tiny Tim</p>"
+        << "a second father"
+        << "<p>Tiny Tim, who walks with a crutch, says \"God bless us every one!\"</p>" << false << true << false;
 }
 
 void TestShippedContent::notesGivingAnswersAwayAreFound()
@@ -1473,6 +1914,86 @@ void TestShippedContent::notesGivingAnswersAwayAreFound()
     QFETCH(bool, away);
     const Asked asked { 101, 7, noteText(stem), noteText(key) };
     QCOMPARE(givenAway(asked, readNote(ownTopic ? 7 : 8, note), literature).has_value(), away);
+}
+
+void TestShippedContent::notesGivingTheoryAwayAreFound_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("away");
+
+    const QString chord = QStringLiteral(
+        "<p>A chord AB of a circle with centre O and radius 10 cm is 16 cm long. Find</p><p>(i) the distance of AB "
+        "from O; <b>[3 marks]</b><br>(ii) the angle AOB, to the nearest degree. (Take π = 3.142.) <b>[4 "
+        "marks]</b></p>");
+    const QString worked = QStringLiteral(
+        "<p>(i) AM = 8 cm and OM = √(10<sup>2</sup> − 8<sup>2</sup>) = √36 = 6 cm.</p><p>(ii) sin ∠AOM = 0.8, so "
+        "∠AOB = 106°.</p>");
+    const QString example = QStringLiteral(
+        "<p><b>Example.</b> A and B are %1 cm apart and X is %2 cm from each. X lies on the perpendicular bisector of "
+        "AB, with AM = %3 cm. So XM = √(%2<sup>2</sup> − %3<sup>2</sup>) = √%4 = %5 cm.</p>");
+    // The marks after each part are not numbers of the question.
+    QTest::newRow("the example works the question")
+        << chord << worked << example.arg("16", "10", "8", "36", "6") << true;
+    QTest::newRow("the example has numbers of its own")
+        << chord << worked << example.arg("30", "17", "15", "64", "8") << false;
+}
+
+void TestShippedContent::notesGivingTheoryAwayAreFound()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, answer);
+    QFETCH(QString, note);
+    QFETCH(bool, away);
+    const Asked asked { 20192, 7, noteText(question), noteText(answer) };
+    QCOMPARE(theoryGivenAway(asked, readNote(7, note)).has_value(), away);
+}
+
+void TestShippedContent::nearDuplicatesAreFound_data()
+{
+    QTest::addColumn<QString>("stemA");
+    QTest::addColumn<QStringList>("optionsA");
+    QTest::addColumn<int>("keyA");
+    QTest::addColumn<QString>("stemB");
+    QTest::addColumn<QStringList>("optionsB");
+    QTest::addColumn<int>("keyB");
+    QTest::addColumn<bool>("duplicate");
+
+    const QStringList volumes = { "10 cm<sup>3</sup>", "20 cm<sup>3</sup>", "30 cm<sup>3</sup>", "40 cm<sup>3</sup>" };
+    QTest::newRow("one item with other volumes")
+        << "<p>20 cm<sup>3</sup> of carbon(II) oxide is burnt completely in oxygen: 2CO(g) + O<sub>2</sub>(g) → "
+           "2CO<sub>2</sub>(g). What volume of oxygen is used, all volumes measured at the same temperature and "
+           "pressure?</p>"
+        << volumes << 0
+        << "<p>2CO(g) + O<sub>2</sub>(g) → 2CO<sub>2</sub>(g). What volume of oxygen is needed to burn 30 "
+           "cm<sup>3</sup> of carbon(II) oxide completely, all volumes measured at the same temperature and "
+           "pressure?</p>"
+        << QStringList { "15 cm<sup>3</sup>", "30 cm<sup>3</sup>", "60 cm<sup>3</sup>", "45 cm<sup>3</sup>" } << 0
+        << true;
+    QTest::newRow("one frame, another triangle")
+        << "<p>A man walks 6 km due east and then 8 km due north. How far is he from his starting point?</p>"
+        << QStringList { "14 km", "10 km", "2 km", "48 km" } << 1
+        << "<p>A man walks 5 km due north and then 12 km due east. How far is he from his starting point?</p>"
+        << QStringList { "17 km", "7 km", "13 km", "8.5 km" } << 2 << false;
+    QTest::newRow("the same stem and key")
+        << "<p>Which of these is a noble gas?</p>" << QStringList { "argon", "nitrogen", "oxygen", "chlorine" } << 0
+        << "<p>Which of these is a noble gas?</p>" << QStringList { "neon", "argon", "oxygen", "hydrogen" } << 1
+        << true;
+}
+
+void TestShippedContent::nearDuplicatesAreFound()
+{
+    QFETCH(QString, stemA);
+    QFETCH(QStringList, optionsA);
+    QFETCH(int, keyA);
+    QFETCH(QString, stemB);
+    QFETCH(QStringList, optionsB);
+    QFETCH(int, keyB);
+    QFETCH(bool, duplicate);
+    const Stem a = makeStem(1, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stemA, optionsA, keyA);
+    const Stem b = makeStem(2, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stemB, optionsB, keyB);
+    QCOMPARE(nearDuplicate(a, b).has_value(), duplicate);
 }
 
 void TestShippedContent::longestOptionIsMeasuredAsShown_data()
