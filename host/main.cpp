@@ -39,6 +39,16 @@ std::string windowPartPath()
 
 int main(int argc, char *argv[])
 {
+    // From the first step on SIGTERM and SIGINT end the program like a closed window, at any
+    // moment of its start: until the window part takes them over (with the event loop that quits
+    // on them), they wait, held back. Threads made meanwhile keep them held back, so that they
+    // reach the thread that quits. A hand-off waits for them at most its silence limit; one that
+    // came during a hand-off that took place is dropped as the program ends.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     switch (HandOff::handToRunningInstance(argc, argv)) {
     case HandOff::Outcome::HandedOver:
         return 0;
@@ -49,15 +59,6 @@ int main(int argc, char *argv[])
     case HandOff::Outcome::NotHanded:
         break;
     }
-    // From here on SIGTERM and SIGINT end the program like a closed window, at any moment of its
-    // start: until the window part takes them over (with the event loop that quits on them), they
-    // wait, held back. Threads made meanwhile keep them held back, so that they reach the thread
-    // that quits.
-    sigset_t quitSignals;
-    sigemptyset(&quitSignals);
-    sigaddset(&quitSignals, SIGTERM);
-    sigaddset(&quitSignals, SIGINT);
-    ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     const std::string partPath = windowPartPath();
     if (partPath.empty()) {
         std::fprintf(stderr, "Cannot find the program's own file: %s\n", std::strerror(errno));

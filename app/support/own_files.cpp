@@ -31,7 +31,9 @@ bool makeFolderPrivate(const QString &folder)
 
 bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error)
 {
-    int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    // Opened without waiting: a FIFO put in the file's place would hold the open until someone
+    // reads it. Only a plain file is written.
+    int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     flags |= mode.testFlag(QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
     if (mode.testFlag(QIODevice::Append))
         flags |= O_APPEND;
@@ -43,6 +45,23 @@ bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error)
         if (error)
             *error =
                 code == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error)
+            *error = QStringLiteral("it is not a plain file");
+        ::close(fd);
+        return false;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        const int code = errno;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        ::close(fd);
         return false;
     }
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {

@@ -17,7 +17,8 @@ bool makeFolderPrivate(const QString &folder);
 
 // Opens the file for writing (the mode's WriteOnly/ReadWrite, Append and Truncate are kept) without
 // following a symbolic link in its last part, made 0600 when new. False when it cannot be opened,
-// also when the name is a symbolic link; error then says why.
+// also when the name is a symbolic link or anything else than a plain file (a FIFO, a device):
+// error then says why. The open never waits for a reader of a FIFO.
 bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error = nullptr);
 
 }

@@ -12,9 +12,14 @@
 #include <qcoro/qcorotask.h>
 
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestErrorLog : public QObject
 {
@@ -230,6 +235,71 @@ private slots:
         QCOMPARE(readAll(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
         QVERIFY(log->flush(0));
         log.reset();
+    }
+
+    void aLogThatTakesNoEntryDoesNotHoldTheEnd_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        // A FIFO in the log's place that no one reads: opening it for writing would wait for a
+        // reader.
+        QTest::newRow("a FIFO in the log's place") << true;
+        // The log's folder on a mount that does not answer: the writer is held up in it.
+        QTest::newRow("a folder that does not answer") << false;
+    }
+
+    // At the process's end a log that takes no entry does not hold the end: finish() returns, and
+    // an entry that comes later returns as well, without waiting for the log.
+    void aLogThatTakesNoEntryDoesNotHoldTheEnd()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir root;
+        const QString folder = root.path();
+        const QString file = folder + QStringLiteral("/error_log.txt");
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        // With no FIFO, the writer's look at the folder waits until the test lets it go on.
+        std::mutex gate;
+        std::condition_variable changed;
+        bool holding = false;
+        bool released = fifo;
+        const std::thread::id testThread = std::this_thread::get_id();
+        ErrorLog log([&]() -> QString {
+            std::unique_lock lock(gate);
+            if (std::this_thread::get_id() != testThread) {
+                holding = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return released; });
+            }
+            return folder;
+        });
+        log.append(QStringLiteral("first"));
+        if (!fifo) {
+            std::unique_lock lock(gate);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(60), [&] { return holding; }));
+        }
+        // finish() and a later append() on a thread of their own, so that a log that holds them
+        // is let go below and the test ends either way.
+        std::promise<void> done;
+        std::future<void> ended = done.get_future();
+        std::thread ending([&log, &done] {
+            log.finish();
+            log.append(QStringLiteral("after the end"));
+            done.set_value();
+        });
+        const bool endedInTime = ended.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+        // Let go of the writer: the folder answers, the FIFO gets a reader.
+        {
+            std::lock_guard lock(gate);
+            released = true;
+        }
+        changed.notify_all();
+        int reader = -1;
+        if (fifo && !endedInTime)
+            reader = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK);
+        ending.join();
+        if (reader >= 0)
+            ::close(reader);
+        QVERIFY2(endedInTime, "the end waited for a log that takes no entry");
     }
 
     // The writer keeps the file open between entries (no open per entry).

@@ -1,6 +1,7 @@
 // The program as a new user meets it: fresh home and XDG folders, the desktop entry written on the
 // first start, the link handler registered, nothing run again on a later start, a moved program
 // re-registered, and xdg-open handing a "tutorella:" link to the running instance.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include "test_registry.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +77,24 @@ class TestDesktopIntegration : public QObject
                 return QString::fromUtf8(line.mid(5));
         }
         return {};
+    }
+
+    static bool hasXvfb() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+
+    // Starts a display server of its own in xvfb; its name (":N"), or empty when it did not start.
+    static QString startDisplay(QProcess &xvfb)
+    {
+        xvfb.start(QStringLiteral("Xvfb"),
+                   { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        if (!xvfb.waitForStarted())
+            return {};
+        const QDeadlineTimer giveUp(30000);
+        while (!xvfb.canReadLine() && !giveUp.hasExpired())
+            xvfb.waitForReadyRead(int(std::max<qint64>(1, giveUp.remainingTime())));
+        if (!xvfb.canReadLine())
+            return {};
+        return QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
     }
 
     QStringList recorded() const
@@ -187,24 +208,58 @@ private slots:
             QVERIFY2(!line.startsWith("QV4_FORCE_INTERPRETER="), line.constData());
     }
 
-    // With a data root, nothing lands in the home folder: neither the program's files nor what
-    // the desktop's tools write when they register it (the link-handler list goes to the root's
-    // configuration folder, and links resolve there).
+    void dataRootWritesNothingUnderHome_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("offscreen") << QStringLiteral("offscreen");
+        // A real display: the window is drawn, and Qt, the graphics driver and the font library
+        // keep their caches.
+        QTest::newRow("Xvfb") << QStringLiteral("xcb");
+    }
+
+    // With a data root, nothing lands in the home folder from a first start, a link handed to the
+    // running instance and the quit: neither the program's files, nor the libraries' caches, nor
+    // what the desktop's tools write when they register it (the link-handler list goes to the
+    // root's configuration folder, and links resolve there).
     void dataRootWritesNothingUnderHome()
     {
+        QFETCH(QString, platform);
         QTemporaryDir home;
         QTemporaryDir root;
         QVERIFY(home.isValid() && root.isValid());
         QProcessEnvironment environment = session();
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("BP_DATA_ROOT"), root.path());
-        QByteArray output;
-        // The program waits for the tools it started before it ends.
-        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM),
-                     { QStringLiteral("--screenshot"), path(QStringLiteral("shot.png")),
-                       QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
-                     environment, &output),
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess xvfb;
+        if (platform == QLatin1String("xcb")) {
+            if (!hasXvfb())
+                QSKIP("Xvfb is not installed (scripts/setup installs it)");
+            const QString display = startDisplay(xvfb);
+            QVERIFY(!display.isEmpty());
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        }
+
+        QProcess instance;
+        instance.setProcessEnvironment(environment);
+        instance.setProcessChannelMode(QProcess::MergedChannels);
+        instance.start(QStringLiteral(BP_HOST_PROGRAM), {});
+        QVERIFY(instance.waitForStarted());
+        // The desktop entry is written after the first frame.
+        const QString entry = root.filePath(QStringLiteral("appdata/applications/brightpath_utme.desktop"));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(entry) || instance.state() != QProcess::Running,
+                                  instance.readAll().constData(), 120000);
+        QCOMPARE(instance.state(), QProcess::Running);
+        QByteArray handOff;
+        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM), { QStringLiteral("tutorella://exam/R") }, environment, &handOff),
                  0);
+        instance.terminate();
+        // The program waits for the tools it started before it ends.
+        QVERIFY(instance.waitForFinished(120000));
+        const QByteArray output = instance.readAll() + handOff;
+        QCOMPARE(instance.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(instance.exitCode(), 0);
+
         QStringList written;
         QDirIterator walk(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                           QDirIterator::Subdirectories);
@@ -212,7 +267,7 @@ private slots:
             written << walk.next();
         QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n')) + QLatin1Char('\n') + output));
 
-        QVERIFY(QFile::exists(root.filePath(QStringLiteral("appdata/applications/brightpath_utme.desktop"))));
+        QVERIFY(QFile::exists(entry));
         QProcessEnvironment inRoot = environment;
         inRoot.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("appdata")));
         inRoot.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
@@ -223,20 +278,18 @@ private slots:
                 inRoot, &handler),
             0);
         QCOMPARE(handler.trimmed(), QByteArray("brightpath_utme.desktop"));
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
     }
 
     void xdgOpenReachesTheRunningInstance()
     {
         // A display of its own: xdg-open hands links to their handler only in a graphical session.
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        if (!hasXvfb())
             QSKIP("Xvfb is not installed (scripts/setup installs it)");
         QProcess xvfb;
-        xvfb.start(QStringLiteral("Xvfb"),
-                   { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        QVERIFY(xvfb.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
-        const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
+        const QString display = startDisplay(xvfb);
+        QVERIFY(!display.isEmpty());
         QProcessEnvironment graphical = session();
         graphical.insert(QStringLiteral("DISPLAY"), display);
         graphical.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

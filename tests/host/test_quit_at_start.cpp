@@ -34,12 +34,16 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 
 #ifdef BP_TEST_XCB
 #include <xcb/xcb.h>
 #endif
 
 namespace quitatstart {
+
+// The warning of a pack of the shipped formulas that cannot be kept.
+const QString kPackWarning = QStringLiteral("cannot keep the pack of the shipped formulas");
 
 // The first two cores the test may run on: the program and the busy threads share them.
 cpu_set_t sharedCores()
@@ -182,7 +186,26 @@ bool shownWindowsOf(const QString &display, qint64 pid, WindowAction action)
 }
 #endif
 
-enum class Ending { Screenshot, Terminate, CloseWindow };
+enum class Ending { Screenshot, TerminateBeforeHold, Terminate, CloseWindow };
+
+// Whether the process holds SIGTERM back or has its handler for it: from then on a SIGTERM ends it
+// like a closed window. Read from /proc/<pid>/status (SigBlk, SigCgt: hexadecimal signal masks).
+bool quitSignalsTakenOver(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 term = quint64(1) << (SIGTERM - 1);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigBlk:") && !line.startsWith("SigCgt:"))
+            continue;
+        bool read = false;
+        const quint64 mask = line.mid(7).trimmed().toULongLong(&read, 16);
+        if (read && (mask & term))
+            return true;
+    }
+    return false;
+}
 
 } // namespace quitatstart
 
@@ -228,27 +251,83 @@ class TestQuitAtStart : public QObject
         return process;
     }
 
-    // The error log below the data root, whole: valid UTF-8, each entry a line of its own that
-    // begins with its stamp. Empty when there is none.
-    static QString unreadableLog(const QString &dataRoot)
+    // The error log below the data root; empty when there is none.
+    static QString logPath(const QString &dataRoot)
     {
-        QDirIterator found(dataRoot, { QStringLiteral("error_log.txt") }, QDir::Files, QDirIterator::Subdirectories);
-        if (!found.hasNext())
-            return {};
-        QFile file(found.next());
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("cannot open ") + file.fileName();
-        const QByteArray bytes = file.readAll();
-        if (bytes.isEmpty())
-            return {};
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (utf8.hasError() || bytes.contains('\0'))
-            return QStringLiteral("not UTF-8 text:\n") + QString::fromLatin1(bytes.toPercentEncoding(" \n:-.()"));
-        static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3,6} - )"));
-        if (!text.endsWith(QLatin1Char('\n')) || !stamp.match(text).hasMatch())
-            return QStringLiteral("an entry cut short or without its stamp:\n") + text;
+        QDirIterator found(dataRoot, { QStringLiteral("error_log.txt") }, QDir::Files | QDir::System,
+                           QDirIterator::Subdirectories);
+        return found.hasNext() ? found.next() : QString();
+    }
+
+    // What is wrong with the error log below the data root, whole: it is valid UTF-8, each entry a
+    // line of its own that begins with its stamp, and it holds every warning of the packs of the
+    // shipped formulas that the program printed (errors: what it printed on its standard error).
+    // Empty when nothing is wrong.
+    static QString wrongLog(const QString &dataRoot, const QString &errors)
+    {
+        const qsizetype printed = errors.count(kPackWarning);
+        const QString file = logPath(dataRoot);
+        if (file.isEmpty())
+            return printed == 0 ? QString() : QStringLiteral("no error log, %1 warnings printed").arg(printed);
+        QFile log(file);
+        if (!log.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot open ") + log.fileName();
+        const QByteArray bytes = log.readAll();
+        QString text;
+        if (!bytes.isEmpty()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            text = utf8.decode(bytes);
+            if (utf8.hasError() || bytes.contains('\0'))
+                return QStringLiteral("not UTF-8 text:\n") + QString::fromLatin1(bytes.toPercentEncoding(" \n:-.()"));
+            static const QRegularExpression stamp(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3,6} - )"));
+            if (!text.endsWith(QLatin1Char('\n')) || !stamp.match(text).hasMatch())
+                return QStringLiteral("an entry cut short or without its stamp:\n") + text;
+        }
+        const qsizetype written = text.count(kPackWarning);
+        if (written != printed)
+            return QStringLiteral("%1 of %2 printed warnings in the error log:\n%3")
+                .arg(written)
+                .arg(printed)
+                .arg(text);
         return {};
+    }
+
+    // The folder of the packs of the shipped formulas made a plain file: every pack the program
+    // makes cannot be kept, and each says so in a warning, also as the program quits.
+    static bool blockPacks(const QString &dataRoot)
+    {
+        const QString folder = packFolder(dataRoot);
+        if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+            return false;
+        QFile plain(folder);
+        return plain.open(QIODevice::WriteOnly);
+    }
+
+    // Starts the program on the data root and sends it SIGTERM once it has printed its first
+    // warning of a pack; what it printed on its standard error.
+    QString quitOnceWarned(const QString &dataRoot, QProcess::ExitStatus *status, int *code)
+    {
+        const std::unique_ptr<QProcess> program = start(dataRoot);
+        if (!program->waitForStarted())
+            return QStringLiteral("the program did not start");
+        QString errors;
+        const QDeadlineTimer giveUp(120000);
+        while (!errors.contains(kPackWarning) && program->state() == QProcess::Running && !giveUp.hasExpired()) {
+            program->waitForReadyRead(100);
+            errors += QString::fromLocal8Bit(program->readAllStandardError());
+        }
+        ::kill(pid_t(program->processId()), SIGTERM);
+        if (!program->waitForFinished(120000)) {
+            program->kill();
+            program->waitForFinished(10000);
+            *status = QProcess::CrashExit;
+            *code = -1;
+            return errors + QString::fromLocal8Bit(program->readAllStandardError())
+                + QStringLiteral("\nthe program did not end");
+        }
+        *status = program->exitStatus();
+        *code = program->exitCode();
+        return errors + QString::fromLocal8Bit(program->readAllStandardError());
     }
 
     // Where the program keeps the packs of the shipped formulas, and those it holds, by name with
@@ -299,16 +378,19 @@ private slots:
             Ending ending;
             int momentMs;
         };
+        // The SIGTERM moments are counted from the moment the program holds the signal back.
         const Case cases[] = {
             { "own picture, no delay", Ending::Screenshot, 0 },
-            { "SIGTERM at 0.5 s", Ending::Terminate, 500 },
-            { "SIGTERM at 1 s", Ending::Terminate, 1000 },
-            { "SIGTERM at 1.5 s", Ending::Terminate, 1500 },
-            { "SIGTERM at 2 s", Ending::Terminate, 2000 },
-            { "SIGTERM at 2.5 s", Ending::Terminate, 2500 },
-            { "SIGTERM at 3 s", Ending::Terminate, 3000 },
-            { "SIGTERM at 4 s", Ending::Terminate, 4000 },
-            { "SIGTERM at 5 s", Ending::Terminate, 5000 },
+            { "SIGTERM before the program holds it", Ending::TerminateBeforeHold, 0 },
+            { "SIGTERM as the program holds it", Ending::Terminate, 0 },
+            { "SIGTERM 0.5 s after the hold", Ending::Terminate, 500 },
+            { "SIGTERM 1 s after the hold", Ending::Terminate, 1000 },
+            { "SIGTERM 1.5 s after the hold", Ending::Terminate, 1500 },
+            { "SIGTERM 2 s after the hold", Ending::Terminate, 2000 },
+            { "SIGTERM 2.5 s after the hold", Ending::Terminate, 2500 },
+            { "SIGTERM 3 s after the hold", Ending::Terminate, 3000 },
+            { "SIGTERM 4 s after the hold", Ending::Terminate, 4000 },
+            { "SIGTERM 5 s after the hold", Ending::Terminate, 5000 },
             { "window closed at its showing", Ending::CloseWindow, 0 },
             { "window closed at 2 s", Ending::CloseWindow, 2000 },
             { "window closed at 3.5 s", Ending::CloseWindow, 3500 },
@@ -338,14 +420,26 @@ private slots:
             ? QStringList { QStringLiteral("--screenshot"), png, QStringLiteral("--screenshot-delay"),
                             QStringLiteral("0") }
             : QStringList {};
+        QVERIFY(blockPacks(root));
         QDeadlineTimer moment(momentMs);
         const std::unique_ptr<QProcess> program = start(root, arguments);
         QVERIFY(program->waitForStarted());
         const auto untilMoment = [&] { return int(std::max<qint64>(0, moment.remainingTime())); };
 
-        if (ending == Ending::Terminate) {
+        // Before its main function holds SIGTERM back (the process is in the loader), nothing of
+        // the program runs and the signal ends it; from the hold on it ends with 0.
+        bool heldWhenSent = true;
+        if (ending == Ending::TerminateBeforeHold) {
+            heldWhenSent = quitSignalsTakenOver(program->processId());
+            ::kill(pid_t(program->processId()), SIGTERM);
+        } else if (ending == Ending::Terminate) {
+            const QDeadlineTimer giveUp(120000);
+            while (program->state() == QProcess::Running && !quitSignalsTakenOver(program->processId())
+                   && !giveUp.hasExpired())
+                program->waitForFinished(5);
+            moment = QDeadlineTimer(momentMs);
             // Until the moment, unless it ends before (which the checks below judge).
-            if (!program->waitForFinished(std::max(1, untilMoment())))
+            if (program->state() == QProcess::Running && !program->waitForFinished(std::max(1, untilMoment())))
                 ::kill(pid_t(program->processId()), SIGTERM);
         } else if (ending == Ending::CloseWindow) {
 #ifdef BP_TEST_XCB
@@ -365,15 +459,63 @@ private slots:
             program->waitForFinished(10000);
         }
         QVERIFY2(ended, qPrintable(QStringLiteral("the program did not end:\n") + errors));
+        if (ending == Ending::TerminateBeforeHold) {
+            const bool bySignal = program->exitStatus() == QProcess::CrashExit && program->exitCode() == SIGTERM;
+            const bool withZero = program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0;
+            qInfo("%s", bySignal ? "ended by the signal" : "ended with 0");
+            QVERIFY2(bySignal || withZero,
+                     qPrintable(QStringLiteral("ended with %1:\n%2").arg(program->exitCode()).arg(errors)));
+            QVERIFY2(withZero || !heldWhenSent, "ended by a signal the program held back");
+            QDir(root).removeRecursively();
+            return;
+        }
         QVERIFY2(program->exitStatus() == QProcess::NormalExit,
                  qPrintable(QStringLiteral("ended by a signal:\n") + errors));
         QVERIFY2(program->exitCode() == 0,
                  qPrintable(QStringLiteral("ended with %1:\n%2").arg(program->exitCode()).arg(errors)));
-        const QString log = unreadableLog(root);
+        const QString log = wrongLog(root, errors);
         QVERIFY2(log.isEmpty(), qPrintable(log));
         if (ending == Ending::Screenshot)
             QVERIFY2(!QImage(png).isNull(), qPrintable(errors));
         QDir(root).removeRecursively();
+    }
+
+    // A quit while the program still warns: every warning it printed is in the error log, whole.
+    void theQuitWritesEveryWarningIntoTheLog()
+    {
+        const QString root = path(QStringLiteral("warnings"));
+        QVERIFY(blockPacks(root));
+        QProcess::ExitStatus status = QProcess::NormalExit;
+        int code = 0;
+        const QString errors = quitOnceWarned(root, &status, &code);
+        QVERIFY2(status == QProcess::NormalExit && code == 0, qPrintable(errors));
+        QVERIFY2(errors.contains(kPackWarning), qPrintable(errors));
+        QVERIFY2(!logPath(root).isEmpty(), qPrintable(errors));
+        const QString log = wrongLog(root, errors);
+        QVERIFY2(log.isEmpty(), qPrintable(log));
+    }
+
+    // A FIFO in the error log's place, which no one reads, does not hold the quit: the program
+    // ends, with 0, and the FIFO is left as it was.
+    void aFifoInTheLogsPlaceDoesNotHoldTheQuit()
+    {
+        const QString root = path(QStringLiteral("fifo"));
+        QVERIFY(blockPacks(root));
+        QProcess::ExitStatus status = QProcess::NormalExit;
+        int code = 0;
+        // A first start makes the log, where the FIFO then takes its place.
+        QString errors = quitOnceWarned(root, &status, &code);
+        QVERIFY2(status == QProcess::NormalExit && code == 0, qPrintable(errors));
+        const QString log = logPath(root);
+        QVERIFY2(!log.isEmpty(), qPrintable(errors));
+        QVERIFY(QFile::remove(log));
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+
+        errors = quitOnceWarned(root, &status, &code);
+        QVERIFY2(errors.contains(kPackWarning), qPrintable(errors));
+        QVERIFY2(status == QProcess::NormalExit, qPrintable(errors));
+        QVERIFY2(code == 0, qPrintable(QStringLiteral("ended with %1:\n%2").arg(code).arg(errors)));
+        QVERIFY(QFileInfo(log).exists() && !QFileInfo(log).isFile());
     }
 
     // A start ended as soon as it has made its first pack of the shipped formulas keeps the packs

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,35 @@ const ZipLibrary &zipLibrary()
 {
     static const ZipLibrary functions;
     return functions;
+}
+
+// The stops of the extractions run() began, for stopAll().
+struct RunningExtractions
+{
+    std::mutex mutex;
+    std::vector<std::weak_ptr<std::atomic_bool>> stops;
+};
+
+RunningExtractions &runningExtractions()
+{
+    static RunningExtractions *const running = new RunningExtractions;
+    return *running;
+}
+
+std::shared_ptr<std::atomic_bool> registeredStop()
+{
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    RunningExtractions &running = runningExtractions();
+    const std::lock_guard lock(running.mutex);
+    std::erase_if(running.stops, [](const std::weak_ptr<std::atomic_bool> &each) { return each.expired(); });
+    running.stops.push_back(stop);
+    return stop;
+}
+
+void throwIfStopped(const std::atomic_bool *stop)
+{
+    if (stop && stop->load())
+        throw AppError(QStringLiteral("The extraction was stopped: the program is ending"));
 }
 
 // One entry that passed the checks: its name relative to the target, folder or file.
@@ -173,7 +203,8 @@ std::vector<ZipPlanEntry> planZipEntries(zip_t *archive, const ExtractZipFile::L
     return plan;
 }
 
-void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &path, QByteArray &buffer)
+void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &path, QByteArray &buffer,
+                   const std::atomic_bool *stop)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw AppError(QStringLiteral("The folder of %1 could not be created").arg(entry.name));
@@ -198,6 +229,10 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
         }
         if (read == 0)
             break;
+        if (stop && stop->load()) {
+            failure = QStringLiteral("The extraction was stopped: the program is ending");
+            break;
+        }
         written += read;
         if (written > entry.size) {
             failure = QStringLiteral("The zip entry %1 holds more than it declares").arg(entry.name);
@@ -255,9 +290,11 @@ QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder,
                                        ExtractZipFile::Options options, std::function<void(double)> onProgress,
                                        std::shared_ptr<std::atomic_bool> finished)
 {
+    // Made before the work is queued: stopAll() reaches a queued extraction as well.
+    std::shared_ptr<std::atomic_bool> stop = registeredStop();
     return QtConcurrent::run([zipPath = std::move(zipPath), targetFolder = std::move(targetFolder),
                               chooser = std::move(chooser), options = std::move(options),
-                              onProgress = std::move(onProgress), finished]() -> ZipOutcome {
+                              onProgress = std::move(onProgress), finished, stop]() -> ZipOutcome {
         // Progress goes back to the UI thread; none is delivered once the outcome is.
         const auto progress = [&onProgress, finished](double percent) {
             if (!onProgress)
@@ -271,7 +308,7 @@ QFuture<ZipOutcome> startZipExtraction(QString zipPath, QString targetFolder,
                 Qt::QueuedConnection);
         };
         try {
-            ExtractZipFile::extract(zipPath, targetFolder, options, chooser.get(), progress);
+            ExtractZipFile::extract(zipPath, targetFolder, options, chooser.get(), progress, stop.get());
             return {};
         } catch (const std::exception &error) {
             return { QString::fromUtf8(error.what()) };
@@ -301,9 +338,22 @@ void ExtractZipFile::requireRoom(const Options &options, const QString &folder, 
             .arg(need.arg(dataSize(bytes)), dataSize(std::max<qint64>(free, 0)), dataSize(options.limits.keepFree)));
 }
 
-void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Options &options,
-                             Chooser *chooser, const std::function<void(double)> &progress)
+void ExtractZipFile::stopAll()
 {
+    RunningExtractions &running = runningExtractions();
+    const std::lock_guard lock(running.mutex);
+    for (const std::weak_ptr<std::atomic_bool> &each : running.stops) {
+        if (const std::shared_ptr<std::atomic_bool> stop = each.lock())
+            *stop = true;
+    }
+    running.stops.clear();
+}
+
+void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Options &options,
+                             Chooser *chooser, const std::function<void(double)> &progress,
+                             const std::atomic_bool *stop)
+{
+    throwIfStopped(stop);
     int errorCode = 0;
     std::unique_ptr<zip_t, ZipArchiveCloser> archive(
         zipLibrary().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
@@ -339,6 +389,7 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
     const double count = double(plan.size());
     std::size_t handled = 0;
     const auto write = [&](const ZipPlanEntry &entry) {
+        throwIfStopped(stop);
         const QString path = QDir::cleanPath(staging + entry.name);
         if (!path.startsWith(staging))
             throw AppError(QStringLiteral("The zip entry %1 leaves its folder").arg(zipEntryName(entry.name)));
@@ -346,7 +397,7 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
             if (!QDir().mkpath(path))
                 throw AppError(QStringLiteral("The folder %1 could not be created").arg(entry.name));
         } else {
-            writeZipEntry(archive.get(), entry, path, buffer);
+            writeZipEntry(archive.get(), entry, path, buffer, stop);
         }
     };
     const auto handledOne = [&] {
@@ -381,6 +432,7 @@ void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder
             write(plan[i]);
         handledOne();
     }
+    throwIfStopped(stop);
     if (!QDir().mkpath(target))
         throw AppError(QStringLiteral("The content folder could not be created"));
     moveStagedEntries(plan, taken, staging, target);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <qcoro/qcorofwd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -87,7 +88,13 @@ public:
                                  std::shared_ptr<Chooser> chooser = {}, Options options = {});
 
     // The same work, synchronous, for a worker thread or a tool: throws an AppError with the
-    // reason. progress is called on the calling thread.
+    // reason. progress is called on the calling thread. Once stop is true, the extraction ends
+    // before it writes more (an AppError) and nothing of the zip goes into the target folder;
+    // files being moved in when it comes are all moved in.
     static void extract(const QString &zipPath, const QString &targetFolder, const Options &options, Chooser *chooser,
-                        const std::function<void(double)> &progress);
+                        const std::function<void(double)> &progress, const std::atomic_bool *stop = nullptr);
+
+    // The program is ending: every extraction that run() has begun or queued so far stops as
+    // extract() does for its stop, and one still waiting for a worker does nothing. Any thread.
+    static void stopAll();
 };

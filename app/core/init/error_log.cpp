@@ -36,11 +36,12 @@ ErrorLog::ErrorLog(FolderSource folder, StampSource stamp)
 
 ErrorLog::~ErrorLog()
 {
-    {
-        std::lock_guard lock(_mutex);
-        _stop = true;
-    }
+    std::unique_lock lock(_mutex);
+    _stop = true;
     _wake.notify_all();
+    // A writer that finish() gave up on still uses this log until it ends.
+    _idle.wait(lock, [this] { return _writerEnded; });
+    lock.unlock();
     if (_writer.joinable())
         _writer.join();
 }
@@ -50,12 +51,22 @@ void ErrorLog::finish()
     if (std::this_thread::get_id() == _writer.get_id())
         return;
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
         if (_stop)
             return;
         _stop = true;
+        _wake.notify_all();
+        if (!_idle.wait_for(lock, std::chrono::milliseconds(kFinishLimitMs), [this] { return _writerEnded; })) {
+            _gaveUp = true;
+            _finished = true;
+            _queue.clear();
+            _queuedChars = 0;
+            _dropped = 0;
+            lock.unlock();
+            _writer.detach();
+            return;
+        }
     }
-    _wake.notify_all();
     _writer.join();
     // What came between the writer's last look at the queue and now; later entries are written as
     // they come.
@@ -99,6 +110,8 @@ void ErrorLog::append(const QString &text)
     }
     {
         std::lock_guard lock(_mutex);
+        if (_gaveUp)
+            return;
         if (!_finished) {
             if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
                 ++_dropped;
@@ -169,8 +182,11 @@ void ErrorLog::run()
         if (_queue.empty())
             queueDroppedNotice();
         if (_queue.empty()) {
-            if (_stop)
+            if (_stop) {
+                _writerEnded = true;
+                _idle.notify_all();
                 return;
+            }
             continue;
         }
         QString entry = std::move(_queue.front());

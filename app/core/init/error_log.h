@@ -35,6 +35,7 @@ public:
     static constexpr qint64 kRotateBytes = 5 * 1024 * 1024;
     static constexpr std::size_t kQueueEntries = 1000;
     static constexpr qsizetype kQueueChars = 2 * 1024 * 1024;
+    static constexpr int kFinishLimitMs = 3000;
     static inline const QString kFileName = QStringLiteral("error_log.txt");
     static inline const QString kOldFileName = QStringLiteral("error_log.1.txt");
 
@@ -62,7 +63,9 @@ public:
     bool flush(int timeoutMs = 5000);
     // The process is ending: writes every entry appended so far and ends the writer thread, so that
     // none of the log's work runs beside the process's exit handlers. An entry appended later is
-    // written at once by the thread that appends it.
+    // written at once by the thread that appends it. A writer that is still held up after
+    // kFinishLimitMs (a log on a mount that does not answer) is given up: the entries it holds and
+    // every later one are lost, and the process ends without waiting for it.
     void finish();
 
     QString folder() const;
@@ -99,5 +102,7 @@ private:
     bool _writing = false;
     bool _stop = false;
     bool _finished = false; // the writer has ended: entries are written as they come
+    bool _writerEnded = false;
+    bool _gaveUp = false; // finish() left a held-up writer behind: entries are lost
     std::thread _writer;
 };

@@ -32,8 +32,12 @@ bool PlatformFolders::applyDataRoot()
     const QString documentsFolder = root + QStringLiteral("/documents");
     const QString dataFolder = root + QStringLiteral("/appdata");
     const QString configFolder = root + QStringLiteral("/config");
-    if (!QDir().mkpath(documentsFolder) || !QDir().mkpath(dataFolder) || !QDir().mkpath(configFolder))
-        return false;
+    const QString cacheFolder = root + QStringLiteral("/cache");
+    const QString stateFolder = root + QStringLiteral("/state");
+    for (const QString &folder : { documentsFolder, dataFolder, configFolder, cacheFolder, stateFolder }) {
+        if (!QDir().mkpath(folder))
+            return false;
+    }
     // The platform reads the documents folder from the user-dirs file of the configuration folder.
     QFile userDirs(configFolder + QStringLiteral("/user-dirs.dirs"));
     if (!OwnFiles::openForWriting(userDirs, QIODevice::WriteOnly | QIODevice::Truncate))
@@ -42,5 +46,9 @@ bool PlatformFolders::applyDataRoot()
     userDirs.close();
     qputenv("XDG_DATA_HOME", dataFolder.toUtf8());
     qputenv("XDG_CONFIG_HOME", configFolder.toUtf8());
+    // What the libraries keep between starts: Qt's and the graphics driver's compiled shaders, the
+    // font cache.
+    qputenv("XDG_CACHE_HOME", cacheFolder.toUtf8());
+    qputenv("XDG_STATE_HOME", stateFolder.toUtf8());
     return true;
 }

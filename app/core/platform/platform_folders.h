@@ -15,9 +15,10 @@ public:
     // here.
     static QString editionFolder();
 
-    // When the environment variable BP_DATA_ROOT names a folder, the platform's documents and
-    // application-data folders are moved below it ("<root>/documents", "<root>/appdata") for this
-    // process, so tests and smoke runs never write into the real home folder. Every later query of
+    // When the environment variable BP_DATA_ROOT names a folder, the platform's documents,
+    // application-data, configuration, cache and state folders are moved below it
+    // ("<root>/documents", "<root>/appdata", "<root>/config", "<root>/cache", "<root>/state") for
+    // this process, so tests and smoke runs never write into the real home folder. Every later query of
     // the standard locations, here and anywhere else in the process, sees the moved folders. Does
     // nothing when the variable is unset or empty. Returns false when the folders cannot be made.
     static bool applyDataRoot();

@@ -12,6 +12,7 @@
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
 #include "core/theme/app_theme.h"
+#include "content/download/extract_zip_file.h"
 #include "support/async.h"
 #include "support/own_files.h"
 
@@ -32,11 +33,14 @@ QCoro::Task<> startUp(RootView *view)
 }
 
 // The application's last work as the process ends, after the other post routines (it is added
-// before them, and they run in the reverse order): the shared pool's jobs (formula packs, content
-// reads and decoders) end, then the error log writes what it holds and its writer ends. No thread
-// of the program then runs beside the exit handlers.
+// before them, and they run in the reverse order): a zip extraction, running or queued, stops and
+// leaves the installed content as it was; the shared pool's jobs (formula packs, content reads and
+// decoders) end, then the error log writes what it holds and its writer ends (or gives up on a
+// log that does not take its entries). No thread of the program then runs beside the exit
+// handlers.
 void finishAtQuit()
 {
+    ExtractZipFile::stopAll();
     QThreadPool::globalInstance()->waitForDone();
     ErrorLog::instance().finish();
 }

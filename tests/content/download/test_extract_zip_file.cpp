@@ -11,7 +11,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSet>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +70,22 @@ struct FakeChooser : ExtractZipFile::Chooser
             throw AppError(refusal);
     }
     bool takes(const QString &name) const override { return taken.contains(name); }
+};
+
+// A chooser that stops every extraction as it reads the first entries, as the program's end
+// would at that moment.
+struct StoppingChooser : FakeChooser
+{
+    bool stops = true;
+    bool wasRead = false;
+
+    void read(const QString &staging, const QStringList &files) override
+    {
+        wasRead = true;
+        FakeChooser::read(staging, files);
+        if (stops)
+            ExtractZipFile::stopAll();
+    }
 };
 
 } // namespace
@@ -224,6 +242,58 @@ private slots:
         QCOMPARE(fileContents(target() + "questions/earlier.json"), QByteArray("kept"));
         QCOMPARE(ended.progress.size(), 6);
         QCOMPARE(ended.progress.last(), 100.0);
+    }
+
+    void stoppedAtTheEndItLeavesTheInstalledContent_data()
+    {
+        QTest::addColumn<bool>("queued");
+        // The stop comes as the chooser reads the first entries, on the worker.
+        QTest::newRow("running") << false;
+        // The stop comes while every worker of the pool is busy with other work.
+        QTest::newRow("queued") << true;
+    }
+
+    // The program's end stops an extraction that runs or waits for a worker: what was installed
+    // stays as it was, and nothing of the zip is left behind.
+    void stoppedAtTheEndItLeavesTheInstalledContent()
+    {
+        QFETCH(bool, queued);
+        QVERIFY(zipfixture::write(
+            zipPath(),
+            { Entry::file("questions/head.json", "head"), Entry::file("questions/earlier.json", "replaced"),
+              Entry::file("images/big.png", QByteArray(300000, 'p')), Entry::file("questions/new.json", "new") }));
+        auto chooser = std::make_shared<StoppingChooser>();
+        chooser->first = { "questions/head.json" };
+        chooser->taken = { "questions",           "images",
+                           "questions/head.json", "questions/earlier.json",
+                           "images/big.png",      "questions/new.json" };
+        chooser->stops = !queued;
+        const QStringList before = everything(_root->path());
+
+        // Every worker of the pool busy until the stop has come.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore busy;
+        QSemaphore go;
+        const int workers = queued ? pool->maxThreadCount() : 0;
+        for (int i = 0; i < workers; ++i) {
+            pool->start([&busy, &go] {
+                busy.release();
+                go.acquire();
+            });
+        }
+        QVERIFY(busy.tryAcquire(workers, 60000));
+        Ended ended;
+        QCoro::Task<> extraction = ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), chooser);
+        if (queued)
+            ExtractZipFile::stopAll();
+        go.release(workers);
+        awaitTask(std::move(extraction), std::chrono::seconds(120));
+
+        QVERIFY(!ended.succeeded);
+        QVERIFY2(ended.error.contains(QStringLiteral("the program is ending")), qPrintable(ended.error));
+        QCOMPARE(chooser->wasRead, !queued);
+        QCOMPARE(everything(_root->path()), before);
+        QCOMPARE(fileContents(target() + "questions/earlier.json"), QByteArray("kept"));
     }
 
     // Zips past the program's limits, or without room on the disk, are refused before any entry
