@@ -9,8 +9,11 @@
 #include "games/maths_sprint/maths_sprint_controller.h"
 #include "support/random_source.h"
 #include "test_registry.h"
+#include "test_wait.h"
+#include "warning_watch.h"
 
 #include <QDir>
+#include <QMap>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -458,6 +461,64 @@ private slots:
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
     }
 
+    // The stats row while the score grows to 10 000, at widths from 320 to 1280: it never warns (a
+    // layout that loops on its own size does, into the error log). In the default 1280x720 window
+    // it stands on one line or on lines of as many chips each, and the question does not move.
+    void statsRowAsTheScoreGrows_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : { 320, 360, 420, 480, 560, 640, 720, 800, 900, 1024, 1152, 1280 })
+            QTest::addRow("%d", width) << width;
+    }
+    void statsRowAsTheScoreGrows()
+    {
+        QFETCH(int, width);
+        WarningWatch watch;
+        open(width, 720);
+        MathsSprintController *c = playFromHub(QStringLiteral("brain_race"));
+        QVERIFY(c);
+        QQuickItem *pane = item(QStringLiteral("questionPane"));
+        QQuickItem *question = item(QStringLiteral("questionText"));
+        QVERIFY(pane && question);
+        QList<QQuickItem *> chips;
+        for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" })
+            chips << item(name);
+        QVERIFY(waitSettled(question));
+        const qreal questionY = question->mapToItem(pane, QPointF()).y();
+        QStringList shapes;
+        while (c->score() < 10000) {
+            QVERIFY2(c->currentQuestion(), qPrintable(QStringLiteral("no question at %1").arg(c->score())));
+            for (const QChar ch : c->currentQuestion()->answer)
+                c->appendInput(QString(ch));
+            c->submitAnswer();
+            _timers->advance(650ms);
+            QVERIFY(waitPostedEvents());
+            // The chips on each line, from the top.
+            QMap<int, int> lines;
+            for (QQuickItem *chip : chips)
+                ++lines[qRound(chip->y() + chip->height() / 2)];
+            const QList<int> counts = lines.values();
+            QString shape;
+            for (int n : counts)
+                shape += (shape.isEmpty() ? QString() : QStringLiteral("+")) + QString::number(n);
+            const bool changed = shapes.isEmpty() || shapes.last() != shape;
+            if (changed)
+                shapes << shape;
+            if (width == 1280) {
+                QVERIFY2(counts.count(counts.first()) == counts.size(),
+                         qPrintable(QStringLiteral("lines of %1 chips at score %2").arg(shape).arg(c->score())));
+                // The layouts follow at the next frame: the question's place once the page is still.
+                if (changed || c->correctCount() % 10 == 0) {
+                    QVERIFY(waitSettled(question));
+                    QCOMPARE(question->mapToItem(pane, QPointF()).y(), questionY);
+                }
+            }
+        }
+        QVERIFY(waitSettled(question));
+        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
+        qInfo("%d px: the chips stood %s", width, qPrintable(shapes.join(QStringLiteral(", then "))));
+    }
+
     void keypadByKeyboard()
     {
         open();
@@ -547,6 +608,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("Quit") << "dialogContinue";
         QTest::newRow("Resume") << "dialogCancel";
+        // The dialog opens with the focus on "Resume": Return presses it.
+        QTest::newRow("Return at once") << "";
     }
     void backActionAsks()
     {
@@ -571,10 +634,15 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         QTRY_COMPARE(DialogService::instance().openCount(), 1);
-        QQuickItem *choice = anywhere(button);
-        QVERIFY(choice);
-        choice->forceActiveFocus(Qt::TabFocusReason);
-        key(Qt::Key_Space);
+        if (button.isEmpty()) {
+            QTRY_VERIFY(anywhere(QStringLiteral("dialogCancel"))->hasActiveFocus());
+            key(Qt::Key_Return);
+        } else {
+            QQuickItem *choice = anywhere(button);
+            QVERIFY(choice);
+            choice->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Space);
+        }
         QTRY_COMPARE(DialogService::instance().openCount(), 0);
         if (button == QLatin1String("dialogContinue")) {
             QCOMPARE(routes(), (QStringList { "start", "/games" }));
