@@ -404,8 +404,10 @@ private slots:
         QCOMPARE(item(QStringLiteral("sprintProgress"))->isVisible(), mode == QLatin1String("accuracy_challenge"));
     }
 
-    // The clock, the score, the correct answers and the streak stand on one line while the score
-    // rises and falls (a score of two digits once sent "Streak" to a line of its own).
+    // The clock, the score, the correct answers and the streak keep their lines while the score
+    // rises and falls, and no chip stands on a line of its own (a score of two digits once sent
+    // "Streak" to a line of its own). In the default window they stand two and two: the lines are
+    // chosen for scores of up to five digits.
     void statsStayOnOneLine()
     {
         open();
@@ -413,6 +415,7 @@ private slots:
         QVERIFY(c);
         const QStringList names { "sprintTimer", "scorePill", "correctPill", "streakPill" };
         QStringList scores;
+        QList<qreal> places;
         for (const bool right : { true, false, false, true, true, false }) {
             QVERIFY(c->currentQuestion());
             const QString typed = c->currentQuestion()->answer + (right ? QString() : QStringLiteral("1"));
@@ -422,9 +425,18 @@ private slots:
             QVERIFY(waitSettled(item(QStringLiteral("scorePill"))->parentItem()));
             const QString score = item(QStringLiteral("scorePill"))->property("text").toString();
             scores << score;
-            const qreal y = item(names.first())->y();
+            QMap<qreal, int> lines;
+            QList<qreal> now;
+            for (const QString &name : names) {
+                ++lines[item(name)->y()];
+                now << item(name)->y();
+            }
             for (const QString &name : names)
-                QVERIFY2(item(name)->y() == y, qPrintable(name + QStringLiteral(" on a line of its own at ") + score));
+                QVERIFY2(lines.value(item(name)->y()) > 1,
+                         qPrintable(name + QStringLiteral(" on a line of its own at ") + score));
+            if (places.isEmpty())
+                places = now;
+            QVERIFY2(now == places, qPrintable(QStringLiteral("the chips moved to other lines at ") + score));
             _timers->advance(650ms);
         }
         QVERIFY2(scores.contains(QStringLiteral("Score 90")), qPrintable(scores.join(", ")));
