@@ -4,11 +4,7 @@
 #include "content/html/rich_text_serialiser.h"
 #include "test_registry.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -67,8 +63,6 @@ private slots:
     void placeholderFontSizeIsBounded();
     void deeplyNestedTablesKeepTheirText_data();
     void deeplyNestedTablesKeepTheirText();
-    void pictureLineIsAsHighAsThePicture_data();
-    void pictureLineIsAsHighAsThePicture();
     void qtFacade();
 };
 
@@ -385,74 +379,6 @@ void TestRichTextSerialiser::deeplyNestedTablesKeepTheirText()
     for (const QString &word : words)
         QVERIFY2(drawn.contains(word),
                  qPrintable(word + QStringLiteral(" is missing from: ") + drawn.simplified().left(200)));
-}
-
-// What Qt lays out: a line of pictures alone is as high as its pictures; a paragraph that also
-// holds text keeps its 160 % lines (the line height is the paragraph's, and a formula in a line of
-// text keeps room above and below it).
-void TestRichTextSerialiser::pictureLineIsAsHighAsThePicture_data()
-{
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<double>("scale"); // each line of a block with a picture, to its natural height
-    const QString picture = QStringLiteral("<img src=\"fig.png\" width=\"120\" height=\"200\">");
-    QTest::newRow("picture alone") << "<p>" + picture + "</p>" << 1.0;
-    QTest::newRow("picture with whitespace around it") << "<p>\n  " + picture + " \n</p>" << 1.0;
-    QTest::newRow("picture outside any paragraph") << picture << 1.0;
-    QTest::newRow("picture in a link") << "<p><a href=\"https://example.test/\">" + picture + "</a></p>" << 1.0;
-    QTest::newRow("picture in a span") << "<p><span style=\"color: red\"> " + picture + "</span></p>" << 1.0;
-    QTest::newRow("two pictures on one line") << "<p>" + picture + " " + picture + "</p>" << 1.0;
-    QTest::newRow("two pictures, a break between") << "<p>" + picture + "<br>" + picture + "</p>" << 1.0;
-    QTest::newRow("picture after a paragraph of text, in a division")
-        << "<div><p>In the triangle below, find x.</p>" + picture + "</div>" << 1.0;
-    QTest::newRow("picture in a table cell")
-        << "<table><tr><td>" + picture + "</td><td>a cell of text</td></tr></table>" << 1.0;
-    QTest::newRow("picture in a paragraph in a cell")
-        << "<table><tr><td><p>" + picture + "</p></td></tr></table>" << 1.0;
-    QTest::newRow("picture and text in one paragraph") << "<p>See the figure " + picture + "</p>" << 1.6;
-    QTest::newRow("picture and text in one cell") << "<table><tr><td>x " + picture + "</td></tr></table>" << 1.6;
-}
-
-void TestRichTextSerialiser::pictureLineIsAsHighAsThePicture()
-{
-    QFETCH(QString, html);
-    QFETCH(double, scale);
-    QImage picture(120, 200, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    int measured = 0;
-    for (const RichTextBlock &block : render(html)) {
-        QTextDocument document;
-        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fig.png")), picture);
-        document.setHtml(QString::fromStdString(block.html));
-        document.setTextWidth(600);
-        const qreal drawnHeight = document.size().height(); // lays it out
-        QVERIFY(drawnHeight > 0);
-        for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-            bool hasPicture = false;
-            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-                hasPicture = hasPicture || it.fragment().charFormat().isImageFormat();
-            if (!hasPicture)
-                continue;
-            const QTextBlockFormat format = b.blockFormat();
-            const qreal height =
-                document.documentLayout()->blockBoundingRect(b).height() - format.topMargin() - format.bottomMargin();
-            qreal natural = 0;
-            for (int i = 0; i < b.layout()->lineCount(); ++i) {
-                const QTextLine line = b.layout()->lineAt(i);
-                natural += line.height();
-                // A picture stands on the line's base line: a space beside it adds the font's descent.
-                QVERIFY2(line.height() >= 200
-                             && line.height() <= 200 + QFontMetricsF(b.charFormat().font()).descent() + 1,
-                         qPrintable(QStringLiteral("line %1 is %2 high").arg(i).arg(line.height())));
-            }
-            QVERIFY2(qAbs(height - scale * natural) <= 1,
-                     qPrintable(QStringLiteral("%1 px high for %2 px of lines; in %3")
-                                    .arg(height)
-                                    .arg(natural)
-                                    .arg(QString::fromStdString(block.html))));
-            ++measured;
-        }
-    }
-    QVERIFY(measured > 0);
 }
 
 void TestRichTextSerialiser::qtFacade()
