@@ -760,6 +760,60 @@ private slots:
         QVERIFY(streakDays.isEmpty());
     }
 
+    // Return or Enter on a confirmation over a running exam presses the button with the focus, and
+    // each such dialog opens with its focus shown on the answer that keeps the exam: the dialog
+    // closes, the exam runs on with its answers, nothing is removed or submitted.
+    void returnKeepsTheExam_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("opener"); // a button, or "S" for the key
+        QTest::addColumn<int>("answerKey");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Cancel exam?, Return")
+            << QSize(1280, 720) << "customAppBarBack" << int(Qt::Key_Return) << "confirmDialog";
+        QTest::newRow("Cancel exam?, Enter")
+            << QSize(1280, 720) << "customAppBarBack" << int(Qt::Key_Enter) << "confirmDialog";
+        QTest::newRow("Cancel exam? in the narrow frame, Return")
+            << QSize(800, 720) << "appBarBack" << int(Qt::Key_Return) << "confirmDialog";
+        QTest::newRow("submit by the S key, Return")
+            << QSize(1280, 720) << "S" << int(Qt::Key_Return) << "keyboardSubmitDialog";
+        QTest::newRow("submit by the S key, Enter")
+            << QSize(1280, 720) << "S" << int(Qt::Key_Enter) << "keyboardSubmitDialog";
+    }
+    void returnKeepsTheExam()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, opener);
+        QFETCH(int, answerKey);
+        QFETCH(QString, dialog);
+        QVERIFY(open(exam({ subject(1, 3, 100) }), size));
+        waitForStart();
+        key(Qt::Key_A);
+        const int writes = int(rig->store.writes.size());
+        if (opener == QLatin1String("S"))
+            key(Qt::Key_S);
+        else
+            click(item(opener));
+        QTRY_COMPARE(topDialogName(), dialog);
+        QQuickItem *keep = inTopDialog(QStringLiteral("dialogCancel"));
+        QVERIFY(keep);
+        QTRY_VERIFY2(keep->hasActiveFocus(), "the answer that keeps the exam has no focus");
+        QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
+        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        if (answerKey == Qt::Key_Return && size.width() == 1280)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("exam_return_keeps_") + dialog));
+        key(answerKey);
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
+        QVERIFY(!controller()->isSubmitted());
+        QVERIFY(controller()->isRunning());
+        QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("A--"));
+        QVERIFY2(!rig->store.writes.mid(writes).contains(QStringLiteral("remove")),
+                 qPrintable(rig->store.writes.mid(writes).join(' ')));
+        rig->timers.advance(5s);
+        QCOMPARE(controller()->remainingSeconds(), 3595);
+    }
+
     // After a submission, and in an untimed exam, leaving closes the page at once and records
     // a study day.
     void leavingAtOnce_data()

@@ -230,7 +230,9 @@ private slots:
         QTRY_COMPARE(c->count(), 2);
         QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly));
 
-        for (const bool confirm : { false, true }) {
+        // Escape, then Return (the dialog opens with the focus on its cancel button), then "Delete".
+        for (const QString step : { "escape", "return", "delete" }) {
+            const bool confirm = step == QLatin1String("delete");
             auto *menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly);
             QVERIFY(clickItem(menuButton));
             QQuickItem *deleteItem = nullptr;
@@ -248,6 +250,14 @@ private slots:
                 QVERIFY(confirmButton);
                 QCOMPARE(confirmButton->property("label").toString(), QStringLiteral("Delete result"));
                 QVERIFY(clickItem(confirmButton));
+            } else if (step == QLatin1String("return")) {
+                QQuickItem *cancel = itemNamed(view->window().contentItem(), QStringLiteral("dialogCancel"),
+                                               ItemVisibility::VisibleOnly);
+                QVERIFY(cancel);
+                QTRY_VERIFY(cancel->hasActiveFocus());
+                QTest::keyClick(&view->window(), Qt::Key_Return);
+                QTRY_VERIFY(DialogService::instance().topId() < 0);
+                QCOMPARE(c->count(), 2);
             } else {
                 QTest::keyClick(&view->window(), Qt::Key_Escape);
             }

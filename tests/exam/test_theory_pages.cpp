@@ -326,6 +326,15 @@ private slots:
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Discard your answers?"));
         QCOMPARE(dialog->property("continueLabel").toString(), QStringLiteral("Discard"));
         QCOMPARE(dialog->property("cancelLabel").toString(), QStringLiteral("Keep writing"));
+        // The dialog opens with the focus on "Keep writing": Return keeps the answers.
+        QQuickItem *keep = overlayItem(QStringLiteral("dialogCancel"));
+        QVERIFY(keep);
+        QTRY_VERIFY(keep->hasActiveFocus());
+        QTest::keyClick(&view->window(), Qt::Key_Return);
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
+        controller->requestExit();
+        QTRY_COMPARE(topDialogName(), QStringLiteral("confirmDialog"));
         DialogService::instance().close(DialogService::instance().topId(), false);
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         controller->requestExit();

@@ -9,8 +9,11 @@
 #include "games/maths_sprint/maths_sprint_controller.h"
 #include "support/random_source.h"
 #include "test_registry.h"
+#include "test_wait.h"
+#include "warning_watch.h"
 
 #include <QDir>
+#include <QMap>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -401,8 +404,10 @@ private slots:
         QCOMPARE(item(QStringLiteral("sprintProgress"))->isVisible(), mode == QLatin1String("accuracy_challenge"));
     }
 
-    // The clock, the score, the correct answers and the streak stand on one line while the score
-    // rises and falls (a score of two digits once sent "Streak" to a line of its own).
+    // The clock, the score, the correct answers and the streak keep their lines while the score
+    // rises and falls, and no chip stands on a line of its own (a score of two digits once sent
+    // "Streak" to a line of its own). In the default window they stand two and two: the lines are
+    // chosen for scores of up to five digits.
     void statsStayOnOneLine()
     {
         open();
@@ -410,6 +415,7 @@ private slots:
         QVERIFY(c);
         const QStringList names { "sprintTimer", "scorePill", "correctPill", "streakPill" };
         QStringList scores;
+        QList<qreal> places;
         for (const bool right : { true, false, false, true, true, false }) {
             QVERIFY(c->currentQuestion());
             const QString typed = c->currentQuestion()->answer + (right ? QString() : QStringLiteral("1"));
@@ -419,9 +425,18 @@ private slots:
             QVERIFY(waitSettled(item(QStringLiteral("scorePill"))->parentItem()));
             const QString score = item(QStringLiteral("scorePill"))->property("text").toString();
             scores << score;
-            const qreal y = item(names.first())->y();
+            QMap<qreal, int> lines;
+            QList<qreal> now;
+            for (const QString &name : names) {
+                ++lines[item(name)->y()];
+                now << item(name)->y();
+            }
             for (const QString &name : names)
-                QVERIFY2(item(name)->y() == y, qPrintable(name + QStringLiteral(" on a line of its own at ") + score));
+                QVERIFY2(lines.value(item(name)->y()) > 1,
+                         qPrintable(name + QStringLiteral(" on a line of its own at ") + score));
+            if (places.isEmpty())
+                places = now;
+            QVERIFY2(now == places, qPrintable(QStringLiteral("the chips moved to other lines at ") + score));
             _timers->advance(650ms);
         }
         QVERIFY2(scores.contains(QStringLiteral("Score 90")), qPrintable(scores.join(", ")));
@@ -456,6 +471,64 @@ private slots:
         QVERIFY2(off.isEmpty(), qPrintable(off.join("; ")));
         QVERIFY2(lines >= 2, "the chips stand on one line: nothing wraps");
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
+    }
+
+    // The stats row while the score grows to 10 000, at widths from 320 to 1280: it never warns (a
+    // layout that loops on its own size does, into the error log). In the default 1280x720 window
+    // it stands on one line or on lines of as many chips each, and the question does not move.
+    void statsRowAsTheScoreGrows_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : { 320, 360, 420, 480, 560, 640, 720, 800, 900, 1024, 1152, 1280 })
+            QTest::addRow("%d", width) << width;
+    }
+    void statsRowAsTheScoreGrows()
+    {
+        QFETCH(int, width);
+        WarningWatch watch;
+        open(width, 720);
+        MathsSprintController *c = playFromHub(QStringLiteral("brain_race"));
+        QVERIFY(c);
+        QQuickItem *pane = item(QStringLiteral("questionPane"));
+        QQuickItem *question = item(QStringLiteral("questionText"));
+        QVERIFY(pane && question);
+        QList<QQuickItem *> chips;
+        for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" })
+            chips << item(name);
+        QVERIFY(waitSettled(question));
+        const qreal questionY = question->mapToItem(pane, QPointF()).y();
+        QStringList shapes;
+        while (c->score() < 10000) {
+            QVERIFY2(c->currentQuestion(), qPrintable(QStringLiteral("no question at %1").arg(c->score())));
+            for (const QChar ch : c->currentQuestion()->answer)
+                c->appendInput(QString(ch));
+            c->submitAnswer();
+            _timers->advance(650ms);
+            QVERIFY(waitPostedEvents());
+            // The chips on each line, from the top.
+            QMap<int, int> lines;
+            for (QQuickItem *chip : chips)
+                ++lines[qRound(chip->y() + chip->height() / 2)];
+            const QList<int> counts = lines.values();
+            QString shape;
+            for (int n : counts)
+                shape += (shape.isEmpty() ? QString() : QStringLiteral("+")) + QString::number(n);
+            const bool changed = shapes.isEmpty() || shapes.last() != shape;
+            if (changed)
+                shapes << shape;
+            if (width == 1280) {
+                QVERIFY2(counts.count(counts.first()) == counts.size(),
+                         qPrintable(QStringLiteral("lines of %1 chips at score %2").arg(shape).arg(c->score())));
+                // The layouts follow at the next frame: the question's place once the page is still.
+                if (changed || c->correctCount() % 10 == 0) {
+                    QVERIFY(waitSettled(question));
+                    QCOMPARE(question->mapToItem(pane, QPointF()).y(), questionY);
+                }
+            }
+        }
+        QVERIFY(waitSettled(question));
+        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
+        qInfo("%d px: the chips stood %s", width, qPrintable(shapes.join(QStringLiteral(", then "))));
     }
 
     void keypadByKeyboard()
@@ -547,6 +620,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("Quit") << "dialogContinue";
         QTest::newRow("Resume") << "dialogCancel";
+        // The dialog opens with the focus on "Resume": Return presses it.
+        QTest::newRow("Return at once") << "";
     }
     void backActionAsks()
     {
@@ -571,10 +646,15 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         QTRY_COMPARE(DialogService::instance().openCount(), 1);
-        QQuickItem *choice = anywhere(button);
-        QVERIFY(choice);
-        choice->forceActiveFocus(Qt::TabFocusReason);
-        key(Qt::Key_Space);
+        if (button.isEmpty()) {
+            QTRY_VERIFY(anywhere(QStringLiteral("dialogCancel"))->hasActiveFocus());
+            key(Qt::Key_Return);
+        } else {
+            QQuickItem *choice = anywhere(button);
+            QVERIFY(choice);
+            choice->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Space);
+        }
         QTRY_COMPARE(DialogService::instance().openCount(), 0);
         if (button == QLatin1String("dialogContinue")) {
             QCOMPARE(routes(), (QStringList { "start", "/games" }));

@@ -543,6 +543,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("Quit") << "dialogContinue";
         QTest::newRow("Resume") << "dialogCancel";
+        // The dialog opens with the focus on "Resume": Return presses it.
+        QTest::newRow("Return at once") << "";
     }
     void backActionAsks()
     {
@@ -571,9 +573,15 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         QTRY_COMPARE(DialogService::instance().openCount(), 1);
-        QQuickItem *choice = anywhere(button);
-        choice->forceActiveFocus(Qt::TabFocusReason);
-        key(Qt::Key_Space);
+        if (button.isEmpty()) {
+            QTRY_VERIFY(anywhere(QStringLiteral("dialogCancel"))->hasActiveFocus());
+            key(Qt::Key_Return);
+        } else {
+            QQuickItem *choice = anywhere(button);
+            QVERIFY(choice);
+            choice->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Space);
+        }
         QTRY_COMPARE(DialogService::instance().openCount(), 0);
         if (button == QLatin1String("dialogContinue")) {
             QCOMPARE(routes(), (QStringList { "start", "/games" }));

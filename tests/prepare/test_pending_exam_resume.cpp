@@ -17,6 +17,7 @@
 #include "fake_time.h"
 #include "model/page_args/exam_page_args.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "storage/boxes/box_store.h"
 #include "storage/database/exam_result_db.h"
 #include "storage/prefs/pref_service.h"
@@ -214,6 +215,8 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::newRow("Later") << "laterButton" << true;
         QTest::newRow("No, Discard") << "discardButton" << false;
+        // The dialog opens with the focus shown on "Later": Return keeps the copy.
+        QTest::newRow("Return at once") << "" << true;
     }
     void laterKeepsDiscardRemoves()
     {
@@ -221,10 +224,20 @@ private slots:
         QObject *dialog = openDialog();
         QVERIFY(dialog);
         QFETCH(QString, buttonName);
-        QQuickItem *button = inDialog(dialog, buttonName);
-        QVERIFY(button);
-        button->forceActiveFocus();
-        QTest::keyClick(&_root->window(), Qt::Key_Space);
+        if (buttonName.isEmpty()) {
+            QQuickItem *later = inDialog(dialog, QStringLiteral("laterButton"));
+            QVERIFY(later);
+            QTRY_VERIFY(later->hasActiveFocus());
+            QQuickItem *ring = itemNamed(later, QStringLiteral("buttonFocusRing"));
+            QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+            QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("pending_exam_focus")));
+            QTest::keyClick(&_root->window(), Qt::Key_Return);
+        } else {
+            QQuickItem *button = inDialog(dialog, buttonName);
+            QVERIFY(button);
+            button->forceActiveFocus();
+            QTest::keyClick(&_root->window(), Qt::Key_Space);
+        }
         QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QFETCH(bool, kept);
         QTRY_COMPARE(hasCopy(), kept);

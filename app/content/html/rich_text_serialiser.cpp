@@ -359,6 +359,9 @@ struct Output
     std::vector<std::string> ids;
     std::vector<std::string> links;
     bool hasContent = false;
+    // What the lines hold: text (a break's line counts as text), pictures (formulas included).
+    bool hasText = false;
+    bool hasPicture = false;
 };
 
 void appendAttribute(std::string &out, std::string_view name, std::string_view value)
@@ -429,7 +432,7 @@ public:
             this->node(nodes[i].get(), context, out, splittable);
         if (last == 1) {
             out.html += "&nbsp;";
-            out.hasContent = true;
+            out.hasContent = out.hasText = true;
         }
     }
     void element(const HtmlNode *element, const Context &parent, Output &out, bool splittable);
@@ -437,6 +440,42 @@ public:
     // it state, and the number of tables written so far.
     std::vector<RichTextBlock::CellHeight> *cellHeights = nullptr;
     int tablesWritten = 0;
+    // The number of times the run was closed around a top-level table.
+    int runsClosed = 0;
+
+    // The line heights of a block: 160 % for lines of text, the picture's own height for a line
+    // that holds only pictures.
+    static constexpr const char *textLine = "160%";
+    static constexpr const char *pictureLine = "100%";
+    // What the lines of an element's content hold: the output's marks are cleared before it, and
+    // after it set back (a block or a cell: its lines are not its container's) or merged.
+    struct Lines
+    {
+        bool text;
+        bool picture;
+        int runsClosed;
+    };
+    Lines beginLines(Output &out) const
+    {
+        const Lines before { out.hasText, out.hasPicture, runsClosed };
+        out.hasText = out.hasPicture = false;
+        return before;
+    }
+    // Whether the content since beginLines() held pictures and no text, in the same run.
+    bool endLines(Output &out, const Lines &before, bool ownLines) const
+    {
+        if (runsClosed != before.runsClosed)
+            return false; // the element's start went out with a closed run
+        const bool pictures = out.hasPicture && !out.hasText;
+        if (ownLines) {
+            out.hasText = before.text;
+            out.hasPicture = before.picture;
+        } else {
+            out.hasText = out.hasText || before.text;
+            out.hasPicture = out.hasPicture || before.picture;
+        }
+        return pictures;
+    }
 
     void table(const HtmlNode *table, const Context &parent, Output &out);
     void topLevelTable(const HtmlNode *table, const Context &parent);
@@ -476,7 +515,7 @@ void Writer::node(const HtmlNode *n, const Context &parent, Output &out, bool sp
 {
     if (n->isText()) {
         if (!htmltext::isBlank(n->text()))
-            out.hasContent = true;
+            out.hasContent = out.hasText = true;
         htmltext::appendHtmlEscaped(out.html, n->text());
         return;
     }
@@ -500,7 +539,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         out.html += "<img";
         appendAttribute(out.html, "src", math.source());
         out.html += " />";
-        out.hasContent = true;
+        out.hasContent = out.hasPicture = true;
         return;
     }
     if (tag == "sup" || tag == "sub") {
@@ -517,7 +556,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         out.html += '>';
         const std::string text = e->textContent();
         if (!htmltext::isBlank(text))
-            out.hasContent = true;
+            out.hasContent = out.hasText = true;
         htmltext::appendHtmlEscaped(out.html, text);
         out.html += "</span>";
         return;
@@ -545,6 +584,8 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     const bool block = isBlockTag(outTag);
 
     Declarations style;
+    // The index in style of the line height given to text lines, when the element sets none.
+    std::optional<size_t> textLineHeight;
     if (context.fontSize != parent.fontSize || heading || isOneOf(outTag, { "small", "big" }))
         style.emplace_back("font-size", fontPx(context.fontSize));
     static constexpr std::string_view passed[] = { "color",       "font-weight",     "font-style",
@@ -603,7 +644,9 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         std::optional<std::string> height;
         if (const std::string *own = lastValue(declarations, "line-height"))
             height = lineHeight(*own, context.fontSize);
-        style.emplace_back("line-height", height.value_or("160%"));
+        if (!height)
+            textLineHeight = style.size();
+        style.emplace_back("line-height", height.value_or(textLine));
         if (const std::string *align = lastValue(declarations, "text-align"))
             style.emplace_back("text-align", *align);
         if (const std::string *indent = lastValue(declarations, "text-indent")) {
@@ -642,7 +685,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
             if (size && *size > 0)
                 appendAttribute(start, side, formatNumber(*size));
         }
-        out.hasContent = true;
+        out.hasContent = out.hasPicture = true;
     } else if (outTag == "ol") {
         for (const char *name : { "start", "type" }) {
             if (const std::string *value = e->attribute(name))
@@ -656,6 +699,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     } else if (outTag == "br" || outTag == "hr") {
         out.hasContent = true;
     }
+    const std::string opening = start;
     appendStyle(start, style);
     if (outTag == "br" || outTag == "hr" || outTag == "img") {
         anchor(e, out);
@@ -664,17 +708,28 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     }
     start += '>';
     const std::string end = "</" + std::string(outTag) + ">";
+    const size_t startAt = out.html.size();
     out.html += start;
     anchor(e, out);
     const bool split = splittable && &out == &run && (tag == "body" || isSplittable(tag));
     if (split)
         chain.emplace_back(start, end);
+    const Lines before = beginLines(out);
     if (block || tag == "body")
         blockChildren(e, context, out, split);
     else
         children(e, context, out, split);
     if (split)
         chain.pop_back();
+    if (endLines(out, before, block) && textLineHeight) {
+        // Qt multiplies each line of the block by its line height, a picture's line too: a block
+        // of pictures alone has lines as high as its pictures.
+        style[*textLineHeight].second = pictureLine;
+        std::string pictures = opening;
+        appendStyle(pictures, style);
+        pictures += '>';
+        out.html.replace(startAt, start.size(), pictures);
+    }
     // A closed run may have been opened again with this element's start tag.
     out.html += end;
 }
@@ -683,7 +738,9 @@ RichTextBlock Writer::block(RichTextBlock::Kind kind, Output &&output, const Con
 {
     RichTextBlock result;
     result.kind = kind;
-    Declarations style { { "font-size", fontPx(context.fontSize) }, { "line-height", "160%" } };
+    const bool pictures = output.hasPicture && !output.hasText;
+    Declarations style { { "font-size", fontPx(context.fontSize) },
+                         { "line-height", pictures ? pictureLine : textLine } };
     if (!context.color.empty())
         style.emplace_back("color", context.color);
     result.html = "<html><body";
@@ -714,6 +771,7 @@ void Writer::topLevelTable(const HtmlNode *e, const Context &parent)
         }
     }
     run = Output();
+    ++runsClosed;
 
     Output table;
     table.html = carriedAnchors;
@@ -871,10 +929,19 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
                 style.emplace_back("font-weight", *weight);
             else if (header)
                 style.emplace_back("font-weight", "700");
+            const size_t startAt = out.html.size();
+            const std::string opening = start;
             appendStyle(start, style);
             out.html += start + ">";
             anchor(element, out);
+            const Lines before = beginLines(out);
             children(element, cellContext, out, false);
+            if (endLines(out, before, true)) {
+                style.emplace_back("line-height", pictureLine);
+                std::string pictures = opening;
+                appendStyle(pictures, style);
+                out.html.replace(startAt, start.size(), pictures);
+            }
             out.html += header ? "</th>" : "</td>";
         }
         for (size_t k = 0; k < grid.placeholders[r].size(); ++k) {

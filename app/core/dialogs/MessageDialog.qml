@@ -31,11 +31,12 @@ Dialog {
         if (typeof action === "function")
             action()
     }
-    // Return or Enter: the button with the keyboard focus, else the continue button (the default).
+    // Return or Enter: the button with the keyboard focus, else the continue button (the default)
+    // unless going on destroys something: such a dialog does nothing until a button is chosen.
     function pressByKey() {
         if (cancelButton.activeFocus)
             dialog.finish(false, dialog.cancelAction)
-        else
+        else if (continueButton.activeFocus || !dialog.isDestructive)
             dialog.finish(true, dialog.continueAction)
     }
 
@@ -43,8 +44,13 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     // The dialog takes the keys while it is open; its body holds the focus until the first Tab
-    // moves it to a button.
+    // moves it to a button. A dialog whose continue button destroys something opens with the
+    // focus shown on its cancel button, so that Return keeps things as they were.
     focus: true
+    onOpened: {
+        if (dialog.isDestructive && dialog.hasCancel)
+            cancelButton.forceActiveFocus(Qt.TabFocusReason)
+    }
     padding: 24
     topPadding: 12
     exit: Transition {}
@@ -116,6 +122,7 @@ Dialog {
 
         // In right-to-left flow the continue button comes first, so it stands at the end.
         BrandElevatedButton {
+            id: continueButton
             objectName: "dialogContinue"
             label: dialog.continueLabel
             backgroundColor: dialog.isDestructive ? "#D32F2F" : Theme.primary500
@@ -133,18 +140,7 @@ Dialog {
             Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
             onClicked: dialog.finish(false, dialog.cancelAction)
             // The keyboard focus, as on the continue button.
-            Rectangle {
-                objectName: "buttonFocusRing"
-                x: cancelButton.leftInset - 4
-                y: cancelButton.topInset - 4
-                width: cancelButton.width - cancelButton.leftInset - cancelButton.rightInset + 8
-                height: cancelButton.height - cancelButton.topInset - cancelButton.bottomInset + 8
-                radius: 8
-                color: "transparent"
-                border.width: 2
-                border.color: Theme.onSurface
-                visible: cancelButton.visualFocus
-            }
+            ButtonFocusRing { button: cancelButton }
         }
     }
 }

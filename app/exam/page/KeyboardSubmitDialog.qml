@@ -6,7 +6,8 @@ import BrightPath.Core
 
 // The submit confirmation opened by the S key. It takes the keyboard focus at once and answers to
 // Y (submit: it closes with true) and R (return: it closes with false) wherever the focus is
-// inside it; the buttons work as in the ordinary confirmation, and Escape or a press outside
+// inside it; its buttons show those keys. It opens with the focus shown on "No": Return and Enter
+// press the button with the focus, so a stray key never ends the exam. Escape or a press outside
 // closes it with no answer. Held keys are not answers.
 Dialog {
     id: dialog
@@ -29,7 +30,7 @@ Dialog {
         color: "transparent"
     }
 
-    onOpened: keyScope.forceActiveFocus()
+    onOpened: returnButton.forceActiveFocus(Qt.TabFocusReason)
 
     FocusScope {
         id: keyScope
@@ -84,18 +85,20 @@ Dialog {
                     Layout.alignment: Qt.AlignRight
                     spacing: 8
                     Button {
+                        id: returnButton
                         objectName: "dialogCancel"
-                        text: "No"
+                        text: "No (R)"
                         flat: true
                         focusPolicy: Qt.StrongFocus
                         Material.foreground: Theme.dark ? "#FFFFFF" : Theme.primaryText
                         onClicked: dialog.finish(false)
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
+                        ButtonFocusRing { button: returnButton }
                     }
                     BrandElevatedButton {
                         objectName: "dialogContinue"
-                        label: "Yes"
+                        label: "Yes (Y)"
                         focusPolicy: Qt.StrongFocus
                         implicitWidth: Math.max(96, implicitContentWidth + leftPadding + rightPadding)
                         implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)

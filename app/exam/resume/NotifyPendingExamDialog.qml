@@ -23,7 +23,8 @@ Dialog {
         radius: 28
         color: Theme.dark ? "#424242" : Theme.primary50
     }
-    onOpened: laterButton.forceActiveFocus()
+    // Opens with the focus shown on "Later", which keeps the pending exam as it is.
+    onOpened: laterButton.forceActiveFocus(Qt.TabFocusReason)
 
     PendingExamDialogController {
         id: pending
@@ -78,8 +79,10 @@ Dialog {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: pending.later()
+                ButtonFocusRing { button: laterButton }
             }
             Button {
+                id: discardButton
                 objectName: "discardButton"
                 Layout.alignment: Qt.AlignRight
                 text: "No, Discard"
@@ -87,6 +90,7 @@ Dialog {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: pending.discard()
+                ButtonFocusRing { button: discardButton }
             }
             BrandElevatedButton {
                 objectName: "startNowButton"

@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import BrightPath.Core
 
-// A small figure of the running sprint: an icon and a text in a rounded chip.
+// A small figure of the running sprint: an icon and a text in a rounded chip. reservedWidth is
+// its width with each number in the text at five digits: a row of chips (CentredFlow) keeps its
+// lines while a score grows to that.
 Rectangle {
     id: pill
     property string iconName
     property string text
+    readonly property real reservedWidth: Math.ceil(implicitWidth - label.implicitWidth + widest.advanceWidth)
     implicitWidth: row.implicitWidth + 14
     implicitHeight: 36
     radius: height / 2
@@ -26,6 +29,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
+            id: label
             text: pill.text
             textFormat: Text.PlainText
             font.pixelSize: 14
@@ -33,5 +37,10 @@ Rectangle {
             color: Theme.onSurface
             anchors.verticalCenter: parent.verticalCenter
         }
+    }
+    TextMetrics {
+        id: widest
+        font: label.font
+        text: pill.text.replace(/[0-9]+/g, "00000")
     }
 }

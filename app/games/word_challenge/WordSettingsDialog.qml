@@ -36,10 +36,11 @@ Dialog {
     }
     onOpened: hapticsSwitch.forceActiveFocus()
 
+    // Both questions remove the learner's progress or statistics: they are destructive.
     function confirm(title, message, action) {
         DialogService.open("qrc:/BrightPath/Core/dialogs/ConfirmDialog.qml",
                            { title: title, message: message, continueLabel: "Confirm", cancelLabel: "Cancel",
-                             continueAction: action })
+                             isDestructive: true, continueAction: action })
     }
 
     Column {

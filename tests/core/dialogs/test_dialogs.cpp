@@ -245,37 +245,64 @@ private slots:
         QCOMPARE(awaitTask(std::move(asked)), std::optional<bool>(answer));
     }
 
-    // The keyboard on a confirmation: Return presses the button with the focus, else the continue
-    // button; each Tab shows where the focus went.
+    // The keyboard on a confirmation: Return or Enter presses the button with the focus. A plain
+    // confirmation opens with the focus in its body, where Return continues; one whose continue
+    // button destroys something opens with the focus shown on cancel, and keeps Return from
+    // continuing until a button is chosen. Each Tab shows where the focus went.
     void keysOnAConfirmation_data()
     {
+        QTest::addColumn<bool>("destructive");
         QTest::addColumn<QStringList>("tabbedTo");
+        QTest::addColumn<int>("answerKey");
         QTest::addColumn<bool>("answer");
-        QTest::newRow("Return at once: continue") << QStringList {} << true;
-        QTest::newRow("Tab to continue, Return") << QStringList { "dialogContinue" } << true;
-        QTest::newRow("Tab to cancel, Return") << QStringList { "dialogContinue", "dialogCancel" } << false;
+        QTest::newRow("Return at once: continue") << false << QStringList {} << int(Qt::Key_Return) << true;
+        QTest::newRow("Tab to continue, Return")
+            << false << QStringList { "dialogContinue" } << int(Qt::Key_Return) << true;
+        QTest::newRow("Tab to cancel, Return")
+            << false << QStringList { "dialogContinue", "dialogCancel" } << int(Qt::Key_Return) << false;
+        QTest::newRow("destructive, Return at once: cancel") << true << QStringList {} << int(Qt::Key_Return) << false;
+        QTest::newRow("destructive, Enter at once: cancel") << true << QStringList {} << int(Qt::Key_Enter) << false;
+        QTest::newRow("destructive, Tab to continue, Return")
+            << true << QStringList { "dialogContinue" } << int(Qt::Key_Return) << true;
+        QTest::newRow("destructive, Tab round to cancel, Return")
+            << true << QStringList { "dialogContinue", "dialogCancel" } << int(Qt::Key_Return) << false;
     }
     void keysOnAConfirmation()
     {
+        QFETCH(bool, destructive);
         QFETCH(QStringList, tabbedTo);
+        QFETCH(int, answerKey);
         QFETCH(bool, answer);
         QCoro::Task<std::optional<bool>> asked = DialogService::instance().confirm({
-            .title = QStringLiteral("Change theme mode?"),
-            .message = QStringLiteral("Switch the app to the other color mode?"),
-            .continueLabel = QStringLiteral("Change theme"),
+            .title = destructive ? QStringLiteral("Delete saved result?") : QStringLiteral("Change theme mode?"),
+            .message = destructive ? QStringLiteral("This saved exam result will be permanently removed.")
+                                   : QStringLiteral("Switch the app to the other color mode?"),
+            .continueLabel = destructive ? QStringLiteral("Delete result") : QStringLiteral("Change theme"),
             .cancelLabel = QStringLiteral("Cancel"),
+            .isDestructive = destructive,
         });
         const int id = DialogService::instance().topId();
         QVERIFY(waitSettled(_view->item(id, QStringLiteral("dialogContinue"))));
+        QQuickItem *cancel = _view->item(id, QStringLiteral("dialogCancel"));
+        if (destructive) {
+            QTRY_VERIFY2(cancel->hasActiveFocus(), "a destructive confirmation opens without the focus on cancel");
+            QQuickItem *ring = itemNamed(cancel, QStringLiteral("buttonFocusRing"));
+            QVERIFY2(ring && ring->isVisible(), "cancel shows no focus");
+            if (tabbedTo.isEmpty() && answerKey == Qt::Key_Return)
+                QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("confirm_destructive_opens_on_cancel")));
+        } else {
+            QVERIFY(!cancel->hasActiveFocus());
+        }
         for (const QString &name : tabbedTo) {
             QTest::keyClick(&_view->window(), Qt::Key_Tab);
             QQuickItem *button = _view->item(id, name);
             QTRY_VERIFY2(button->hasActiveFocus(), qPrintable(name));
             QQuickItem *ring = itemNamed(button, QStringLiteral("buttonFocusRing"));
             QVERIFY2(ring && ring->isVisible(), qPrintable(name + QStringLiteral(" shows no focus")));
-            QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("confirm_focus_") + name));
+            if (!destructive)
+                QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("confirm_focus_") + name));
         }
-        QTest::keyClick(&_view->window(), Qt::Key_Return);
+        QTest::keyClick(&_view->window(), Qt::Key(answerKey));
         QCOMPARE(awaitTask(std::move(asked)), std::optional<bool>(answer));
     }
 
