@@ -73,4 +73,30 @@ bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error)
     return true;
 }
 
+bool writeAll(QFileDevice &file, QByteArrayView bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+bool flushAll(QFileDevice &file)
+{
+    // A flush that stopped part way keeps the rest in the buffer; the next one either writes it or
+    // gets the system's refusal.
+    return file.flush() || file.flush();
+}
+
+bool failedForRoom(const QFileDevice &file)
+{
+    // Qt tells a full disk by its own code; a full quota only by the system's words.
+    return file.error() == QFileDevice::ResourceError
+        || file.errorString() == QString::fromLocal8Bit(std::strerror(EDQUOT));
+}
+
 }

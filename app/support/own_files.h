@@ -21,4 +21,14 @@ bool makeFolderPrivate(const QString &folder);
 // error then says why. The open never waits for a reader of a FIFO.
 bool openForWriting(QFile &file, QIODevice::OpenMode mode, QString *error = nullptr);
 
+// Writes the whole of bytes; false when it could not. A write the system stops part way (a disk
+// that fills) is carried on from there until the system refuses, so that the file's error is the
+// system's reason (Qt keeps none for a short write).
+bool writeAll(QFileDevice &file, QByteArrayView bytes);
+// Flushes the file's buffer the same way; false when it could not.
+bool flushAll(QFileDevice &file);
+// Whether the file's last failed write failed for want of room: its disk, or the user's share of
+// it, is full.
+bool failedForRoom(const QFileDevice &file);
+
 }

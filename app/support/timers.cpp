@@ -20,7 +20,7 @@ public:
         connect(&_timer, &QTimer::timeout, this, &Timer::timeout);
     }
 
-    void start(std::chrono::milliseconds interval) override { _timer.start(interval); }
+    void start(std::chrono::milliseconds interval) override { _timer.start(inRange(interval)); }
     void stop() override { _timer.stop(); }
     bool isActive() const override { return _timer.isActive(); }
     void setSingleShot(bool singleShot) override { _timer.setSingleShot(singleShot); }

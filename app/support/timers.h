@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <qcoro/qcorofwd.h>
 
+#include <algorithm>
 #include <chrono>
 
 // A one-shot or periodic timer made by the TimerFactory, so that tests can drive time by hand.
@@ -16,6 +17,16 @@ class Timer : public QObject
 public:
     using QObject::QObject;
 
+    // The longest interval a timer runs (Qt counts milliseconds in an int, about 24.8 days).
+    static constexpr std::chrono::milliseconds longestInterval { 0x7fffffff };
+    // The interval clamped to what a timer runs: no less than 0, no more than longestInterval.
+    // A timer started with a longer interval fires after longestInterval.
+    static std::chrono::milliseconds inRange(std::chrono::milliseconds interval)
+    {
+        return std::clamp(interval, std::chrono::milliseconds(0), longestInterval);
+    }
+
+    // Starts the timer with the interval clamped into range (inRange).
     virtual void start(std::chrono::milliseconds interval) = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;

@@ -13,8 +13,8 @@ public:
 
     void start(std::chrono::milliseconds interval) override
     {
-        _interval = interval;
-        _deadline = _factory->_elapsed + interval;
+        _interval = inRange(interval);
+        _deadline = _factory->_elapsed + _interval;
         _active = true;
     }
     void stop() override { _active = false; }

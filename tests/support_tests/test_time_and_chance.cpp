@@ -2,6 +2,7 @@
 #include "support/random_source.h"
 #include "test_registry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -81,6 +82,43 @@ private slots:
         timers.advance(std::chrono::seconds(10));
         QCOMPARE(ticks, 3);
         QCOMPARE(timers.activeTimers(), 0);
+    }
+
+    // A real timer takes any interval a program computes (from a catalogue's size, a server's
+    // answer): one past what Qt counts in milliseconds runs as the longest it can, never as a
+    // wrapped short one or not at all; a negative one fires at once.
+    void realTimerTakesEveryInterval_data()
+    {
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<bool>("firesAtOnce");
+        // 60 s + 9 GiB at 4 KiB a second.
+        QTest::newRow("9 GiB at 4 KiB a second") << qint64(60000) + (qint64(9) << 30) * 1000 / 4096 << false;
+        QTest::newRow("2^32 + 5 ms") << (qint64(1) << 32) + 5 << false;
+        QTest::newRow("longest") << qint64(0x7fffffff) << false;
+        QTest::newRow("negative") << qint64(-1000) << true;
+    }
+    void realTimerTakesEveryInterval()
+    {
+        QFETCH(qint64, milliseconds);
+        QFETCH(bool, firesAtOnce);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QtTimerFactory factory;
+        QObject owner;
+        Timer *timer = factory.createTimer(&owner);
+        timer->setSingleShot(true);
+        bool fired = false;
+        QObject::connect(timer, &Timer::timeout, [&] { fired = true; });
+        timer->start(std::chrono::milliseconds(milliseconds));
+        QCOMPARE(timer->isActive(), true);
+        // A timer of a tenth of a second, started after it, fires after any shorter one would.
+        Timer *reference = factory.createTimer(&owner);
+        reference->setSingleShot(true);
+        bool referenceFired = false;
+        QObject::connect(reference, &Timer::timeout, [&] { referenceFired = true; });
+        reference->start(std::chrono::milliseconds(100));
+        QTRY_VERIFY(referenceFired);
+        QCOMPARE(fired, firesAtOnce);
+        QCOMPARE(timer->isActive(), !firesAtOnce);
     }
 
     void seededRandomRepeatsAndStaysInBounds()

@@ -116,7 +116,7 @@ void TutorialCentersController::show(const std::vector<Center> &centers)
         const QString logo = textOr(center.logo_file_path);
         const bool fetchable = !logo.isEmpty() && NetworkRequest::isAllowedAddress(QUrl(logo));
         if (fetchable)
-            QmlNetworkAccessFactory::allowPicturesFrom(QUrl(logo));
+            QmlNetworkAccessFactory::allowPicture(QUrl(logo));
         rows.append({ { QStringLiteral("name"),
                         center.name && !center.name->isEmpty() ? *center.name : QStringLiteral("Unknown Center") },
                       { QStringLiteral("logoUrl"), fetchable ? logo : QString() },

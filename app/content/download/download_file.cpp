@@ -1,6 +1,7 @@
 #include "download_file.h"
 
 #include "content/content_log.h"
+#include "content/download/extract_zip_file.h"
 #include "core/network/network_request.h"
 #include "core/network/reply_ptr.h"
 #include "support/errors.h"
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -38,7 +40,7 @@ struct TransferWatch
     bool lengthKnown = false;
     qint64 received = 0;
     qint64 receivedBeforeWindow = 0; // what had arrived when the current rate window began
-    qint64 declaredSize = 0;         // the answer's length, else the caller's size; 0: none
+    qint64 declaredSize = 0;         // the smaller of the answer's length and the caller's size; 0: none
     std::chrono::milliseconds timeLimit { 0 };
 };
 
@@ -48,6 +50,7 @@ struct TransferLimits
     Timer *inactivity = nullptr;
     std::chrono::milliseconds inactivityLimit { 0 };
     Timer *overall = nullptr;
+    Timer *cap = nullptr;
     Timer *rateWindow = nullptr;
     const DownloadFile *download = nullptr;
     qint64 callerSize = 0; // the size the caller declared; 0: none
@@ -66,6 +69,11 @@ void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, T
         watch->tooSlow = true;
         reply->abort();
     });
+    QObject::connect(limits.cap, &Timer::timeout, handlers, [reply, watch, limits] {
+        watch->tooSlow = true;
+        watch->timeLimit = limits.download->totalTimeLimit();
+        reply->abort();
+    });
     QObject::connect(limits.rateWindow, &Timer::timeout, handlers, [reply, watch, limits] {
         if (watch->received - watch->receivedBeforeWindow < limits.download->windowFloorBytes()) {
             watch->belowFloor = true;
@@ -75,8 +83,9 @@ void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, T
         watch->receivedBeforeWindow = watch->received;
     });
     // The status is known before the first byte of the body: the body of anything but 200 is
-    // not written. An announced length is the declared size, and the time limit follows it from
-    // here; else the limit of the caller's size, or the total limit, runs on from the request.
+    // not written. An announced length past the caller's size ends the transfer: it cannot bring
+    // what the caller was told. One within it is the declared size, and the time limit follows it
+    // from here; else the limit of the caller's size, or the total limit, runs on from the request.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch, limits] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         watch->status = status.toInt();
@@ -92,6 +101,11 @@ void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, T
             reply->abort();
             return;
         }
+        if (watch->lengthKnown && limits.callerSize > 0 && length.toLongLong() > limits.callerSize) {
+            watch->pastDeclaredSize = true;
+            reply->abort();
+            return;
+        }
         if (watch->lengthKnown) {
             watch->declaredSize = std::max<qint64>(length.toLongLong(), 0);
             watch->timeLimit = limits.download->timeLimitFor(watch->declaredSize);
@@ -100,7 +114,7 @@ void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, T
     });
     QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, part, limits, watch] {
         limits.inactivity->start(limits.inactivityLimit);
-        if (watch->badStatus || watch->tooLarge)
+        if (watch->badStatus || watch->tooLarge || watch->pastDeclaredSize)
             return;
         if (watch->received + reply->bytesAvailable() > limits.download->byteLimit()) {
             watch->tooLarge = true;
@@ -113,7 +127,7 @@ void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, T
             return;
         }
         const QByteArray bytes = reply->readAll();
-        if (part->write(bytes) != bytes.size()) {
+        if (!OwnFiles::writeAll(*part, bytes)) {
             watch->writeFailed = true;
             reply->abort();
             return;
@@ -144,7 +158,9 @@ DownloadFile &DownloadFile::processDefault()
 std::chrono::milliseconds DownloadFile::timeLimitFor(qint64 bytes) const
 {
     const qint64 rate = std::max<qint64>(_minimumRate, 1);
-    return _baseTime + std::chrono::milliseconds(std::max<qint64>(bytes, 0) * 1000 / rate);
+    // No product past what a qint64 holds, whatever size a catalogue or an answer declares.
+    const qint64 counted = std::clamp<qint64>(bytes, 0, std::numeric_limits<qint64>::max() / 1000);
+    return std::min(_baseTime + std::chrono::milliseconds(counted * 1000 / rate), _totalTimeLimit);
 }
 
 QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Callbacks callbacks,
@@ -178,6 +194,8 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         inactivity->setSingleShot(true);
         std::unique_ptr<Timer> overall(TimerFactory::instance().createTimer(nullptr));
         overall->setSingleShot(true);
+        std::unique_ptr<Timer> cap(TimerFactory::instance().createTimer(nullptr));
+        cap->setSingleShot(true);
         std::unique_ptr<Timer> rateWindow(TimerFactory::instance().createTimer(nullptr));
         reply->setReadBufferSize(256 * 1024);
         // Our handlers of the reply, dropped together once it has ended (they refer to this
@@ -185,19 +203,23 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         // abort there, which closes the connection.
         auto handlers = std::make_unique<QObject>();
         const qint64 callerSize = std::max<qint64>(declaredSize.value_or(0), 0);
-        watchTransfer(reply.get(), handlers.get(), &file,
-                      { inactivity.get(), _inactivityLimit, overall.get(), rateWindow.get(), this, callerSize }, watch,
-                      callbacks.onProgress);
+        watchTransfer(
+            reply.get(), handlers.get(), &file,
+            { inactivity.get(), _inactivityLimit, overall.get(), cap.get(), rateWindow.get(), this, callerSize }, watch,
+            callbacks.onProgress);
         inactivity->start(_inactivityLimit);
         rateWindow->start(_rateWindow);
         // Until the headers: the limit of the caller's size, else the total limit.
         watch->declaredSize = callerSize;
         watch->timeLimit = callerSize > 0 ? timeLimitFor(callerSize) : _totalTimeLimit;
         overall->start(watch->timeLimit);
+        // Whatever the headers announce, the whole transfer ends within the total limit.
+        cap->start(_totalTimeLimit);
 
         co_await reply.get();
         inactivity->stop();
         overall->stop();
+        cap->stop();
         rateWindow->stop();
         QNetworkReply *raw = reply.get();
         handlers.reset();
@@ -214,7 +236,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (!ended && !watch->tooLarge && !watch->pastDeclaredSize) {
             const QByteArray rest = raw->readAll();
             if (!rest.isEmpty()) {
-                if (file.write(rest) != rest.size())
+                if (!OwnFiles::writeAll(file, rest))
                     watch->writeFailed = true;
                 watch->received += rest.size();
             }
@@ -237,7 +259,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (watch->pastDeclaredSize)
             throw AppError(QStringLiteral("more than its declared size of %1 bytes").arg(watch->declaredSize));
         if (watch->writeFailed)
-            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
+            throw AppError(ExtractZipFile::writeFailure(part, file));
         if (watch->badStatus)
             throw AppError(QStringLiteral("answered with status %1").arg(watch->status));
         if (status.isValid() && status.toInt() != 200)
@@ -248,8 +270,8 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
             throw AppError(QStringLiteral("no answer"));
         if (length.isValid() && length.toLongLong() != watch->received)
             throw AppError(QStringLiteral("%1 of %2 bytes received").arg(watch->received).arg(length.toLongLong()));
-        if (!file.flush())
-            throw AppError(QStringLiteral("%1 could not be written: %2").arg(part, file.errorString()));
+        if (!OwnFiles::flushAll(file))
+            throw AppError(ExtractZipFile::writeFailure(part, file));
         file.close();
         // One step: the target is the old file or the new one at every moment, never missing.
         if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(savePath).constData()) != 0)

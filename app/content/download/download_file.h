@@ -14,14 +14,17 @@
 // the part file and leaves an existing target untouched. Redirects are not followed (a redirect
 // is a failure), addresses follow the server client's rules (https, or http to a loopback host;
 // TLS verified), and a transfer that receives nothing for the inactivity limit fails like any
-// other. A transfer has a declared size: the length the answer announces, else the size the
-// caller was told (the catalogue's); it fails when it brings more than that. It also fails when
-// it takes longer than its time limit: a base time plus the declared size at a minimum rate
-// (counted from the answer's headers when they announce the length, else from the request), or
-// with no size declared the total time limit counted from the request, so that a server trickling a byte now and then cannot hold the transfer (and the
-// queue behind it) for long; when a minute of it (counted minute by minute from the request)
-// brings less than the rate floor, so that such a server cannot hold it for long either; and when
-// it announces or brings more than the byte limit. Every ended transfer closes its connection.
+// other. A transfer has a declared size: the smaller of the length the answer announces and the
+// size the caller was told (the catalogue's); it fails when it announces or brings more than the
+// caller's size, or brings more than the length. It also fails when it takes longer than its time
+// limit: a base time plus the declared size at a minimum rate (counted from the answer's headers
+// when they announce the length, else from the request), or with no size declared the total time
+// limit counted from the request, so that a server trickling a byte now and then cannot hold the
+// transfer (and the queue behind it) for long; whatever the sizes, no transfer runs longer than
+// the total time limit counted from the request; when a minute of it (counted minute by minute
+// from the request) brings less than the rate floor, so that such a server cannot hold it for
+// long either; and when it announces or brings more than the byte limit. Every ended transfer
+// closes its connection.
 // Progress is reported only when the answer announces its length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
@@ -56,14 +59,15 @@ public:
     void setInactivityLimit(std::chrono::milliseconds limit) { _inactivityLimit = limit; }
     std::chrono::milliseconds inactivityLimit() const { return _inactivityLimit; }
     // The time limit of a transfer of `bytes`: baseTime + bytes / minimumRate (settings; tests
-    // shorten them).
+    // shorten them), never more than the total time limit.
     void setTimeLimit(std::chrono::milliseconds baseTime, qint64 minimumRate)
     {
         _baseTime = baseTime;
         _minimumRate = minimumRate;
     }
     std::chrono::milliseconds timeLimitFor(qint64 bytes) const;
-    // The time limit of a transfer with no declared size (a setting; tests shorten it).
+    // The time limit of a transfer with no declared size, and the longest any transfer runs (a
+    // setting; tests shorten it).
     void setTotalTimeLimit(std::chrono::milliseconds limit) { _totalTimeLimit = limit; }
     std::chrono::milliseconds totalTimeLimit() const { return _totalTimeLimit; }
     // A transfer fails when one window of it brings less than floor bytes a second on average

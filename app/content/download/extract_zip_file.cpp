@@ -148,6 +148,12 @@ bool isSymlinkZipEntry(zip_t *archive, zip_uint64_t index)
     return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & typeMask) == symlinkType;
 }
 
+// The learner's sentence for a disk without room, followed by what did not fit.
+QString noRoomText(const QString &detail)
+{
+    return QStringLiteral("There is not enough free space on the disk: ") + detail;
+}
+
 // Bytes as the learner reads them ("4.2 MB").
 QString dataSize(qint64 bytes)
 {
@@ -238,8 +244,8 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
             failure = QStringLiteral("The zip entry %1 holds more than it declares").arg(entry.name);
             break;
         }
-        if (out.write(buffer.constData(), read) != read) {
-            failure = QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString());
+        if (!OwnFiles::writeAll(out, QByteArrayView(buffer.constData(), read))) {
+            failure = ExtractZipFile::writeFailure(entry.name, out);
             break;
         }
     }
@@ -248,8 +254,8 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
         throw AppError(*failure);
     if (written != entry.size)
         throw AppError(QStringLiteral("The zip entry %1 is incomplete").arg(entry.name));
-    if (!out.flush())
-        throw AppError(QStringLiteral("%1 could not be written: %2").arg(entry.name, out.errorString()));
+    if (!OwnFiles::flushAll(out))
+        throw AppError(ExtractZipFile::writeFailure(entry.name, out));
 }
 
 // Moves the staged entries the chooser took into the target folder, file by file.
@@ -332,10 +338,16 @@ void ExtractZipFile::requireRoom(const Options &options, const QString &folder, 
     const qint64 free = options.freeSpace ? options.freeSpace(folder) : freeSpaceOnDisk(folder);
     if (free < 0 || bytes <= free - options.limits.keepFree)
         return;
-    throw AppError(
-        QStringLiteral("There is not enough free space on the disk: %1, %2 are free and %3 stay free for "
-                       "your own data")
-            .arg(need.arg(dataSize(bytes)), dataSize(std::max<qint64>(free, 0)), dataSize(options.limits.keepFree)));
+    throw AppError(noRoomText(
+        QStringLiteral("%1, %2 are free and %3 stay free for your own data")
+            .arg(need.arg(dataSize(bytes)), dataSize(std::max<qint64>(free, 0)), dataSize(options.limits.keepFree))));
+}
+
+QString ExtractZipFile::writeFailure(const QString &name, const QFileDevice &file)
+{
+    if (OwnFiles::failedForRoom(file))
+        return noRoomText(QStringLiteral("%1 could not be written").arg(name));
+    return QStringLiteral("%1 could not be written: %2").arg(name, file.errorString());
 }
 
 void ExtractZipFile::stopAll()

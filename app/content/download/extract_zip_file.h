@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QFileDevice;
+
 // Caps against zips that would fill the disk. The largest subject we ship unpacks to 3.0 MB in 24
 // entries (its largest file, the typeset formulas, 2.6 MB), and no entry of ours shrinks more than
 // 1.3 to 1 in a zip (enciphered text and pictures): these leave a wide margin for real subjects.
@@ -57,6 +59,9 @@ public:
     // that would leave less than the limits' keepFree there; need words them ("the zip unpacks to
     // %1", %1 the size). A disk whose free space cannot be told is not refused.
     static void requireRoom(const Options &options, const QString &folder, qint64 bytes, const QString &need);
+    // Why a write of name to file failed, for the learner: the room check's sentence when the
+    // disk (or the user's share of it) is full, else "<name> could not be written: <the reason>".
+    static QString writeFailure(const QString &name, const QFileDevice &file);
 
     // What of a zip goes into the target folder. The entries it reads first are written to the
     // staging folder before any other; read() then sees them, with the names of every file entry

@@ -385,8 +385,8 @@ void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
         if (!OwnFiles::openForWriting(out, QIODevice::WriteOnly | QIODevice::Truncate, &error))
             throw AppError(QStringLiteral("%1 could not be written: %2").arg(name, error));
         const QByteArray text = jsonText(merged);
-        if (out.write(text) != text.size() || !out.flush())
-            throw AppError(QStringLiteral("%1 could not be written: %2").arg(name, out.errorString()));
+        if (!OwnFiles::writeAll(out, text) || !OwnFiles::flushAll(out))
+            throw AppError(ExtractZipFile::writeFailure(name, out));
         _files << name;
     };
     for (const ClassesPair &pair : classesPairs(_catalogue.examContentId)) {

@@ -185,7 +185,7 @@ QUrl PackageCardModel::logoSource(const Package &package)
         const QUrl url(logo);
         if (!NetworkRequest::isAllowedAddress(url))
             return QUrl();
-        QmlNetworkAccessFactory::allowPicturesFrom(url);
+        QmlNetworkAccessFactory::allowPicture(url);
         return url;
     }
     return Assets::assetUrl(logo);

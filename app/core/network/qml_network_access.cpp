@@ -4,6 +4,7 @@
 #include "core/init/app_settings.h"
 #include "core/network/network_request.h"
 #include "core/util/image_formats.h"
+#include "support/timers.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,11 +20,14 @@ namespace {
 // shown, so no reader can follow it), and for an answer that is not a PNG, JPEG or GIF picture by
 // its first bytes before any of it is read: views load only pictures over the network, and the
 // readers of the other formats in the Qt 6.4 this runs on (SVG's XML, KTX, ...) have known faults.
+// The real request ends, and its connection closes, when the reply is closed or destroyed (a view
+// drops a picture it no longer shows that way) and when it has not finished within its time limit
+// (counted from the view's request).
 class GuardedReply final : public QNetworkReply
 {
 public:
     GuardedReply(QNetworkReply *inner, const QNetworkRequest &request, QNetworkAccessManager::Operation operation,
-                 QObject *parent)
+                 std::chrono::milliseconds timeLimit, QObject *parent)
         : QNetworkReply(parent)
         , _inner(inner)
     {
@@ -49,6 +53,16 @@ public:
         });
         connect(inner, &QNetworkReply::uploadProgress, this, &QNetworkReply::uploadProgress);
         connect(inner, &QNetworkReply::finished, this, &GuardedReply::innerFinished);
+        Timer *limit = TimerFactory::instance().createTimer(this);
+        limit->setSingleShot(true);
+        connect(limit, &Timer::timeout, this, [this, timeLimit] {
+            if (_inner && _inner->isRunning()) {
+                _timedOut = true;
+                _inner->abort();
+            }
+        });
+        connect(this, &QNetworkReply::finished, limit, &Timer::stop);
+        limit->start(timeLimit);
     }
 
     void abort() override
@@ -57,6 +71,21 @@ public:
             _inner->abort();
         else if (!isFinished())
             fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    }
+    // A view that no longer wants the picture closes its reply (and may delete it): the request is
+    // not left running. The abort waits for the events already posted, as a reply aborted before
+    // Qt started it would be started afterwards all the same; a reply deleted first aborts its
+    // request as it goes.
+    void close() override
+    {
+        if (_inner && !isFinished()) {
+            QNetworkReply *inner = _inner;
+            QMetaObject::invokeMethod(
+                inner, [inner] { inner->abort(); }, Qt::QueuedConnection);
+        } else if (!isFinished()) {
+            abort();
+        }
+        QNetworkReply::close();
     }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
@@ -131,6 +160,10 @@ private:
             fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Answer refused: %1").arg(_refusal));
             return;
         }
+        if (_timedOut) {
+            fail(QNetworkReply::TimeoutError, QStringLiteral("No answer within the time limit"));
+            return;
+        }
         if (_inner->error() != QNetworkReply::NoError) {
             fail(_inner->error(), _inner->errorString());
             return;
@@ -152,24 +185,35 @@ private:
     QPointer<QNetworkReply> _inner;
     QString _refusal;
     bool _admitted = false;
+    bool _timedOut = false;
 };
 
-QMutex &pictureHostsMutex()
+QMutex &pictureAddressesMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-QSet<QString> &pictureHosts()
+QSet<QString> &pictureAddresses()
 {
-    static QSet<QString> hosts;
-    return hosts;
+    static QSet<QString> addresses;
+    return addresses;
+}
+
+// One form of an address, so that the same picture compares equal however its text was written.
+QString pictureKey(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
 }
 
 class GuardedAccessManager final : public QNetworkAccessManager
 {
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    GuardedAccessManager(std::chrono::milliseconds timeLimit, QObject *parent)
+        : QNetworkAccessManager(parent)
+        , _timeLimit(timeLimit)
+    {
+    }
 
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &original, QIODevice *outgoingData) override
@@ -181,29 +225,36 @@ protected:
         if (!QmlNetworkAccessFactory::isAllowedAddress(url)) {
             qCWarning(lcCore).noquote() << "A view's request was refused:"
                                         << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200);
-            return new GuardedReply(nullptr, original, operation, this);
+            return new GuardedReply(nullptr, original, operation, _timeLimit, this);
         }
         QNetworkRequest request(original);
         NetworkRequest::applyTransportRules(request);
         return new GuardedReply(QNetworkAccessManager::createRequest(operation, request, outgoingData), request,
-                                operation, this);
+                                operation, _timeLimit, this);
     }
+
+private:
+    std::chrono::milliseconds _timeLimit;
 };
 
 }
 
-QNetworkAccessManager *QmlNetworkAccessFactory::create(QObject *parent)
+QmlNetworkAccessFactory::QmlNetworkAccessFactory()
+    : _timeLimit(NetworkRequest::defaultTimeout.count())
 {
-    return new GuardedAccessManager(parent);
 }
 
-void QmlNetworkAccessFactory::allowPicturesFrom(const QUrl &picture)
+QNetworkAccessManager *QmlNetworkAccessFactory::create(QObject *parent)
 {
-    const QString host = picture.host().toLower();
-    if (host.isEmpty() || !NetworkRequest::isAllowedAddress(picture))
+    return new GuardedAccessManager(std::chrono::milliseconds(_timeLimit.load()), parent);
+}
+
+void QmlNetworkAccessFactory::allowPicture(const QUrl &picture)
+{
+    if (picture.host().isEmpty() || !NetworkRequest::isAllowedAddress(picture))
         return;
-    const QMutexLocker lock(&pictureHostsMutex());
-    pictureHosts().insert(host);
+    const QMutexLocker lock(&pictureAddressesMutex());
+    pictureAddresses().insert(pictureKey(picture));
 }
 
 bool QmlNetworkAccessFactory::isAllowedAddress(const QUrl &url)
@@ -214,8 +265,8 @@ bool QmlNetworkAccessFactory::isAllowedAddress(const QUrl &url)
     const AppSettings::ServerBases servers = AppSettings::serverBases();
     if (host == servers.main.host().toLower() || host == servers.content.host().toLower())
         return true;
-    const QMutexLocker lock(&pictureHostsMutex());
-    return pictureHosts().contains(host);
+    const QMutexLocker lock(&pictureAddressesMutex());
+    return pictureAddresses().contains(pictureKey(url));
 }
 
 QmlNetworkAccessFactory &QmlNetworkAccessFactory::processDefault()

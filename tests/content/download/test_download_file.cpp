@@ -275,10 +275,11 @@ private slots:
 
     // A server that sends a little more than the rate floor (1 130 bytes a second, fake time kept
     // in step with the bytes the client has taken in) holds a transfer only until its time limit:
-    // the declared size (the caller's, else the answer's length) at the minimum rate plus the base
-    // time, or with no size declared the total time limit; neither the rate floor (1 024 bytes a
-    // second over a minute) nor the inactivity limit ends it first. The connection is closed when
-    // it ends.
+    // the declared size (the smaller of the caller's and the answer's length) at the minimum rate
+    // plus the base time, or with no size declared the total time limit, and never past the total
+    // time limit (a catalogue's size of 9 GiB would give 27 days); neither the rate floor (1 024
+    // bytes a second over a minute) nor the inactivity limit ends it first. The connection is
+    // closed when it ends.
     void slowTransferEndsAtItsLimit_data()
     {
         QTest::addColumn<qint64>("declaredSize"); // the caller's; 0: none
@@ -286,8 +287,10 @@ private slots:
         QTest::addColumn<int>("limitSeconds");
         // 60 s + 400 000 bytes at 4 096 bytes a second = 157.7 s.
         QTest::newRow("the catalogue's size, no length") << qint64(400000) << false << 158;
-        QTest::newRow("no size declared, no length") << qint64(0) << false << 120;
+        QTest::newRow("no size declared, no length") << qint64(0) << false << 200;
         QTest::newRow("the answer's length") << qint64(0) << true << 158;
+        QTest::newRow("the answer's length below the catalogue's 9 GiB") << (qint64(9) << 30) << true << 158;
+        QTest::newRow("the catalogue's 9 GiB, no length") << (qint64(9) << 30) << false << 200;
     }
 
     void slowTransferEndsAtItsLimit()
@@ -296,7 +299,7 @@ private slots:
         QFETCH(bool, announced);
         QFETCH(int, limitSeconds);
         FakeTimerFactory timers;
-        DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(120));
+        DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(200));
         constexpr qsizetype perSecond = 1130;
         StandInServer server;
         QVERIFY(server.start());
@@ -366,6 +369,47 @@ private slots:
         QVERIFY(!QFile::exists(target()));
         QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
         QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // An answer that announces more than the caller's size (the catalogue's) ends at its headers,
+    // whatever it sends: a trickle announcing 400 000 bytes for a subject of 100 000 does not get
+    // the limit of the larger size. Nothing of it is kept and the trickle's connection is closed.
+    void announcedLengthPastTheCallersSizeEnds_data()
+    {
+        QTest::addColumn<int>("bodySize");
+        QTest::addColumn<bool>("paced");
+        QTest::newRow("a trickle announcing 400 000 bytes") << 400000 << true;
+        QTest::newRow("a whole answer of 100 001 bytes") << 100001 << false;
+    }
+
+    void announcedLengthPastTheCallersSizeEnds()
+    {
+        QFETCH(int, bodySize);
+        QFETCH(bool, paced);
+        FakeTimerFactory timers;
+        StandInServer server;
+        QVERIFY(server.start());
+        StandInServer::Reply reply;
+        reply.body = QByteArray(bodySize, 'z');
+        reply.paced = paced;
+        server.on("/announced", reply);
+        Seen seen;
+        QCoro::Task<void> transfer =
+            DownloadFile::instance().run(server.url("/announced").toString(), _dir->filePath("zips"), target(),
+                                         transferCallbacks(seen), qint64(100000));
+        QTRY_COMPARE(server.requests().size(), 1);
+        if (paced)
+            server.release(1130);
+        // No time passes: only the headers end it.
+        QTRY_VERIFY_WITH_TIMEOUT(transfer.isReady(), 20000);
+        awaitTask(std::move(transfer));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors, QStringList { QStringLiteral("more than its declared size of 100000 bytes") });
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        // A trickle's connection is closed; a whole answer's may stay for the next request.
+        if (paced)
+            QTRY_COMPARE(server.openConnections(), 0);
     }
 
     // A transfer that ends before its answer does (nothing received for the inactivity limit, its

@@ -2,6 +2,7 @@
 #include "stand_in_server.h"
 #include "core/init/app_settings.h"
 #include "core/init/root_view.h"
+#include "core/network/network_request.h"
 #include "core/network/qml_network_access.h"
 #include "test_registry.h"
 
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,7 @@ private slots:
 
     void cleanup()
     {
+        QmlNetworkAccessFactory::instance().setTimeLimit(NetworkRequest::defaultTimeout);
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
         _server.clearRequests();
     }
@@ -203,18 +207,91 @@ private slots:
         QTRY_COMPARE(image->property("status").toInt(), kImageError);
     }
 
-    // Another host is refused before any connection, over https too; a logo's host the program
-    // hands its views is reached.
+    // Another host is refused before any connection, over https too; a logo the program hands its
+    // views is reached.
     void onlyTheServersAndLogoHostsAreReached()
     {
         QCOMPARE(throughProxy(QUrl(QStringLiteral("https://pictures.test/x.png"))).size(), 0);
         QCOMPARE(throughProxy(QUrl(QStringLiteral("https://logos.test/a.png"))).size(), 0);
-        QmlNetworkAccessFactory::allowPicturesFrom(QUrl(QStringLiteral("https://logos.test/b.png")));
+        QmlNetworkAccessFactory::allowPicture(QUrl(QStringLiteral("https://logos.test/a.png")));
         const QList<StandInServer::Request> logo = throughProxy(QUrl(QStringLiteral("https://logos.test/a.png")));
         QCOMPARE(logo.size(), 1);
         QCOMPARE(logo.first().method, QByteArray("CONNECT"));
         // The main server's host.
         QCOMPARE(throughProxy(QUrl(QStringLiteral("https://main.test/logo.png"))).size(), 1);
+    }
+
+    // A logo opens its own address to views and nothing else of its host: another path, query or
+    // port stays refused before any connection.
+    void aLogoOpensOnlyItsOwnAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("the logo") << "https://logos.test/centre/b.png" << 1;
+        QTest::newRow("the logo, written otherwise") << "https://LOGOS.test/centre/./b.png#top" << 1;
+        QTest::newRow("another path") << "https://logos.test/centre/a.png" << 0;
+        QTest::newRow("the folder") << "https://logos.test/centre/" << 0;
+        QTest::newRow("another query") << "https://logos.test/centre/b.png?size=9" << 0;
+        QTest::newRow("another port") << "https://logos.test:8443/centre/b.png" << 0;
+    }
+    void aLogoOpensOnlyItsOwnAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, requests);
+        QmlNetworkAccessFactory::allowPicture(QUrl(QStringLiteral("https://logos.test/centre/b.png")));
+        QCOMPARE(throughProxy(QUrl(address)).size(), requests);
+    }
+
+    // Pictures of a host that hangs: ten of them take the connections Qt opens to one host (six)
+    // and the rest wait. When their page goes, every request ends and the server sees each of its
+    // connections closed; pictures left shown end at the time limit (counted from the view's
+    // request), the waiting ones too.
+    void hungPicturesEnd_data()
+    {
+        QTest::addColumn<bool>("answers");  // the headers come, then nothing; else nothing at all
+        QTest::addColumn<bool>("pageGoes"); // else the pictures stay until their time limit
+        QTest::newRow("no answer, the page goes") << false << true;
+        QTest::newRow("headers only, the page goes") << true << true;
+        QTest::newRow("no answer, time limit") << false << false;
+        QTest::newRow("headers only, time limit") << true << false;
+    }
+    void hungPicturesEnd()
+    {
+        QFETCH(bool, answers);
+        QFETCH(bool, pageGoes);
+        StandInServer hanging;
+        QVERIFY(hanging.start());
+        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+        if (answers)
+            reply.paced = true; // no byte of the body is ever handed on
+        else
+            reply.delayMs = 3600 * 1000;
+        constexpr int kPictures = 10;
+        for (int i = 0; i < kPictures; ++i)
+            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        // The page stays far longer than the limit it is given; the pictures left shown end at it.
+        QmlNetworkAccessFactory::instance().setTimeLimit(pageGoes ? std::chrono::hours(1)
+                                                                  : std::chrono::milliseconds(500));
+        RootView view(&_window);
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int i = 0; i < kPictures; ++i) {
+            images.push_back(imageIn(view.engine(), hanging.url(QStringLiteral("/logo%1.png").arg(i))));
+            QVERIFY(images.back());
+        }
+        if (pageGoes) {
+            QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), 6, 20000);
+            QCOMPARE(hanging.openConnections(), 6);
+            images.clear();
+            QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
+            return;
+        }
+        const auto allFailed = [&] {
+            return std::all_of(images.begin(), images.end(), [](const std::unique_ptr<QObject> &image) {
+                return image->property("status").toInt() == kImageError;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allFailed(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
     }
 
     // The program's own pictures load in the guarded engine: a file of its data folder (assets,

@@ -1,0 +1,169 @@
+// A disk that fills while a transfer or an extraction writes to it: the learner is told that there
+// is not enough free space, as the room check before a transfer tells it, and nothing half written
+// stays. The disk is a small tmpfs of its own, mounted in a user and mount namespace of a second
+// run of this test (the first run starts it and reads its outcome), so that nothing else fills.
+#include "await_task.h"
+#include "stand_in_server.h"
+#include "zip_fixture.h"
+#include "content/download/download_file.h"
+#include "content/download/extract_zip_file.h"
+#include "test_registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Where the small disk is mounted, in the run that has it.
+const char *const kSmallDisk = "BP_SMALL_DISK";
+constexpr int kSmallDiskKiB = 256;
+const QString kNoRoom = QStringLiteral("There is not enough free space on the disk: ");
+
+// Bytes no compression shrinks, the same on every run.
+QByteArray noise(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// The files left under folder (relative paths).
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+}
+
+class TestFullDisk : public QObject
+{
+    Q_OBJECT
+
+    // The small disk's folder in the run that has it; empty in the run that starts that one.
+    QString _disk = qEnvironmentVariable(kSmallDisk);
+
+    // Runs the current test row again on a small disk of its own; false (with the reason) when
+    // that run failed. Skips when this system makes no user namespaces.
+    void runOnSmallDisk()
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            QSKIP("no unshare on this system");
+        QTemporaryDir mountPoint;
+        QVERIFY(mountPoint.isValid());
+        QString test = QString::fromLatin1(QTest::currentTestFunction());
+        if (QTest::currentDataTag())
+            test += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kSmallDisk), mountPoint.path());
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(unshare,
+                  { QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                    QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs -o size=%1k small \"$%2\" || exit 77; exec \"$@\"")
+                        .arg(kSmallDiskKiB)
+                        .arg(QString::fromLatin1(kSmallDisk)),
+                    QStringLiteral("sh"), QCoreApplication::applicationFilePath(), QStringLiteral("test_full_disk"),
+                    test });
+        QVERIFY(run.waitForStarted());
+        QVERIFY(run.waitForFinished(110000));
+        const QByteArray output = run.readAll();
+        if (run.exitStatus() == QProcess::NormalExit && run.exitCode() == 77)
+            QSKIP(qPrintable(QStringLiteral("no small disk could be mounted: %1")
+                                 .arg(QString::fromLocal8Bit(output).trimmed().left(300))));
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestFullDisk::" + test.section(QLatin1Char(':'), 0, 0).toUtf8()),
+                 output.constData());
+    }
+
+private slots:
+    void init()
+    {
+        DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
+        DownloadFile::instance().setTimeLimit(DownloadFile::defaultBaseTime, DownloadFile::defaultMinimumRate);
+        DownloadFile::instance().setByteLimit(DownloadFile::defaultByteLimit);
+    }
+
+    // A transfer larger than the room left: it ends with the room sentence and leaves no part file.
+    void transferFillsTheDisk_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("length announced") << true;
+        QTest::newRow("length not announced") << false;
+    }
+    void transferFillsTheDisk()
+    {
+        if (_disk.isEmpty())
+            return runOnSmallDisk();
+        QFETCH(bool, announced);
+        StandInServer server;
+        QVERIFY(server.start());
+        StandInServer::Reply reply;
+        reply.body = noise(1024 * 1024, 3);
+        reply.noLength = !announced;
+        server.on(QStringLiteral("/large.zip"), reply);
+        QString error;
+        bool succeeded = false;
+        DownloadFile::Callbacks callbacks;
+        callbacks.onError = [&error](const QString &reason) { error = reason; };
+        callbacks.onSuccess = [&succeeded] { succeeded = true; };
+        const QString folder = _disk + QStringLiteral("/zips");
+        awaitTask(DownloadFile::instance().run(server.url(QStringLiteral("/large.zip")).toString(), folder,
+                                               QStringLiteral("3/31.zip"), callbacks));
+        QVERIFY(!succeeded);
+        QVERIFY2(error.startsWith(kNoRoom), qPrintable(error));
+        QCOMPARE(filesUnder(_disk), QStringList());
+    }
+
+    // A zip that unpacks to more than the room left, while the check before it saw room (the disk
+    // filled after it): the extraction ends with the room sentence and leaves nothing of the zip.
+    void extractionFillsTheDisk_data()
+    {
+        QTest::addColumn<QList<zipfixture::Entry>>("entries");
+        QTest::newRow("one large entry") << QList<zipfixture::Entry> { zipfixture::Entry::file(
+            QStringLiteral("questions/large.json"), noise(400 * 1024, 5)) };
+        QList<zipfixture::Entry> many;
+        for (int i = 0; i < 12; ++i)
+            many << zipfixture::Entry::file(QStringLiteral("questions/part_%1.json").arg(i), noise(30 * 1024, 7 + i));
+        QTest::newRow("many small entries") << many;
+    }
+    void extractionFillsTheDisk()
+    {
+        if (_disk.isEmpty())
+            return runOnSmallDisk();
+        QFETCH(QList<zipfixture::Entry>, entries);
+        // The zip stands on an ordinary disk; only the content folder is on the small one.
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString zip = elsewhere.filePath(QStringLiteral("subject.zip"));
+        QVERIFY(zipfixture::write(zip, entries));
+        ExtractZipFile::Options options;
+        options.freeSpace = [](const QString &) { return qint64(1) << 40; };
+        QString error;
+        try {
+            ExtractZipFile::extract(zip, _disk + QStringLiteral("/content/3"), options, nullptr, {});
+        } catch (const std::exception &failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        QVERIFY2(error.startsWith(kNoRoom), qPrintable(error));
+        QCOMPARE(filesUnder(_disk), QStringList());
+    }
+};
+
+BP_TEST_GUILESS_MAIN(TestFullDisk)
+#include "test_full_disk.moc"
