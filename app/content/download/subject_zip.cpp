@@ -146,11 +146,12 @@ QString describeClass(const TopicClassification &link)
 }
 
 // The folder's records with the zip's merged in: the folder's in their order, then the zip's new
-// ones. A record of both that differs takes the zip's when mayChange() allows it, else refuses the
-// zip.
-template <typename T, typename MayChange>
+// ones. A record of both that differs refuses the zip unless mayChange() allows the change. A
+// record of the zip that mayGive() does not allow is left out: a new one does not go in, and the
+// folder's record of its id stays.
+template <typename T, typename MayChange, typename MayGive>
 Json mergedClassesRecords(const QString &name, const ClassesRecords<T> &installed, const ClassesRecords<T> &zip,
-                          const MayChange &mayChange)
+                          const MayChange &mayChange, const MayGive &mayGive)
 {
     Json merged = Json::array();
     std::map<qint64, std::pair<std::size_t, const T *>> held; // id -> place in merged, the folder's record
@@ -169,7 +170,8 @@ Json mergedClassesRecords(const QString &name, const ClassesRecords<T> &installe
         }
         const auto installedOne = held.find(each.record.id);
         if (installedOne == held.end()) {
-            merged.push_back(each.json);
+            if (mayGive(each.record))
+                merged.push_back(each.json);
             continue;
         }
         const T &kept = *installedOne->second.second;
@@ -178,9 +180,21 @@ Json mergedClassesRecords(const QString &name, const ClassesRecords<T> &installe
         if (!mayChange(kept, each.record))
             throw AppError(QStringLiteral("The zip's %1 changes %2, which belongs to another installed subject")
                                .arg(name, describeClass(kept)));
-        merged[installedOne->second.first] = each.json;
+        if (mayGive(each.record))
+            merged[installedOne->second.first] = each.json;
     }
     return merged;
+}
+
+// The merged file is one the readers read: it stays within the JSON limits that a read applies.
+void checkReadable(const QString &name, const Json &merged)
+{
+    try {
+        checkJsonTextLimits(jsonText(merged));
+    } catch (const std::exception &error) {
+        throw AppError(QStringLiteral("The zip's %1 and the installed one together are more than the program reads: %2")
+                           .arg(name, QString::fromUtf8(error.what())));
+    }
 }
 
 } // namespace
@@ -366,14 +380,19 @@ void SubjectZip::readInstalled()
     }
 }
 
-bool SubjectZip::anotherSubjectsTopic(qint64 topicId) const
+bool SubjectZip::ownTopic(qint64 topicId) const
 {
     if (_topics.contains(topicId))
-        return false;
+        return true;
     const auto holder = _installedTopics.find(topicId);
     return holder != _installedTopics.end()
-        && std::none_of(_subjects.begin(), _subjects.end(),
-                        [&](const Subject &subject) { return subject.id == holder->second; });
+        && std::any_of(_subjects.begin(), _subjects.end(),
+                       [&](const Subject &subject) { return subject.id == holder->second; });
+}
+
+bool SubjectZip::anotherSubjectsTopic(qint64 topicId) const
+{
+    return !ownTopic(topicId) && _installedTopics.count(topicId) > 0;
 }
 
 void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
@@ -401,24 +420,29 @@ void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
             const auto mayChange = [this](const TopicClassification &kept, const TopicClassification &given) {
                 return !anotherSubjectsTopic(kept.topic_id) && !anotherSubjectsTopic(given.topic_id);
             };
-            writeMerged(pair.links, mergedClassesRecords(pair.links, installedLinks, zipLinks, mayChange));
+            // The zip's links of other subjects' topics (the exam content's whole file comes with
+            // every subject) are theirs to give: only a link of one of the zip's topics goes in.
+            const auto mayGive = [this](const TopicClassification &given) { return ownTopic(given.topic_id); };
+            const Json merged = mergedClassesRecords(pair.links, installedLinks, zipLinks, mayChange, mayGive);
+            checkReadable(pair.links, merged);
+            writeMerged(pair.links, merged);
         }
         if (bringsClasses) {
-            // A class another installed subject uses: one of its links, the folder's or the zip's,
-            // leads to a topic of that subject.
+            // A class another installed subject uses: one of the folder's links leads to a topic of
+            // that subject (the zip's links of such a topic are the folder's, left out or refused).
             const auto mayChange = [&](const Classification &kept, const Classification &) {
-                for (const auto *links : { &installedLinks, &zipLinks }) {
-                    for (const ClassesRecord<TopicClassification> &link : *links) {
-                        if (link.record.classification_id == kept.id && anotherSubjectsTopic(link.record.topic_id))
-                            return false;
-                    }
+                for (const ClassesRecord<TopicClassification> &link : installedLinks) {
+                    if (link.record.classification_id == kept.id && anotherSubjectsTopic(link.record.topic_id))
+                        return false;
                 }
                 return true;
             };
-            writeMerged(pair.classes,
-                        mergedClassesRecords(pair.classes,
-                                             installedClassesRecords<Classification>(folder, pair.classes),
-                                             zipClassesRecords<Classification>(staging, pair.classes), mayChange));
+            const Json merged =
+                mergedClassesRecords(pair.classes, installedClassesRecords<Classification>(folder, pair.classes),
+                                     zipClassesRecords<Classification>(staging, pair.classes), mayChange,
+                                     [](const Classification &) { return true; });
+            checkReadable(pair.classes, merged);
+            writeMerged(pair.classes, merged);
         }
     }
 }

@@ -25,8 +25,10 @@
 // exam content's classes files are merged, never replaced. A merge keeps every class and link the
 // folder has and adds the zip's new ones; a class or link the zip gives differently refuses the
 // zip when another installed subject uses it (a link of one of its topics, a class linked to one),
-// else the zip's takes its place (the zip's own subjects' classes change with them). The merged
-// file is what moves in.
+// else the zip's takes its place (the zip's own subjects' classes change with them). A link goes in
+// only for a topic of the zip's own subjects: its links of other topics, installed or not, are
+// left out. The merged file is what moves in, and only when the readers can read it: a merge past
+// the JSON limits of a read refuses the zip.
 class Package;
 
 class SubjectZip : public ExtractZipFile::Chooser
@@ -83,6 +85,9 @@ private:
     QString subjectName(qint64 courseId) const;
     // The zip's classes files merged with the folder's in the staging folder (see above).
     void mergeClasses(const QString &staging, const QStringList &files);
+    // Whether a topic is one of the zip's subjects': in the zip's topics files, or installed with one
+    // of them.
+    bool ownTopic(qint64 topicId) const;
     // Whether a topic is one of an installed subject that the zip does not bring.
     bool anotherSubjectsTopic(qint64 topicId) const;
 

@@ -249,10 +249,8 @@ qint64 jsonValueCount(const Json &value, qint64 stopAbove)
     return count;
 }
 
-Json parseJson(const QByteArray &text)
+void checkJsonTextLimits(const QByteArray &text)
 {
-    // Refused before the library builds the value: copying, comparing and writing a value recurse
-    // once per level, and every value costs about a hundred bytes however short its text.
     switch (jsonTextExcess(text, kJsonDepthLimit, kJsonValueLimit)) {
     case JsonTextExcess::Depth:
         throw JsonFormatError(QStringLiteral("JSON text nested deeper than %1 levels").arg(kJsonDepthLimit));
@@ -261,6 +259,13 @@ Json parseJson(const QByteArray &text)
     case JsonTextExcess::None:
         break;
     }
+}
+
+Json parseJson(const QByteArray &text)
+{
+    // Refused before the library builds the value: copying, comparing and writing a value recurse
+    // once per level, and every value costs about a hundred bytes however short its text.
+    checkJsonTextLimits(text);
     try {
         return Json::parse(text.constBegin(), text.constEnd());
     } catch (const Json::exception &error) {

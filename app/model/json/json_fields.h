@@ -286,6 +286,9 @@ public:
 // anything is built.
 Json parseJson(const QByteArray &text);
 Json parseJson(const QString &text);
+// Refuses text as parseJson does for its nesting and its number of values, over its bytes alone:
+// text that this lets through is not refused for its size by any reader of the program.
+void checkJsonTextLimits(const QByteArray &text);
 // The most values parseJson takes in one text (every array, object, text, number, flag and null).
 qint64 jsonValueLimit();
 // The values of a JSON value, itself and all it holds at every level, counted without recursion;

@@ -16,9 +16,11 @@
 #include "content/download/download_queue_model.h"
 #include "content/files/file_handler.h"
 #include "content/packages/package_handler.h"
+#include "content/readers/file_reader_archive.h"
 #include "content/setup/package_setup_controller.h"
 #include "content/updates/content_update_checker.h"
 #include "core/network/network_request.h"
+#include "model/content/classification.h"
 #include "model/json/json_fields.h"
 #include "model/packages/course_status.h"
 #include "model/packages/exam_content.h"
@@ -1012,8 +1014,10 @@ private slots:
     // downloaded or imported alike: what only adds or repeats goes in beside what is there, and
     // so does a change of the zip's own subject's class or link; a change of another subject's, or
     // a file that contradicts itself or does not decode, refuses the zip and the installed files
-    // stay byte for byte. Installed: class 1 of subject 99's topic 99001, class 3 of topic 181001
-    // (of subject 181, which the zip brings).
+    // stay byte for byte. A link of a topic that is not the zip's (another installed subject's, or
+    // no subject's) is left out, new or moved: the readers, Practice by Class among them, never
+    // see it. Installed: class 1 of subject 99's topic 99001, class 3 of topic 181001 (of subject
+    // 181, which the zip brings with its topics 181001 and 181002).
     void classesFilesAreMerged_data()
     {
         QTest::addColumn<bool>("download");             // else an import
@@ -1049,6 +1053,35 @@ private slots:
                 << installedClasses << installedLinks
                 << "The zip's questions/topic_classes_6.json changes the link 10 of topic 99001 to class 1, which "
                    "belongs to another installed subject";
+            QTest::addRow("%s: a new link of another subject's topic to its class", road)
+                << download << QByteArray() << QByteArray(R"([{"id":40,"classification_id":3,"topic_id":99001}])")
+                << installedClasses << installedLinks << QString();
+            QTest::addRow("%s: a new link of another subject's topic to a class of its own", road)
+                << download << QByteArray(R"([{"id":2,"title":"B"}])")
+                << QByteArray(R"([{"id":20,"classification_id":2,"topic_id":181002},)"
+                              R"({"id":40,"classification_id":2,"topic_id":99001}])")
+                << QStringList { "1:A", "3:Own", "2:B" } << QStringList { "10:1:99001", "30:3:181001", "20:2:181002" }
+                << QString();
+            QTest::addRow("%s: a new link of a topic no subject holds", road)
+                << download << QByteArray() << QByteArray(R"([{"id":50,"classification_id":3,"topic_id":555001}])")
+                << installedClasses << installedLinks << QString();
+            QTest::addRow("%s: its own link moved to a topic no subject holds", road)
+                << download << QByteArray() << QByteArray(R"([{"id":30,"classification_id":3,"topic_id":555001}])")
+                << installedClasses << installedLinks << QString();
+            QTest::addRow("%s: its own link moved to another subject's topic", road)
+                << download << QByteArray() << QByteArray(R"([{"id":30,"classification_id":3,"topic_id":99001}])")
+                << installedClasses << installedLinks
+                << "The zip's questions/topic_classes_6.json changes the link 30 of topic 181001 to class 3, which "
+                   "belongs to another installed subject";
+            QTest::addRow("%s: the exam content's whole links file, another subject's link given twice", road)
+                << download << QByteArray()
+                << QByteArray(R"([{"id":10,"classification_id":1,"topic_id":99001},)"
+                              R"({"id":30,"classification_id":3,"topic_id":181001},)"
+                              R"({"id":40,"classification_id":3,"topic_id":99001},)"
+                              R"({"id":40,"classification_id":3,"topic_id":99001},)"
+                              R"({"id":50,"classification_id":1,"topic_id":555001},)"
+                              R"({"id":20,"classification_id":3,"topic_id":181002}])")
+                << installedClasses << QStringList { "10:1:99001", "30:3:181001", "20:3:181002" } << QString();
             QTest::addRow("%s: a class given twice, differently", road)
                 << download << QByteArray(R"([{"id":2,"title":"B"},{"id":2,"title":"C"}])") << QByteArray()
                 << installedClasses << installedLinks
@@ -1078,7 +1111,8 @@ private slots:
         put(folder + "questions/topic_classes_6.json", installedLinks);
         QList<Entry> entries = subjectZipEntries(181, 4);
         entries << Entry::file("questions/course_181_topics.json",
-                               encipheredContent(R"([{"id":181001,"course_id":181,"title":"T"}])"));
+                               encipheredContent(R"([{"id":181001,"course_id":181,"title":"T"},)"
+                                                 R"({"id":181002,"course_id":181,"title":"U"}])"));
         if (!classes.isEmpty())
             entries << Entry::file("questions/classes_6.json", classes);
         if (!links.isEmpty())
@@ -1112,6 +1146,99 @@ private slots:
                               .arg(l.at("classification_id").get<qint64>())
                               .arg(l.at("topic_id").get<qint64>());
         QCOMPARE(linksThere, mergedLinks);
+        // What the readers of the classes see (Practice by Class lists a subject's topics by them).
+        QStringList linksRead;
+        for (const TopicClassification &l : awaitTask(FileReaderArchive(queuedExamContent).listTopicClasses({})))
+            linksRead << QStringLiteral("%1:%2:%3").arg(l.id).arg(l.classification_id).arg(l.topic_id);
+        QCOMPARE(linksRead, mergedLinks);
+    }
+
+    // Two zips whose classes files together pass what a read of JSON takes (its value budget,
+    // jsonValueLimit()): the second is refused with its reason, downloaded or imported alike, and
+    // the installed file stays byte for byte; the readers would refuse the merged file whole. Up
+    // to the budget the second goes in and the merged file reads. A class counts 3 values in the
+    // file's text, a link 4, the whole file 1. Subject 181's zip goes in first, then 182's.
+    void classesMergePastTheReadLimitIsRefused_data()
+    {
+        QTest::addColumn<bool>("download"); // the second zip's road, else an import
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("first");  // records of the first zip's file
+        QTest::addColumn<int>("second"); // new records of the second zip's file
+        QTest::addColumn<bool>("refused");
+        const int classesAtTheLimit = int((jsonValueLimit() - 1) / 3);
+        const int linksAtTheLimit = int((jsonValueLimit() - 1) / 4);
+        for (const bool download : { false, true }) {
+            const char *road = download ? "download" : "import";
+            QTest::addRow("%s: classes one past the limit", road)
+                << download << "questions/classes_6.json" << 100000 << classesAtTheLimit - 100000 + 1 << true;
+            QTest::addRow("%s: links one past the limit", road)
+                << download << "questions/topic_classes_6.json" << 100000 << linksAtTheLimit - 100000 + 1 << true;
+        }
+        QTest::newRow("import: classes of the unnamed file far past the limit")
+            << false << "questions/classes.json" << 150000 << 150000 << true;
+        QTest::newRow("import: classes up to the limit")
+            << false << "questions/classes_6.json" << 100000 << classesAtTheLimit - 100000 << false;
+        QTest::newRow("download: links up to the limit")
+            << true << "questions/topic_classes_6.json" << 100000 << linksAtTheLimit - 100000 << false;
+    }
+
+    void classesMergePastTheReadLimitIsRefused()
+    {
+        QFETCH(bool, download);
+        QFETCH(QString, file);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(bool, refused);
+        const bool links = file.contains("topic_classes");
+        // Records from..(to - 1) of the file, the links to a topic of the subject.
+        const auto records = [links](int from, int to, qint64 courseId) {
+            QByteArray text = "[";
+            for (int id = from; id < to; ++id) {
+                if (id > from)
+                    text += ',';
+                text += links ? QStringLiteral(R"({"id":%1,"classification_id":1,"topic_id":%2})")
+                                    .arg(id)
+                                    .arg(courseId * 1000 + 1)
+                                    .toUtf8()
+                              : QStringLiteral(R"({"id":%1,"title":"c"})").arg(id).toUtf8();
+            }
+            return text + ']';
+        };
+        const auto zipOf = [&](qint64 courseId, const QByteArray &classes) {
+            QList<Entry> entries = subjectZipEntries(courseId, 4);
+            entries << Entry::file(QStringLiteral("questions/course_%1_topics.json").arg(courseId),
+                                   encipheredContent(QStringLiteral(R"([{"id":%1,"course_id":%2,"title":"T"}])")
+                                                         .arg(courseId * 1000 + 1)
+                                                         .arg(courseId)
+                                                         .toUtf8()))
+                    << Entry::file(file, classes);
+            return entries;
+        };
+        const QString installed = contentDir() + file;
+        auto package = queuedPackage({ 181, 182 }, 4);
+        bringIn(false, zipOf(181, records(1, 1 + first, 181)), package, 181);
+        QCOMPARE(_messages, QStringList { "Imported C181 (1 paper) into E6" });
+        const QByteArray before = fileContents(installed);
+        QVERIFY(!before.isEmpty());
+        _messages.clear();
+
+        bringIn(download, zipOf(182, records(1 + first, 1 + first + second, 182)), package, 182);
+        QCOMPARE(queuedCourse(*package, 182).downloaded, !refused);
+        if (refused) {
+            QCOMPARE(_messages,
+                     QStringList { (download ? "Error downloading C182: " : "Import failed: ")
+                                   + QStringLiteral("The zip's %1 and the installed one together are more than the "
+                                                    "program reads: JSON text holding more than %2 values")
+                                         .arg(file)
+                                         .arg(jsonValueLimit()) });
+            QCOMPARE(fileContents(installed), before);
+            return;
+        }
+        QCOMPARE(_messages, download ? QStringList() : QStringList { "Imported C182 (1 paper) into E6" });
+        FileReaderArchive reader(queuedExamContent);
+        const qsizetype read = links ? qsizetype(awaitTask(reader.listTopicClasses({})).size())
+                                     : qsizetype(awaitTask(reader.listClasses()).size());
+        QCOMPARE(read, qsizetype(first + second));
     }
 
     // The limits and the disk are the ones handed in: a download or an import without room on
