@@ -229,12 +229,30 @@ protected:
         }
         QNetworkRequest request(original);
         NetworkRequest::applyTransportRules(request);
-        return new GuardedReply(QNetworkAccessManager::createRequest(operation, request, outgoingData), request,
-                                operation, _timeLimit, this);
+        auto *reply = new GuardedReply(QNetworkAccessManager::createRequest(operation, request, outgoingData), request,
+                                       operation, _timeLimit, this);
+        ++_running;
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            --_running;
+            if (reply->error() != QNetworkReply::NoError)
+                QMetaObject::invokeMethod(this, &GuardedAccessManager::closeIdleConnections, Qt::QueuedConnection);
+        });
+        return reply;
     }
 
 private:
+    // A request ended before its answer (its picture went, its time ran out) may leave behind a
+    // connection it was opening, or one its server keeps: Qt keeps such connections for minutes
+    // for later requests. Once no picture is loading none of them is left open to a server that
+    // hung.
+    void closeIdleConnections()
+    {
+        if (_running == 0)
+            clearConnectionCache();
+    }
+
     std::chrono::milliseconds _timeLimit;
+    int _running = 0;
 };
 
 }
