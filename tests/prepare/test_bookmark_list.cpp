@@ -224,6 +224,14 @@ private slots:
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogCancel")), "clicked");
         QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("confirmDialog")));
         QCOMPARE(int(list->list().size()), 2);
+        // Return at once: the dialog opens with the focus on its cancel button, nothing changes.
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
+        QQuickItem *cancel = nullptr;
+        QTRY_VERIFY((cancel = qobject_cast<QQuickItem *>(findDeep(_root->root(), QStringLiteral("dialogCancel")))));
+        QTRY_VERIFY(cancel->hasActiveFocus());
+        QTest::keyClick(&_root->window(), Qt::Key_Return);
+        QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("confirmDialog")));
+        QCOMPARE(int(list->list().size()), 2);
         // Confirmed: deleted, the list read again, the message shown.
         QSignalSpy refreshed(list, &BookmarkListController::refreshed);
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");

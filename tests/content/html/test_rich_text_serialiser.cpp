@@ -4,6 +4,7 @@
 #include "content/html/rich_text_serialiser.h"
 #include "test_registry.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -63,6 +64,8 @@ private slots:
     void placeholderFontSizeIsBounded();
     void deeplyNestedTablesKeepTheirText_data();
     void deeplyNestedTablesKeepTheirText();
+    void pictureLinesAreAsHighAsThePictures_data();
+    void pictureLinesAreAsHighAsThePictures();
     void qtFacade();
 };
 
@@ -379,6 +382,69 @@ void TestRichTextSerialiser::deeplyNestedTablesKeepTheirText()
     for (const QString &word : words)
         QVERIFY2(drawn.contains(word),
                  qPrintable(word + QStringLiteral(" is missing from: ") + drawn.simplified().left(200)));
+}
+
+// What Qt lays out: a line of pictures alone is as high as its pictures; a block that also holds
+// text keeps its 160 % lines. Measured on the whole laid-out document: drawn once with a picture
+// 200 px high and once 400 px high, the document grows by 200 px for each line of pictures alone
+// and by 320 px for each line of text and pictures (margins and lines of text stay the same).
+void TestRichTextSerialiser::pictureLinesAreAsHighAsThePictures_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("growth"); // the document's growth for 200 px more picture
+    const QString picture = QStringLiteral("<img src=\"fig.png\">");
+    QTest::newRow("picture alone") << "<p>" + picture + "</p>" << 200.0;
+    QTest::newRow("picture with whitespace around it") << "<p>\n  " + picture + " \n</p>" << 200.0;
+    QTest::newRow("picture outside any paragraph") << picture << 200.0;
+    QTest::newRow("picture in a link") << "<p><a href=\"https://example.test/\">" + picture + "</a></p>" << 200.0;
+    QTest::newRow("picture in a span") << "<p><span style=\"color: red\"> " + picture + " </span></p>" << 200.0;
+    QTest::newRow("picture in a link in a span")
+        << "<p><span><a href=\"https://example.test/\">" + picture + "</a></span></p>" << 200.0;
+    QTest::newRow("two pictures on one line") << "<p>" + picture + " " + picture + "</p>" << 200.0;
+    QTest::newRow("two pictures, a break between") << "<p>" + picture + "<br>" + picture + "</p>" << 400.0;
+    QTest::newRow("picture in a division") << "<div>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, in a division")
+        << "<div><p>In the triangle below, find x.</p>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture in a table cell")
+        << "<table><tr><td>" + picture + "</td><td>a cell of text</td></tr></table>" << 200.0;
+    QTest::newRow("picture in a paragraph in a cell")
+        << "<table><tr><td><p>" + picture + "</p></td></tr></table>" << 200.0;
+    QTest::newRow("picture and text in one paragraph") << "<p>See the figure " + picture + "</p>" << 320.0;
+    QTest::newRow("picture and text in a span") << "<p><span>x = " + picture + "</span></p>" << 320.0;
+    // Qt gives the lines of a cell no line height of the body's: a cell's text lines are as high as
+    // their content, with or without a picture.
+    QTest::newRow("picture and text in one cell") << "<table><tr><td>x " + picture + "</td></tr></table>" << 200.0;
+}
+
+void TestRichTextSerialiser::pictureLinesAreAsHighAsThePictures()
+{
+    QFETCH(QString, html);
+    QFETCH(double, growth);
+    const std::vector<RichTextBlock> blocks = render(html);
+    QVERIFY(!blocks.empty());
+    const auto drawnHeight = [&](int pictureHeight) {
+        QImage picture(120, pictureHeight, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        qreal height = 0;
+        for (const RichTextBlock &block : blocks) {
+            QTextDocument document;
+            document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("fig.png")), picture);
+            document.setHtml(QString::fromStdString(block.html));
+            document.setTextWidth(600);
+            height += document.size().height();
+        }
+        return height;
+    };
+    const qreal grown = drawnHeight(400) - drawnHeight(200);
+    // A picture that follows a paragraph inside a division stands in a block of its own that Qt
+    // gives the body's line height, not the division's: it still gets 160 %.
+    QEXPECT_FAIL("picture after a paragraph of text, in a division",
+                 "a loose picture after a paragraph takes the body's line height", Continue);
+    QString written;
+    for (const RichTextBlock &block : blocks)
+        written += QString::fromStdString(block.html);
+    QVERIFY2(qAbs(grown - growth) <= 1,
+             qPrintable(QStringLiteral("grew by %1 px, not %2, in %3").arg(grown).arg(growth).arg(written)));
 }
 
 void TestRichTextSerialiser::qtFacade()
