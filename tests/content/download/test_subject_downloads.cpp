@@ -249,6 +249,8 @@ class TestSubjectDownloads : public QObject
             StandInServer::Reply reply;
             reply.body = zipArchiveBytes(entries);
             _server.on(downloadPath(courseId), reply);
+            // The catalogue declares the size of the zip it serves.
+            queuedCourse(*package, courseId).file_size = reply.body.size();
             CoursesDownloadController controller(package, messagesOnly());
             awaitTask(controller.init());
             controller.download(queuedCourse(*package, courseId));
@@ -470,6 +472,7 @@ private slots:
         reply.body = entries.isEmpty() ? QByteArray("no zip here") : zipArchiveBytes(entries);
         _server.on(downloadPath(91), reply);
         auto package = queuedPackage({ 91 }, 7);
+        queuedCourse(*package, 91).file_size = reply.body.size(); // the catalogue's size of what it serves
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
         controller.downloadAll(queuedExamContent);
@@ -756,6 +759,7 @@ private slots:
         sources.confirm = [](DownloadConfirmation) -> QCoro::Task<bool> { co_return true; };
         CoursesDownloadController::setDefaultSources(sources);
         auto package = queuedPackage({ 131 });
+        queuedCourse(*package, 131).file_size = failing.body.size(); // the catalogue's size of what it serves
         std::unique_ptr<PackageSetupController> page = openedSetupPage(package);
         QTRY_VERIFY(!page->downloadController()->isPreparing());
         QCOMPARE(page->readyText(), QStringLiteral("1 of 1 subjects ready"));
