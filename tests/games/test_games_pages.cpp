@@ -617,15 +617,16 @@ private slots:
     // hub, "Resume" plays on.
     void backActionAsks_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer"); // a button pressed by Space, or a key at once
         QTest::newRow("Quit") << "dialogContinue";
         QTest::newRow("Resume") << "dialogCancel";
-        // The dialog opens with the focus on "Resume": Return presses it.
-        QTest::newRow("Return at once") << "";
+        // The dialog opens with the focus shown on "Resume": Return or Enter presses it.
+        QTest::newRow("Return at once") << "Return";
+        QTest::newRow("Enter at once") << "Enter";
     }
     void backActionAsks()
     {
-        QFETCH(QString, button);
+        QFETCH(QString, answer);
         open();
         MathsSprintController *c = playFromHub();
         QVERIFY(c);
@@ -646,17 +647,8 @@ private slots:
         top()->forceActiveFocus();
         key(Qt::Key_Escape);
         QTRY_COMPARE(DialogService::instance().openCount(), 1);
-        if (button.isEmpty()) {
-            QTRY_VERIFY(anywhere(QStringLiteral("dialogCancel"))->hasActiveFocus());
-            key(Qt::Key_Return);
-        } else {
-            QQuickItem *choice = anywhere(button);
-            QVERIFY(choice);
-            choice->forceActiveFocus(Qt::TabFocusReason);
-            key(Qt::Key_Space);
-        }
-        QTRY_COMPARE(DialogService::instance().openCount(), 0);
-        if (button == QLatin1String("dialogContinue")) {
+        QVERIFY(answerConfirmation(answer));
+        if (answer == QLatin1String("dialogContinue")) {
             QCOMPARE(routes(), (QStringList { "start", "/games" }));
             QCOMPARE(c->status(), MathsSprintController::Setup);
         } else {

@@ -6,6 +6,7 @@
 #include "screenshots.h"
 #include "test_routes.h"
 #include "test_wait.h"
+#include "core/dialogs/dialog_service.h"
 #include "core/routes/router.h"
 
 #include <QDebug>
@@ -146,4 +147,33 @@ protected:
     QQuickItem *focused() { return _root->focused(); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { _root->key(k, modifiers); }
     bool settle() { return _root->settle(); }
+
+    // Answers the open confirmation and waits for it to close: "Return" or "Enter" pressed at once
+    // on its cancel button, which must have the focus, shown; else Space on the named button,
+    // given the focus as Tab would. False (the reason logged) when it cannot.
+    bool answerConfirmation(const QString &answer)
+    {
+        if (answer == QLatin1String("Return") || answer == QLatin1String("Enter")) {
+            QQuickItem *cancel = anywhere(QStringLiteral("dialogCancel"));
+            if (!cancel || !QTest::qWaitFor([cancel] { return cancel->hasActiveFocus(); })) {
+                qWarning() << "the confirmation's cancel button has no focus";
+                return false;
+            }
+            QQuickItem *ring = itemNamed(cancel, QStringLiteral("buttonFocusRing"));
+            if (!ring || !ring->isVisible()) {
+                qWarning() << "the focus on the cancel button is not shown";
+                return false;
+            }
+            key(answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
+        } else {
+            QQuickItem *choice = anywhere(answer);
+            if (!choice) {
+                qWarning() << "the confirmation has no" << answer;
+                return false;
+            }
+            choice->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Space);
+        }
+        return QTest::qWaitFor([] { return !DialogService::instance().isDialogOpen(); });
+    }
 };
