@@ -18,6 +18,7 @@
 #include "core/theme/color_scheme.h"
 #include "content/chooser/exam_content_chooser.h"
 #include "core/util/message_service.h"
+#include "core_waits.h"
 #include "fake_file_reader.h"
 #include "fake_time.h"
 #include "model/packages/package.h"
@@ -648,6 +649,83 @@ private slots:
         Router::instance().pop();
         QTRY_COMPARE(performancePageState(performance), QStringLiteral("ready"));
         QTRY_COMPARE(performance->totalAttempts(), qint64(2));
+    }
+
+    // "Clear history" asks with the focus shown on "Cancel": Return or Enter at once keeps every
+    // recorded attempt, from the subject's topics page (its menu) and from a topic's own page
+    // (its button, also pressed by the keyboard).
+    void returnKeepsTheHistory_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<int>("answerKey");
+        QTest::newRow("topics page, Return") << "topics" << false << int(Qt::Key_Return);
+        QTest::newRow("topics page, Enter") << "topics" << false << int(Qt::Key_Enter);
+        QTest::newRow("topic page, Return") << "topic" << false << int(Qt::Key_Return);
+        QTest::newRow("topic page, Enter") << "topic" << false << int(Qt::Key_Enter);
+        QTest::newRow("topic page, button by Space, Return") << "topic" << true << int(Qt::Key_Return);
+    }
+    void returnKeepsTheHistory()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, byKeyboard);
+        QFETCH(int, answerKey);
+        Learner learner;
+        std::vector<Topic> topics { performanceTopic(11, 2, QStringLiteral("Algebra"), 12) };
+        learner.content.courses[7] = { performanceCourse(2, "MTH", topics) };
+        learner.content.questionCounts = { { 2, 12 } };
+        learner.choose({ 2 });
+        learner.answers(2, 11, 6, 8);
+        auto view = openCoursePage();
+        resizeView(*view, 1280);
+        clickShown(visibleItems(QStringLiteral("subjectCard")).first());
+        QVERIFY(waitForTopics());
+        QQuickItem *overlay = view->window().contentItem();
+        if (page == QLatin1String("topics")) {
+            clickShown(visibleItem(QStringLiteral("performanceMenuButton")));
+            QQuickItem *clear = nullptr;
+            QTRY_VERIFY((clear = itemNamed(overlay, QStringLiteral("clearHistoryItem"), ItemVisibility::VisibleOnly)));
+            clickShown(clear);
+        } else {
+            clickShown(visibleItems(QStringLiteral("topicCard")).first());
+            QTRY_VERIFY(controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController")));
+            QQuickItem *clear = nullptr;
+            QTRY_VERIFY((clear = visibleItem(QStringLiteral("clearTopicHistoryButton"))));
+            // The button stands at the end of the page, below the window: scrolled to.
+            QQuickItem *scroller = visibleItem(QStringLiteral("detailScroller"));
+            QVERIFY(scroller);
+            QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+            scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+            QVERIFY(waitSettled(clear));
+            if (byKeyboard) {
+                clear->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(&view->window(), Qt::Key_Space);
+            } else {
+                clickShown(clear);
+            }
+        }
+        QQuickItem *keep = nullptr;
+        QTRY_VERIFY((keep = itemNamed(overlay, QStringLiteral("dialogCancel"), ItemVisibility::VisibleOnly)));
+        QCOMPARE(itemNamed(overlay, QStringLiteral("dialogContinue"), ItemVisibility::VisibleOnly)
+                     ->property("label")
+                     .toString(),
+                 QStringLiteral("Clear history"));
+        QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
+        QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
+        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        const QString before = lastMessage();
+        QTest::keyClick(&view->window(), Qt::Key(answerKey));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QVERIFY(waitPostedEvents()); // the answer has reached the page
+        QCOMPARE(awaitTask(QuestionAttemptDb().getAttemptsByCourse(2)), qint64(8));
+        QCOMPARE(lastMessage(), before);
+        if (page == QLatin1String("topics")) {
+            QCOMPARE(topicController()->attempts(), qint64(8));
+        } else {
+            auto *detail = controllerOf<TopicPerformanceDetailController>(QStringLiteral("topicDetailController"));
+            QVERIFY(!detail->clearing());
+            QCOMPARE(detail->attempts(), qint64(8));
+        }
     }
 
     void detailPage()

@@ -540,6 +540,60 @@ private slots:
         PracticeReminderScheduler::instance().clear();
     }
 
+    // The discard question opens with the focus shown on "Keep editing": Return or Enter at once
+    // keeps the page and its edits, in the wide and the narrow frame, and when the back button was
+    // itself pressed by the keyboard.
+    void returnKeepsTheEdits_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<int>("answerKey");
+        QTest::newRow("Return") << 1280 << "customAppBarBack" << false << int(Qt::Key_Return);
+        QTest::newRow("Enter") << 1280 << "customAppBarBack" << false << int(Qt::Key_Enter);
+        QTest::newRow("narrow frame, Return") << 800 << "appBarBack" << false << int(Qt::Key_Return);
+        QTest::newRow("back by Space, Return") << 1280 << "customAppBarBack" << true << int(Qt::Key_Return);
+    }
+    void returnKeepsTheEdits()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, back);
+        QFETCH(bool, byKeyboard);
+        QFETCH(int, answerKey);
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openAppRootOnAboutPage();
+        view->window().resize(width, 720);
+        view->root()->setSize(QSizeF(width, 720));
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QVERIFY(settings()->addTime(QStringLiteral("1"),
+                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QQuickItem *backButton = nullptr;
+        QTRY_VERIFY((backButton = visibleIn(Router::instance().currentItem(), back)));
+        if (byKeyboard) {
+            backButton->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&view->window(), Qt::Key_Space);
+        } else {
+            click(*view, backButton);
+        }
+        QQuickItem *overlay = view->window().contentItem();
+        QTRY_VERIFY(visibleIn(overlay, QStringLiteral("dialogTitle")));
+        QCOMPARE(itemText(visibleIn(overlay, QStringLiteral("dialogTitle"))),
+                 QStringLiteral("Discard your reminder changes?"));
+        QQuickItem *keep = visibleIn(overlay, QStringLiteral("dialogCancel"));
+        QVERIFY(keep);
+        QCOMPARE(keep->property("text").toString(), QStringLiteral("Keep editing"));
+        QTRY_VERIFY2(keep->hasActiveFocus(), "\"Keep editing\" has no focus");
+        QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
+        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        QTest::keyClick(&view->window(), Qt::Key(answerKey));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
+        QCOMPARE(ReminderSchedule::count(awaitTask(PrefService::instance().reminders())), 0);
+    }
+
     void aFailedSaveKeepsTheEdits()
     {
         ProfileFixture fixture;

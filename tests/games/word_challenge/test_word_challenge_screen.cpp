@@ -464,6 +464,72 @@ private slots:
         QVERIFY(!_fixture->storedSession(practice));
     }
 
+    // Both questions of the settings open with the focus shown on "Cancel": Return or Enter at
+    // once keeps the statistics and the practice puzzle, also when the setting was chosen by the
+    // keyboard.
+    void returnKeepsTheGame_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<int>("answerKey");
+        QTest::newRow("clear statistics, Return") << "wordSettingClearStatistics" << false << int(Qt::Key_Return);
+        QTest::newRow("clear statistics, Enter") << "wordSettingClearStatistics" << false << int(Qt::Key_Enter);
+        QTest::newRow("clear statistics by Return, Return")
+            << "wordSettingClearStatistics" << true << int(Qt::Key_Return);
+        QTest::newRow("reset practice, Return") << "wordSettingResetPractice" << false << int(Qt::Key_Return);
+        QTest::newRow("reset practice, Enter") << "wordSettingResetPractice" << false << int(Qt::Key_Enter);
+        QTest::newRow("reset practice by Return, Return") << "wordSettingResetPractice" << true << int(Qt::Key_Return);
+    }
+    void returnKeepsTheGame()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, byKeyboard);
+        QFETCH(int, answerKey);
+        open();
+        const bool practice = setting == QLatin1String("wordSettingResetPractice");
+        if (practice) {
+            click(item(QStringLiteral("wordMode_practice")));
+            QTRY_VERIFY(!controller()->isDaily() && !controller()->loading());
+            QTRY_VERIFY(item(QStringLiteral("wordPlayingView"))->hasActiveFocus());
+            typeKeys(QStringLiteral("ab"));
+            QCOMPARE(controller()->currentInput().toLower(), QStringLiteral("ab"));
+        } else {
+            win();
+            QTRY_VERIFY(popupOpen(QStringLiteral("wordResultSheet")));
+            QTest::keyClick(&window(), Qt::Key_Escape);
+            QTRY_VERIFY(!popupOpen(QStringLiteral("wordResultSheet")));
+            QCOMPARE(controller()->gamesPlayed(), 1);
+        }
+        const QString puzzle = controller()->puzzleId();
+        click(item(QStringLiteral("wordSettingsButton")));
+        QTRY_VERIFY(popupOpen(QStringLiteral("wordSettingsDialog")));
+        QQuickItem *choice = item(setting);
+        QVERIFY(choice && choice->isVisible());
+        if (byKeyboard) {
+            choice->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window(), Qt::Key_Return);
+        } else {
+            click(choice);
+        }
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
+        QTRY_VERIFY(!popupShown(QStringLiteral("wordSettingsDialog")));
+        QQuickItem *keep = nullptr;
+        QTRY_VERIFY((keep = item(QStringLiteral("dialogCancel"))) && keep->isVisible());
+        QCOMPARE(item(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Confirm"));
+        QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
+        QQuickItem *ring = findItem(keep, QStringLiteral("buttonFocusRing"));
+        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        QTest::keyClick(&window(), Qt::Key(answerKey));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QTRY_VERIFY(item(QStringLiteral("wordPlayingView"))->hasActiveFocus());
+        QCOMPARE(controller()->puzzleId(), puzzle);
+        if (practice) {
+            QCOMPARE(controller()->currentInput().toLower(), QStringLiteral("ab"));
+        } else {
+            QCOMPARE(controller()->gamesPlayed(), 1);
+        }
+    }
+
     // Leaving during the reveal: the win is still recorded and stored.
     void leaveDuringReveal()
     {

@@ -376,15 +376,23 @@ private slots:
         QTRY_COMPARE(opener.sent(), QStringList { link });
     }
 
+    // The question opens with the focus shown on "Cancel": Return or Enter at once keeps the
+    // cache, also when the row itself was pressed by the keyboard.
     void clearCache_data()
     {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirmed: global rows go") << true;
-        QTest::newRow("cancelled: nothing goes") << false;
+        QTest::addColumn<QString>("answer"); // the button clicked, or the key pressed at once
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("confirmed: global rows go") << "dialogContinue" << false;
+        QTest::newRow("cancelled: nothing goes") << "dialogCancel" << false;
+        QTest::newRow("Return at once: nothing goes") << "Return" << false;
+        QTest::newRow("Enter at once: nothing goes") << "Enter" << false;
+        QTest::newRow("row by Space, Return at once: nothing goes") << "Return" << true;
     }
     void clearCache()
     {
-        QFETCH(bool, confirm);
+        QFETCH(QString, answer);
+        QFETCH(bool, byKeyboard);
+        const bool confirm = answer == QLatin1String("dialogContinue");
         TempUserDb temp;
         ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
         awaitTask(CacheDb().create(Cache(QStringLiteral("course_list_1"), QStringLiteral("[]")), CacheScope::global));
@@ -397,7 +405,12 @@ private slots:
         auto *scroller = item(QStringLiteral("aboutScroll"));
         scroller->setProperty("contentY",
                               std::max(0.0, row->mapToItem(scroller->childItems().first(), QPointF()).y() - 40));
-        click(row);
+        if (byKeyboard) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&_view->window(), Qt::Key_Space);
+        } else {
+            click(row);
+        }
         QTRY_VERIFY(DialogService::instance().isDialogOpen());
         QVariant shown;
         QMetaObject::invokeMethod(item(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, shown),
@@ -412,8 +425,18 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         const QVariantMap before = MessageService::instance().lastMessage();
         auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        click(visualChild(content->parentItem(),
-                          confirm ? QStringLiteral("dialogContinue") : QStringLiteral("dialogCancel")));
+        if (answer == QLatin1String("Return") || answer == QLatin1String("Enter")) {
+            QQuickItem *keep = visualChild(content->parentItem(), QStringLiteral("dialogCancel"));
+            QVERIFY(keep);
+            QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
+            QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
+            QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+            if (answer == QLatin1String("Return") && !byKeyboard)
+                QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("about_clear_cache_return")));
+            QTest::keyClick(&_view->window(), answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
+        } else {
+            click(visualChild(content->parentItem(), answer));
+        }
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         if (confirm) {
             QTRY_COMPARE(MessageService::instance().lastMessage().value(QStringLiteral("message")).toString(),
