@@ -387,6 +387,8 @@ private slots:
         QTest::newRow("Return at once: nothing goes") << "Return" << false;
         QTest::newRow("Enter at once: nothing goes") << "Enter" << false;
         QTest::newRow("row by Space, Return at once: nothing goes") << "Return" << true;
+        // Return as the question appears, before it has opened: ignored, the question stays.
+        QTest::newRow("Return while it opens: nothing goes") << "Return while it opens" << false;
     }
     void clearCache()
     {
@@ -411,12 +413,19 @@ private slots:
         } else {
             click(row);
         }
-        QTRY_VERIFY(DialogService::instance().isDialogOpen());
+        // The question is there as the row is pressed.
+        QVERIFY(DialogService::instance().isDialogOpen());
+        const bool early = answer == QLatin1String("Return while it opens");
+        if (early)
+            QTest::keyClick(&_view->window(), Qt::Key_Return);
         QVariant shown;
         QMetaObject::invokeMethod(item(QStringLiteral("dialogHost")), "dialog", Q_RETURN_ARG(QVariant, shown),
                                   Q_ARG(QVariant, DialogService::instance().topId()));
         QObject *dialog = shown.value<QObject *>();
-        QVERIFY(dialog);
+        QVERIFY2(dialog, "the question closed");
+        // (A machine stalled longer than the question's opening lets the key come too late.)
+        if (early && dialog->property("opened").toBool())
+            QSKIP("the question had opened before the key came");
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Clear cached content?"));
         QCOMPARE(dialog->property("message").toString(),
                  QStringLiteral("Downloaded and temporary cached items will be removed."));
@@ -425,7 +434,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         const QVariantMap before = MessageService::instance().lastMessage();
         auto *content = dialog->property("contentItem").value<QQuickItem *>();
-        if (answer == QLatin1String("Return") || answer == QLatin1String("Enter")) {
+        if (answer == QLatin1String("Return") || answer == QLatin1String("Enter") || early) {
             QQuickItem *keep = visualChild(content->parentItem(), QStringLiteral("dialogCancel"));
             QVERIFY(keep);
             QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
@@ -433,7 +442,7 @@ private slots:
             QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
             if (answer == QLatin1String("Return") && !byKeyboard)
                 QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("about_clear_cache_return")));
-            QTest::keyClick(&_view->window(), answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
+            QTest::keyClick(&_view->window(), answer == QLatin1String("Enter") ? Qt::Key_Enter : Qt::Key_Return);
         } else {
             click(visualChild(content->parentItem(), answer));
         }
