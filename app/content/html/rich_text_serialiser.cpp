@@ -438,7 +438,8 @@ public:
     // that holds only pictures.
     static constexpr const char *textLine = "160%";
     static constexpr const char *pictureLine = "100%";
-    // The line heights a block gives to its lines of text and to its lines of pictures alone.
+    // The line heights a block gives to its lines of text (none: as high as their content) and to
+    // its lines of pictures alone.
     struct LineHeights
     {
         std::string text;
@@ -607,13 +608,13 @@ void Writer::inlineRun(const HtmlNode *node, size_t from, size_t to, const Conte
     if (!mixed && !ownBlock)
         return;
     const auto open = [](std::string &html, const std::string &lineHeight) {
+        Declarations style {
+            { "margin-top", "0px" }, { "margin-right", "0px" }, { "margin-bottom", "0px" }, { "margin-left", "0px" }
+        };
+        if (!lineHeight.empty())
+            style.emplace_back("line-height", lineHeight);
         html += "<div";
-        appendStyle(html,
-                    { { "margin-top", "0px" },
-                      { "margin-right", "0px" },
-                      { "margin-bottom", "0px" },
-                      { "margin-left", "0px" },
-                      { "line-height", lineHeight } });
+        appendStyle(html, style);
         html += '>';
     };
     std::string written;
@@ -1067,7 +1068,8 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
             out.html += start + ">";
             anchor(element, out);
             const Lines before = beginLines(out);
-            children(element, cellContext, out, false);
+            // A cell's lines of text are as high as their content.
+            blockChildren(element, cellContext, out, false, { std::string(), pictureLine });
             if (endLines(out, before, true)) {
                 style.emplace_back("line-height", pictureLine);
                 std::string pictures = opening;

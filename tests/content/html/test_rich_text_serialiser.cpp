@@ -434,6 +434,19 @@ void TestRichTextSerialiser::pictureLinesAreAsHighAsThePictures_data()
     QTest::newRow("picture after an empty line") << "<p>Find x.<br><br>" + picture + "</p>" << 200.0;
     QTest::newRow("picture after a break, below a paragraph")
         << "<div><p>Find x.</p>Below:<br>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture in a span after a paragraph of text")
+        << "<div><p>Find x.</p><span>" + picture + "</span></div>" << 200.0;
+    QTest::newRow("picture and a closing break after a paragraph of text")
+        << "<div><p>Find x.</p>" + picture + "<br></div>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, in a quotation")
+        << "<blockquote><p>Find x.</p>" + picture + "</blockquote>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, in a table cell")
+        << "<table><tr><td><p>Find x.</p>" + picture + "</td></tr></table>" << 200.0;
+    QTest::newRow("two pictures after a line of text")
+        << "<p>Find x.<br>" + picture + "<br>" + picture + "</p>" << 400.0;
+    QTest::newRow("picture before a paragraph of text, in a division")
+        << "<div>" + picture + "<p>Find x.</p></div>" << 200.0;
+    QTest::newRow("picture before a break and a line of text") << "<div>" + picture + "<br>Find x.</div>" << 200.0;
     QTest::newRow("picture with its own line height after a paragraph")
         << "<div style=\"line-height: 2\"><p>Find x.</p>" + picture + "</div>" << 400.0;
     QTest::newRow("picture in a table cell")
