@@ -102,6 +102,17 @@ class TestExamTypesetAhead : public QObject
         }()));
     }
 
+    // Whether the page shows HTML views and all of them have laid out their content.
+    bool displaysReady(QList<HtmlDisplayController *> &displays) const
+    {
+        displays.clear();
+        htmlDisplaysBelow(view->window().contentItem(), displays);
+        bool ready = !displays.isEmpty();
+        for (HtmlDisplayController *display : displays)
+            ready = ready && display->ready();
+        return ready;
+    }
+
     ExamController *controller() const
     {
         QQuickItem *shown = itemNamed(view->window().contentItem(), QStringLiteral("examPage"));
@@ -186,14 +197,7 @@ private slots:
             return;
 
         QList<HtmlDisplayController *> displays;
-        QTRY_VERIFY(([&] {
-            displays.clear();
-            htmlDisplaysBelow(view->window().contentItem(), displays);
-            bool ready = !displays.isEmpty();
-            for (HtmlDisplayController *display : displays)
-                ready = ready && display->ready();
-            return ready;
-        }()));
+        QTRY_VERIFY(displaysReady(displays));
         int formulas = 0;
         for (HtmlDisplayController *display : displays) {
             for (const HtmlBlockModel::Block &block : display->blocks()->blocks()) {
@@ -205,6 +209,61 @@ private slots:
         QCOMPARE(renderer.typesetCount(), 0);
         screenshots::saveLightAndDark(*view, QStringLiteral("exam_shipped_formulas"));
         QCOMPARE(renderer.typesetCount(), 0);
+    }
+
+    // Mathematics 2019, question 1: a paragraph of text over a picture in a paragraph of its own.
+    // The picture's line is as high as the picture: at 1280 x 720 the first option shows below it
+    // as the question opens.
+    void shippedPictureQuestionShowsItsOptions()
+    {
+        useAssetFolder(qEnvironmentVariable("BP_BUILD_DIR") + QStringLiteral("/data"));
+        std::optional<CourseSession> paper;
+        for (const Json &session : sourceJson(QStringLiteral("course_2_sessions.json")))
+            if (session.at("id").get<int>() == 201)
+                paper = CourseSession::fromJson(session);
+        std::vector<Question> questions;
+        for (const Json &question : sourceJson(QStringLiteral("course_session_201_questions.json")))
+            if (question.at("question_no").get<int>() == 1)
+                questions.push_back(Question::fromJson(question));
+        QCOMPARE(int(questions.size()), 1);
+        QVERIFY(paper);
+        ExamCourse::Args args;
+        args.questions = questions;
+        openExam(exam({ ExamCourse(Course::fromJson(sourceJson(QStringLiteral("course_2.json"))), paper, 1,
+                                   makeActivityMap(), args) }));
+        if (QTest::currentTestFailed())
+            return;
+
+        QList<HtmlDisplayController *> displays;
+        QTRY_VERIFY(displaysReady(displays));
+        bool picture = false;
+        for (HtmlDisplayController *display : displays) {
+            for (const HtmlBlockModel::Block &block : display->blocks()->blocks()) {
+                picture = picture || block.html.contains(QStringLiteral("<img"));
+                QVERIFY2(!block.html.contains(QStringLiteral("could not be loaded")), qPrintable(block.html));
+            }
+        }
+        QVERIFY(picture);
+        screenshots::saveLightAndDark(*view, QStringLiteral("exam_picture_question"));
+        // Option A stands in the scrolled column as it opens, the others are reached by scrolling.
+        auto *scroller = itemNamed(view->window().contentItem(), QStringLiteral("examCourseScroller"));
+        QVERIFY(scroller);
+        const auto shown = [&](const QString &letter) {
+            QQuickItem *option = itemNamed(scroller, QStringLiteral("option_") + letter);
+            if (!option)
+                return QStringLiteral("option %1 missing").arg(letter);
+            const QRectF at = option->mapRectToItem(scroller, option->boundingRect());
+            return at.top() >= 0 && at.bottom() <= scroller->height() ? QString()
+                                                                      : QStringLiteral("option %1 at %2 to %3 of %4")
+                                                                            .arg(letter)
+                                                                            .arg(at.top())
+                                                                            .arg(at.bottom())
+                                                                            .arg(scroller->height());
+        };
+        QTRY_COMPARE(shown(QStringLiteral("A")), QString());
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        for (const QString letter : { QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") })
+            QTRY_COMPARE(shown(letter), QString());
     }
 };
 

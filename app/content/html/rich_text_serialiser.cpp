@@ -338,6 +338,16 @@ bool isBlockTag(std::string_view outTag)
                    { "p", "div", "li", "blockquote", "pre", "center", "address", "dd", "dt", "ul", "ol", "dl", "hr" });
 }
 
+// An element that Qt's rich text is given as a block: the inline content around it is in runs.
+bool isBlockNode(const HtmlNode *node)
+{
+    if (!node->isElement() || isSkipped(node->tag()))
+        return false;
+    const std::string &tag = node->tag();
+    const bool heading = tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6';
+    return tag == "table" || heading || isBlockTag(outputTag(tag));
+}
+
 // Containers that a top-level table may sit in and still get its own box: the run around it is
 // closed before the table and opened again after it.
 bool isSplittable(std::string_view tag)
@@ -416,25 +426,6 @@ public:
         for (const auto &child : node->children())
             this->node(child.get(), context, out, splittable);
     }
-    // The children of a block. A break at the end of a block ends the line it follows, as in HTML;
-    // Qt would draw one more, empty line for it. A block holding only a break keeps one line.
-    void blockChildren(const HtmlNode *node, const Context &context, Output &out, bool splittable)
-    {
-        const auto &nodes = node->children();
-        size_t last = nodes.size();
-        while (last > 0 && nodes[last - 1]->isText() && htmltext::isBlank(nodes[last - 1]->text()))
-            --last;
-        if (last == 0 || !nodes[last - 1]->isElement("br") || nodes[last - 1]->hasAttribute("id")) {
-            children(node, context, out, splittable);
-            return;
-        }
-        for (size_t i = 0; i + 1 < last; ++i)
-            this->node(nodes[i].get(), context, out, splittable);
-        if (last == 1) {
-            out.html += "&nbsp;";
-            out.hasContent = out.hasText = true;
-        }
-    }
     void element(const HtmlNode *element, const Context &parent, Output &out, bool splittable);
     // While a top-level table is written: the heights the cells of it and of the tables nested in
     // it state, and the number of tables written so far.
@@ -447,6 +438,17 @@ public:
     // that holds only pictures.
     static constexpr const char *textLine = "160%";
     static constexpr const char *pictureLine = "100%";
+    // The line heights a block gives to its lines of text (none: as high as their content) and to
+    // its lines of pictures alone.
+    struct LineHeights
+    {
+        std::string text;
+        std::string pictures;
+    };
+    void blockChildren(const HtmlNode *node, const Context &context, Output &out, bool splittable,
+                       const LineHeights &heights);
+    void inlineRun(const HtmlNode *node, size_t from, size_t to, const Context &context, Output &out, bool splittable,
+                   const LineHeights &heights, bool ownBlock);
     // What the lines of an element's content hold: the output's marks are cleared before it, and
     // after it set back (a block or a cell: its lines are not its container's) or merged.
     struct Lines
@@ -509,6 +511,133 @@ void Writer::anchor(const HtmlNode *element, Output &out)
         out.html += "></a>";
         out.ids.push_back(*id);
     }
+}
+
+// The children of a block. A break at the end of a block ends the line it follows, as in HTML;
+// Qt would draw one more, empty line for it. A block holding only a break keeps one line.
+void Writer::blockChildren(const HtmlNode *node, const Context &context, Output &out, bool splittable,
+                           const LineHeights &heights)
+{
+    const auto &nodes = node->children();
+    size_t last = nodes.size();
+    while (last > 0 && nodes[last - 1]->isText() && htmltext::isBlank(nodes[last - 1]->text()))
+        --last;
+    size_t end = nodes.size();
+    if (last > 0 && nodes[last - 1]->isElement("br") && !nodes[last - 1]->hasAttribute("id")) {
+        if (last == 1) {
+            out.html += "&nbsp;";
+            out.hasContent = out.hasText = true;
+            return;
+        }
+        end = last - 1;
+    }
+    // The inline content between the child blocks, in runs.
+    bool afterBlock = false;
+    for (size_t i = 0; i < end;) {
+        if (isBlockNode(nodes[i].get())) {
+            this->node(nodes[i].get(), context, out, splittable);
+            afterBlock = true;
+            ++i;
+            continue;
+        }
+        size_t runEnd = i + 1;
+        while (runEnd < end && !isBlockNode(nodes[runEnd].get()))
+            ++runEnd;
+        inlineRun(node, i, runEnd, context, out, splittable, heights, afterBlock);
+        i = runEnd;
+    }
+}
+
+// Children from to to of a block, inline content. Qt's rich text gives what follows a child block
+// none of the block's line heights (a picture may even go on the child's last line), and a block
+// has one line height for all its lines. So a run after a child block (ownBlock) is given a block
+// of its own, and a run whose lines (between its breaks) are lines of pictures alone beside lines
+// of text gives each line a block: a line of pictures alone is as high as its pictures, a line of
+// text or of text and pictures has the text's line height. A run before any child block holds the
+// block's own lines.
+void Writer::inlineRun(const HtmlNode *node, size_t from, size_t to, const Context &context, Output &out,
+                       bool splittable, const LineHeights &heights, bool ownBlock)
+{
+    struct Line
+    {
+        size_t start = 0;
+        size_t end = 0; // before the break that ends it
+        bool text = false;
+        bool pictures = false;
+    };
+    const auto &nodes = node->children();
+    const size_t startAt = out.html.size();
+    const bool hadContent = out.hasContent;
+    out.hasContent = false;
+    const Lines before = beginLines(out);
+    std::vector<Line> lines;
+    Line line { startAt };
+    bool text = false;
+    bool pictures = false;
+    const auto endLine = [&](size_t end) {
+        line.end = end;
+        line.text = out.hasText;
+        line.pictures = out.hasPicture;
+        text = text || out.hasText;
+        pictures = pictures || out.hasPicture;
+        out.hasText = out.hasPicture = false;
+        lines.push_back(line);
+        line = Line { out.html.size() };
+    };
+    for (size_t k = from; k < to; ++k) {
+        const HtmlNode *child = nodes[k].get();
+        const size_t at = out.html.size();
+        this->node(child, context, out, splittable);
+        if (child->isElement("br")) {
+            // The break's anchor stays on the line it ends.
+            const size_t tag = out.html.rfind("<br");
+            endLine(tag != std::string::npos && tag >= at ? tag : out.html.size());
+        }
+    }
+    endLine(out.html.size());
+    const bool runContent = out.hasContent;
+    out.hasContent = hadContent || runContent;
+    out.hasText = text;
+    out.hasPicture = pictures;
+    const bool closed = runsClosed != before.runsClosed;
+    const bool picturesAlone = endLines(out, before, ownBlock);
+    if (closed || (!text && !pictures))
+        return;
+    const bool mixed =
+        text && std::any_of(lines.begin(), lines.end(), [](const Line &l) { return l.pictures && !l.text; });
+    if (!mixed && !ownBlock)
+        return;
+    const auto open = [](std::string &html, const std::string &lineHeight) {
+        Declarations style {
+            { "margin-top", "0px" }, { "margin-right", "0px" }, { "margin-bottom", "0px" }, { "margin-left", "0px" }
+        };
+        if (!lineHeight.empty())
+            style.emplace_back("line-height", lineHeight);
+        html += "<div";
+        appendStyle(html, style);
+        html += '>';
+    };
+    std::string written;
+    if (!mixed) {
+        open(written, picturesAlone ? heights.pictures : heights.text);
+        written.append(out.html, startAt);
+        written += "</div>";
+    } else {
+        for (size_t j = 0; j < lines.size(); ++j) {
+            const Line &l = lines[j];
+            const std::string_view html = std::string_view(out.html).substr(l.start, l.end - l.start);
+            if (!l.text && !l.pictures && j + 1 == lines.size()) {
+                written += html; // what follows the last break: no line of its own
+                continue;
+            }
+            open(written, l.pictures && !l.text ? heights.pictures : heights.text);
+            written += html;
+            if (!l.text && !l.pictures)
+                written += "&nbsp;"; // the empty line between two breaks
+            written += "</div>";
+        }
+    }
+    out.html.replace(startAt, std::string::npos, written);
 }
 
 void Writer::node(const HtmlNode *n, const Context &parent, Output &out, bool splittable)
@@ -607,6 +736,8 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     }
     if (const std::string *space = lastValue(declarations, "white-space"))
         style.emplace_back("white-space", *space);
+    // The line heights of the lines the block's children are given blocks for.
+    LineHeights heights { textLine, pictureLine };
     if (block) {
         Sides margin;
         static constexpr double headingMargins[] = { 0, 0.67, 0.83, 1, 1.33, 1.67, 2.33 }; // em, by level
@@ -646,6 +777,8 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
             height = lineHeight(*own, context.fontSize);
         if (!height)
             textLineHeight = style.size();
+        else
+            heights = { *height, *height };
         style.emplace_back("line-height", height.value_or(textLine));
         if (const std::string *align = lastValue(declarations, "text-align"))
             style.emplace_back("text-align", *align);
@@ -716,7 +849,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         chain.emplace_back(start, end);
     const Lines before = beginLines(out);
     if (block || tag == "body")
-        blockChildren(e, context, out, split);
+        blockChildren(e, context, out, split, heights);
     else
         children(e, context, out, split);
     if (split)
@@ -935,7 +1068,8 @@ void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
             out.html += start + ">";
             anchor(element, out);
             const Lines before = beginLines(out);
-            children(element, cellContext, out, false);
+            // A cell's lines of text are as high as their content.
+            blockChildren(element, cellContext, out, false, { std::string(), pictureLine });
             if (endLines(out, before, true)) {
                 style.emplace_back("line-height", pictureLine);
                 std::string pictures = opening;
@@ -1040,7 +1174,7 @@ std::vector<RichTextBlock> RichTextSerialiser::serialise(const HtmlDocument &doc
     }
     if (const std::string *color = lastValue(declarations, "color"))
         writer.body.color = *color;
-    writer.blockChildren(body, writer.body, writer.run, true);
+    writer.blockChildren(body, writer.body, writer.run, true, { Writer::textLine, Writer::pictureLine });
     writer.finish();
     return std::move(writer.blocks);
 }

@@ -66,6 +66,8 @@ private slots:
     void deeplyNestedTablesKeepTheirText();
     void pictureLinesAreAsHighAsThePictures_data();
     void pictureLinesAreAsHighAsThePictures();
+    void textAfterABlockHasTheTextLineHeight_data();
+    void textAfterABlockHasTheTextLineHeight();
     void qtFacade();
 };
 
@@ -403,14 +405,60 @@ void TestRichTextSerialiser::pictureLinesAreAsHighAsThePictures_data()
     QTest::newRow("two pictures on one line") << "<p>" + picture + " " + picture + "</p>" << 200.0;
     QTest::newRow("two pictures, a break between") << "<p>" + picture + "<br>" + picture + "</p>" << 400.0;
     QTest::newRow("picture in a division") << "<div>" + picture + "</div>" << 200.0;
+    // Qt's rich text puts what follows a block inside a division on that block's last line, and a
+    // block has one line height for all its lines: a picture on a line of its own gets a block of
+    // its own wherever it stands.
     QTest::newRow("picture after a paragraph of text, in a division")
         << "<div><p>In the triangle below, find x.</p>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, whitespace around it")
+        << "<div>\n<p>In the triangle below, find x.</p>\n  " + picture + "\n</div>" << 200.0;
+    QTest::newRow("picture in a link after a paragraph of text")
+        << "<div><p>Find x.</p><a href=\"https://example.test/\">" + picture + "</a></div>" << 200.0;
+    QTest::newRow("picture between two paragraphs of text, in a division") << "<div><p>Study the food chain below.</p>"
+            + picture + "<p>Which organism is the producer?</p></div>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, outside any division")
+        << "<p>In the triangle below, find x.</p>" + picture << 200.0;
+    QTest::newRow("picture after a heading, in a section")
+        << "<section><h3>Bearings</h3>" + picture + "</section>" << 200.0;
+    QTest::newRow("picture after text and a paragraph, in a division")
+        << "<div>Look:<p>In the triangle below, find x.</p>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture in a list item after its nested list")
+        << "<ul><li>Angles<ul><li>on a line</li></ul>" + picture + "</li></ul>" << 200.0;
+    QTest::newRow("picture after a table, in a division")
+        << "<div><table><tr><td>a cell of text</td></tr></table>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture after a break following text") << "<p>Find x.<br>" + picture + "</p>" << 200.0;
+    QTest::newRow("picture after a break following text, in a division")
+        << "<div>Find x.<br>\n" + picture + "</div>" << 200.0;
+    QTest::newRow("picture between two lines of text")
+        << "<p>Find x.<br>" + picture + "<br>Give a reason.</p>" << 200.0;
+    QTest::newRow("picture after an empty line") << "<p>Find x.<br><br>" + picture + "</p>" << 200.0;
+    QTest::newRow("picture after a break, below a paragraph")
+        << "<div><p>Find x.</p>Below:<br>" + picture + "</div>" << 200.0;
+    QTest::newRow("picture in a span after a paragraph of text")
+        << "<div><p>Find x.</p><span>" + picture + "</span></div>" << 200.0;
+    QTest::newRow("picture and a closing break after a paragraph of text")
+        << "<div><p>Find x.</p>" + picture + "<br></div>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, in a quotation")
+        << "<blockquote><p>Find x.</p>" + picture + "</blockquote>" << 200.0;
+    QTest::newRow("picture after a paragraph of text, in a table cell")
+        << "<table><tr><td><p>Find x.</p>" + picture + "</td></tr></table>" << 200.0;
+    QTest::newRow("two pictures after a line of text")
+        << "<p>Find x.<br>" + picture + "<br>" + picture + "</p>" << 400.0;
+    QTest::newRow("picture before a paragraph of text, in a division")
+        << "<div>" + picture + "<p>Find x.</p></div>" << 200.0;
+    QTest::newRow("picture before a break and a line of text") << "<div>" + picture + "<br>Find x.</div>" << 200.0;
+    QTest::newRow("picture with its own line height after a paragraph")
+        << "<div style=\"line-height: 2\"><p>Find x.</p>" + picture + "</div>" << 400.0;
     QTest::newRow("picture in a table cell")
         << "<table><tr><td>" + picture + "</td><td>a cell of text</td></tr></table>" << 200.0;
     QTest::newRow("picture in a paragraph in a cell")
         << "<table><tr><td><p>" + picture + "</p></td></tr></table>" << 200.0;
+    // A picture on a line with text keeps the text's 160 %: Qt sets one line height for a block, and
+    // a line of text with a formula or a small figure in it is spaced as the other lines of text.
     QTest::newRow("picture and text in one paragraph") << "<p>See the figure " + picture + "</p>" << 320.0;
     QTest::newRow("picture and text in a span") << "<p><span>x = " + picture + "</span></p>" << 320.0;
+    QTest::newRow("picture and text after a paragraph") << "<div><p>Find x.</p>x = " + picture + "</div>" << 320.0;
+    QTest::newRow("picture and text after a break") << "<p>Find x.<br>x = " + picture + "</p>" << 320.0;
     // Qt gives the lines of a cell no line height of the body's: a cell's text lines are as high as
     // their content, with or without a picture.
     QTest::newRow("picture and text in one cell") << "<table><tr><td>x " + picture + "</td></tr></table>" << 200.0;
@@ -436,15 +484,43 @@ void TestRichTextSerialiser::pictureLinesAreAsHighAsThePictures()
         return height;
     };
     const qreal grown = drawnHeight(400) - drawnHeight(200);
-    // A picture that follows a paragraph inside a division stands in a block of its own that Qt
-    // gives the body's line height, not the division's: it still gets 160 %.
-    QEXPECT_FAIL("picture after a paragraph of text, in a division",
-                 "a loose picture after a paragraph takes the body's line height", Continue);
     QString written;
     for (const RichTextBlock &block : blocks)
         written += QString::fromStdString(block.html);
     QVERIFY2(qAbs(grown - growth) <= 1,
              qPrintable(QStringLiteral("grew by %1 px, not %2, in %3").arg(grown).arg(growth).arg(written)));
+}
+
+void TestRichTextSerialiser::textAfterABlockHasTheTextLineHeight_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("text after a paragraph, in a division") << "<div><p>First</p>Second</div>";
+    QTest::newRow("bold text after a paragraph, in a division") << "<div><p>First</p> <b>Second</b> </div>";
+    QTest::newRow("text after a nested list, in a list item") << "<ul><li>Zero<ul><li>First</li></ul>Second</li></ul>";
+    QTest::newRow("text after a paragraph, outside any division") << "<p>First</p>Second";
+}
+
+// Text after a block stands in a block of its own (Qt gives it one) with lines of 160 %, as the
+// other lines of text.
+void TestRichTextSerialiser::textAfterABlockHasTheTextLineHeight()
+{
+    QFETCH(QString, html);
+    const std::vector<RichTextBlock> blocks = render(html);
+    QCOMPARE(blocks.size(), size_t(1));
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(blocks[0].html));
+    QStringList texts;
+    QTextBlock second;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        texts << block.text();
+        if (block.text().contains(QStringLiteral("Second")))
+            second = block;
+    }
+    QVERIFY2(second.isValid() && second.text().trimmed() == QStringLiteral("Second"),
+             qPrintable(texts.join(QStringLiteral(" | ")) + QStringLiteral(" from ")
+                        + QString::fromStdString(blocks[0].html)));
+    QCOMPARE(second.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    QCOMPARE(second.blockFormat().lineHeight(), 160.0);
 }
 
 void TestRichTextSerialiser::qtFacade()
