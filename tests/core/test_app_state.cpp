@@ -129,7 +129,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StateError, appState.examContent());
     }
 
-    // Colours come from the theme alone (Theme.lightDark and the theme's named colours): the
+    // Colours come from the theme alone (Theme.dark and the theme's named colours): the
     // app-wide access point offers none of its own.
     void theAppOffersNoColoursOfItsOwn()
     {

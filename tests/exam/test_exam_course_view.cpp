@@ -184,22 +184,27 @@ private slots:
 
     // The question tiles' numbers read at 4.5:1 or more on their tiles, answered or not and the
     // current one, and the option letters on their badges, chosen or not, in both themes: the
-    // colours the view draws.
+    // colours the view draws, also after the learner switches the theme with the exam open.
     void tileNumbersRead_data()
     {
+        QTest::addColumn<int>("openedIn");
         QTest::addColumn<int>("mode");
-        QTest::newRow("light") << int(Theme::Light);
-        QTest::newRow("dark") << int(Theme::Dark);
+        QTest::newRow("light") << int(Theme::Light) << int(Theme::Light);
+        QTest::newRow("dark") << int(Theme::Dark) << int(Theme::Dark);
+        QTest::newRow("dark, switched to while open") << int(Theme::Light) << int(Theme::Dark);
+        QTest::newRow("light, switched to while open") << int(Theme::Dark) << int(Theme::Light);
     }
     void tileNumbersRead()
     {
+        QFETCH(int, openedIn);
         QFETCH(int, mode);
-        Theme::instance().setMode(Theme::Mode(mode));
+        Theme::instance().setMode(Theme::Mode(openedIn));
         ShownCourse opened(exam({ richSubject(3) }));
         auto &[running, controller, view] = opened;
         QVERIFY(load(view, controller));
         ::clickInCourseView(view, item(view, "option_A")); // question 1 answered, 2 current, 3 neither
         QTRY_VERIFY(item(view, "option_A")->property("badgeChosen").toBool());
+        Theme::instance().setMode(Theme::Mode(mode));
         QStringList poor;
         for (const QString name : { "option_A", "option_B", "option_C", "option_D" }) {
             QQuickItem *option = item(view, name);
@@ -227,7 +232,7 @@ private slots:
                 poor << found;
         }
         if (screenshots::wanted())
-            shoot(view, QStringLiteral("question_tiles_") + QString::fromLatin1(QTest::currentDataTag()));
+            shoot(view, QStringLiteral("question_tiles_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
         Theme::instance().setMode(Theme::Light);
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }

@@ -262,7 +262,7 @@ private slots:
         };
         QTRY_COMPARE(shown(QStringLiteral("A")), QString());
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
-        for (const QString letter : { QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") })
+        for (const QString &letter : { QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") })
             QTRY_COMPARE(shown(letter), QString());
     }
 };

@@ -137,12 +137,12 @@ Rectangle {
                     text: card.actionText
                     font.pixelSize: 14
                     font.bold: true
-                    color: card.pending ? card.mutedColor : Theme.lightDark(Theme.primary700, Theme.primary500)
+                    color: card.pending ? card.mutedColor : (Theme.dark ? Theme.primary500 : Theme.primary700)
                 }
                 MaterialIcon {
                     name: card.actionIcon
                     size: 20
-                    color: card.pending ? card.mutedColor : Theme.lightDark(Theme.primary700, Theme.primary500)
+                    color: card.pending ? card.mutedColor : (Theme.dark ? Theme.primary500 : Theme.primary700)
                 }
             }
         }

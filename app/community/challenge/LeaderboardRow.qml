@@ -18,9 +18,9 @@ Rectangle {
     required property string score
     required property bool podium
 
-    readonly property color highlight: rank === 1 ? Theme.lightDark("#B7791F", "#F6C453")
-                                     : rank === 2 ? Theme.lightDark("#5F6B7A", "#C3CCD6")
-                                     : Theme.lightDark("#9C4F1F", "#E0A06E")
+    readonly property color highlight: rank === 1 ? (Theme.dark ? "#F6C453" : "#B7791F")
+                                     : rank === 2 ? (Theme.dark ? "#C3CCD6" : "#5F6B7A")
+                                     : (Theme.dark ? "#E0A06E" : "#9C4F1F")
     readonly property color rankColor: podium ? highlight : Theme.onSurfaceVariant
 
     objectName: "leaderboardRow_" + index

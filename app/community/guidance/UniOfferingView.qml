@@ -62,7 +62,7 @@ Rectangle {
                 implicitWidth: cutOff.implicitWidth + 20
                 implicitHeight: 28
                 radius: 14
-                color: Theme.lightDark(Theme.primary50, Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.25))
+                color: Theme.dark ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.25) : Theme.primary50
                 Label {
                     id: cutOff
                     objectName: "cutOffText"

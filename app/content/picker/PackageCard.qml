@@ -57,7 +57,7 @@ Rectangle {
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: badgeRow.implicitHeight + 8
                 radius: height / 2
-                color: card.isCurrent ? Theme.primary500 : Theme.lightDark(Theme.primary50, "#3A3A3A")
+                color: card.isCurrent ? Theme.primary500 : (Theme.dark ? "#3A3A3A" : Theme.primary50)
                 RowLayout {
                     id: badgeRow
                     anchors.centerIn: parent
@@ -78,7 +78,7 @@ Rectangle {
                         maximumLineCount: 1
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
-                        color: card.isCurrent ? "white" : Theme.lightDark(Theme.primary700, "#E0E0E0")
+                        color: card.isCurrent ? "white" : (Theme.dark ? "#E0E0E0" : Theme.primary700)
                     }
                 }
             }
@@ -129,12 +129,12 @@ Rectangle {
                 objectName: "packageCardAction"
                 text: card.isCurrent ? "Manage subjects" : "Select package"
                 font.weight: Font.DemiBold
-                color: Theme.lightDark(Theme.primary700, Theme.primary500)
+                color: Theme.dark ? Theme.primary500 : Theme.primary700
             }
             MaterialIcon {
                 name: "chevron_right"
                 size: 20
-                color: Theme.lightDark(Theme.primary700, Theme.primary500)
+                color: Theme.dark ? Theme.primary500 : Theme.primary700
             }
         }
     }

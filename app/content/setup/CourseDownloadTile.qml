@@ -24,7 +24,7 @@ Rectangle {
     required property string accessibleName
     signal tapped()
 
-    readonly property color accent: tile.needsUpdate || tile.hasFailed ? Theme.error : Theme.lightDark(Theme.primary700, Theme.primary500)
+    readonly property color accent: tile.needsUpdate || tile.hasFailed ? Theme.error : (Theme.dark ? Theme.primary500 : Theme.primary700)
 
     objectName: "courseTile_" + courseId
     implicitHeight: column.implicitHeight + 24
@@ -94,7 +94,7 @@ Rectangle {
             text: tile.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: tile.isReady ? Theme.lightDark(Theme.primary700, Theme.primary500) : (tile.needsUpdate || tile.hasFailed ? Theme.error : Theme.onSurfaceVariant)
+            color: tile.isReady ? (Theme.dark ? Theme.primary500 : Theme.primary700) : (tile.needsUpdate || tile.hasFailed ? Theme.error : Theme.onSurfaceVariant)
         }
         ProgressBar {
             objectName: "tileProgress"

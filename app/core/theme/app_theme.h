@@ -236,11 +236,6 @@ public:
         return _data;
     }
 
-    // The dark value in the dark theme, else the light one.
-    Q_INVOKABLE QVariant lightDark(const QVariant &light, const QVariant &dark) const
-    {
-        return _data.dark ? dark : light;
-    }
     // The colour for text and icons on a fill: white, or a dark tone of the fill where white does
     // not reach 4.5:1.
     Q_INVOKABLE QColor readableOn(const QColor &fill) const

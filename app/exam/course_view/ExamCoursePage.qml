@@ -100,7 +100,7 @@ Item {
                         Layout.topMargin: 10
                         implicitHeight: 6
                         radius: 4
-                        color: Theme.lightDark("#E0E0E0", "#424242")
+                        color: Theme.dark ? "#424242" : "#E0E0E0"
                         Accessible.role: Accessible.ProgressBar
                         Accessible.name: questionState.positionText
                         Accessible.description: accessibleValue

@@ -72,7 +72,7 @@ Rectangle {
         letter: row.letter
         html: row.html
         imageRule: row.imageRule
-        badgeColor: row.badgeChosen ? Theme.primary : Theme.lightDark("#E3E3E8", "#3A3A40")
+        badgeColor: row.badgeChosen ? Theme.primary : (Theme.dark ? "#3A3A40" : "#E3E3E8")
         letterColor: row.badgeChosen ? Theme.onPrimary : Theme.onSurfaceVariant
         markIcon: row.icon === "none" ? "" : row.icon === "answer" ? "check_circle" : row.icon === "wrongChoice" ? "cancel" : "check_circle_outline"
         markColor: row.icon === "answer" ? Theme.semantic.success : row.icon === "wrongChoice" ? Theme.semantic.danger : Theme.primary

@@ -246,7 +246,6 @@ private slots:
         theme->refresh();
         QCOMPARE(theme->dark(), dark);
         QCOMPARE(theme->background(), dark ? rgb(0x101214) : rgb(0xF7F8FA));
-        QCOMPARE(theme->lightDark(1, 2).toInt(), dark ? 2 : 1);
         theme->setModeName(QStringLiteral("light"));
     }
 

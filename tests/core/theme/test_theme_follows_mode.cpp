@@ -35,8 +35,8 @@ private slots:
     }
 
     // The theme in force decides, not the stored mode's text: the system mode on a dark desktop
-    // is dark for lightDark and the app-wide dark flag as it is for the theme.
-    void lightDarkFollowsTheThemeInForce_data()
+    // is dark for the theme and for the app-wide dark flag.
+    void darkFollowsTheThemeInForce_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("darkDesktop");
@@ -49,7 +49,7 @@ private slots:
         QTest::newRow("system on a dark desktop") << "system" << true << true;
     }
 
-    void lightDarkFollowsTheThemeInForce()
+    void darkFollowsTheThemeInForce()
     {
         QFETCH(QString, mode);
         QFETCH(bool, darkDesktop);
@@ -63,7 +63,6 @@ private slots:
 
         QCOMPARE(Theme::instance().dark(), dark);
         QCOMPARE(App::isDark(), dark);
-        QCOMPARE(Theme::instance().lightDark(1, 2).toInt(), dark ? 2 : 1);
         App app;
         QCOMPARE(app.inDarkMode(), dark);
 
