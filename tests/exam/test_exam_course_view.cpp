@@ -232,7 +232,9 @@ private slots:
                 poor << found;
         }
         if (screenshots::wanted())
-            shoot(view, QStringLiteral("question_tiles_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
+            shoot(view,
+                  QStringLiteral("question_tiles_")
+                      + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
         Theme::instance().setMode(Theme::Light);
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join("; ")));
     }
