@@ -7,6 +7,7 @@
 // Each start runs under a display of its own (Xvfb) on a fresh data root, on two cores of the
 // test's own that busy threads share with it. BP_QUIT_RUNS sets the runs in all (spread evenly over
 // the cases; 26 by default).
+#include "stand_in_server.h"
 #include "test_registry.h"
 
 #include <QDateTime>
@@ -675,36 +676,64 @@ private slots:
         QVERIFY(QFileInfo(log).exists() && !QFileInfo(log).isFile());
     }
 
-    // A quit while a subject zip is being imported: the extraction stops and the program ends with
-    // 0, nothing of the zip is installed (the content folder holds what it held) and no staging
-    // folder is left. Without that stop, the end of the process would wait for the extraction
-    // (Qt's application object waits for the shared pool) and the zip would go in. The import is
-    // driven through the window as a learner does it, each click once the page it needs shows:
-    // the package picker (no main server: no profile form), the WAEC SSCE package, its set-up
-    // page's "Import file", and the zip picked in the file dialog, which opens in the program's
-    // working folder, where the zip is alone. The signal goes once the staging folder is there.
-    void aQuitStopsARunningImport_data()
+    // A quit while a subject zip is being extracted, imported or downloaded: the extraction stops
+    // and the program ends with 0, nothing of the zip is installed (the content folder holds what
+    // it held) and no staging folder is left. Without that stop, the end of the process would wait
+    // for the extraction (Qt's application object waits for the shared pool) and the zip would go
+    // in. The zip is brought in through the window as a learner does it, each click once the page
+    // it needs shows: the package picker (no main server: no profile form), the WAEC SSCE
+    // package, then on its set-up page "Import file" and the zip picked in the file dialog (which
+    // opens in the program's working folder, where the zip is alone), or "Download all" from the
+    // stand-in content server, whose catalogue declares the zip's size. The quit comes once the
+    // staging folder is there.
+    void aQuitStopsARunningExtraction_data()
     {
         QTest::addColumn<Ending>("ending");
-        QTest::newRow("SIGTERM") << Ending::Terminate;
-        QTest::newRow("window closed") << Ending::CloseWindow;
+        QTest::addColumn<bool>("download"); // else an import
+        QTest::newRow("import, SIGTERM") << Ending::Terminate << false;
+        QTest::newRow("import, window closed") << Ending::CloseWindow << false;
+        QTest::newRow("download, SIGTERM") << Ending::Terminate << true;
     }
 
-    void aQuitStopsARunningImport()
+    void aQuitStopsARunningExtraction()
     {
         QFETCH(Ending, ending);
+        QFETCH(bool, download);
 #ifndef BP_TEST_XCB
         QSKIP("built without the xcb headers (libxcb1-dev)");
 #else
         FakePointer pointer(_display.name());
         if (!pointer.usable())
             QSKIP("the display has no XTEST extension");
-        const QString root = path(QStringLiteral("import%1").arg(++_started));
+        const QString root = path(QStringLiteral("extraction%1").arg(++_started));
         const QString picked = path(QStringLiteral("picked%1").arg(_started));
         QVERIFY(QDir().mkpath(picked));
-        QVERIFY(writeLargeSubjectZip(picked + QStringLiteral("/subject.zip"), 200));
+        const QString zip = picked + QStringLiteral("/subject.zip");
+        QVERIFY(writeLargeSubjectZip(zip, 200));
+        StandInServer server;
+        QStringList arguments;
+        if (download) {
+            QVERIFY(server.start());
+            QFile file(zip);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            StandInServer::Reply subject;
+            subject.body = file.readAll();
+            file.remove();
+            server.on(QStringLiteral("/api/contents/courses/31/download"), subject);
+            // The built-in catalogue, with the size of the zip served for subject 31.
+            QFile builtIn(QFileInfo(QStringLiteral(BP_HOST_PROGRAM))
+                              .dir()
+                              .filePath(QStringLiteral("data/assets/json/all_packages.json")));
+            QVERIFY(builtIn.open(QIODevice::ReadOnly));
+            QString catalogue = QString::fromUtf8(builtIn.readAll());
+            static const QRegularExpression size(QStringLiteral(R"(("id":\s*31,[^}]*"file_size":\s*)\d+)"));
+            QVERIFY(catalogue.contains(size));
+            catalogue.replace(size, QStringLiteral("\\1") + QString::number(subject.body.size()));
+            server.on(QStringLiteral("/api/contents/packages"), StandInServer::Reply::json(catalogue.toUtf8()));
+            arguments << QStringLiteral("--content-server") << server.url(QStringLiteral("/")).toString();
+        }
 
-        const std::unique_ptr<QProcess> program = start(root, {}, picked);
+        const std::unique_ptr<QProcess> program = start(root, arguments, picked);
         QVERIFY(program->waitForStarted());
         // Waits until the colour at (x, y) passes the check and the page has settled there: that
         // colour and the one at the place to click next stay the same over five looks. Then
@@ -725,7 +754,7 @@ private slots:
                     pointer.click(target.x(), target.y(), times);
                     return true;
                 }
-                program->waitForFinished(50);
+                QTest::qWait(50); // the stand-in server answers meanwhile
             }
             qWarning("%s: the colour at %d,%d stayed #%06llx", what, probe.x(), probe.y(),
                      static_cast<unsigned long long>(colour));
@@ -734,19 +763,21 @@ private slots:
         const auto blue = [](int r, int, int b) { return b > 150 && r < 90; };
         const auto white = [](int r, int g, int b) { return r > 245 && g > 245 && b > 245; };
         // The picker: the WAEC SSCE card's shield; the card is clicked. The set-up page: its
-        // "Download all" button; "Import file" is clicked. The file dialog: white where the
+        // "Download all" button, clicked, or "Import file". The file dialog: white where the
         // page's banner was blue; its first (and only) file is double-clicked.
         QVERIFY(clickOnceShown({ 500, 343 }, blue, { 500, 380 }, 1, "the package picker"));
-        // What the content folder holds before the import.
+        // What the content folder holds before the zip comes.
         const QStringList before = installedContent(root);
-        QVERIFY(clickOnceShown({ 985, 303 }, blue, { 1104, 303 }, 1, "the set-up page"));
-        QVERIFY(clickOnceShown({ 400, 199 }, white, { 650, 310 }, 2, "the file dialog"));
-
-        const QDeadlineTimer giveUp(120000);
-        while (program->state() == QProcess::Running && stagingFolders(root).isEmpty() && !giveUp.hasExpired())
-            program->waitForFinished(5);
-        QVERIFY2(!stagingFolders(root).isEmpty(),
-                 qPrintable(QStringLiteral("no extraction began:\n")
+        if (download) {
+            QVERIFY(clickOnceShown({ 985, 303 }, blue, { 985, 303 }, 1, "the set-up page"));
+        } else {
+            QVERIFY(clickOnceShown({ 985, 303 }, blue, { 1104, 303 }, 1, "the set-up page"));
+            QVERIFY(clickOnceShown({ 400, 199 }, white, { 650, 310 }, 2, "the file dialog"));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(program->state() != QProcess::Running || !stagingFolders(root).isEmpty(),
+                                  "no extraction began", 120000);
+        QVERIFY2(program->state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the program ended before the quit:\n")
                             + QString::fromLocal8Bit(program->readAllStandardError())));
         if (ending == Ending::Terminate)
             ::kill(pid_t(program->processId()), SIGTERM);
