@@ -1,11 +1,13 @@
 // The real program ended at many moments of its first seconds while the cores it runs on are busy:
 // its own picture with no delay, SIGTERM, and the window closed by the window system. Every run
 // ends with 0 and not by a signal, and its error log stays readable. Also: the packs of the shipped
-// formulas that a short start made are kept, and a later start does not make them again.
+// formulas that a short start made are kept, and a later start does not make them again; a quit
+// while a subject zip is being imported stops the extraction and installs nothing of it.
 //
 // Each start runs under a display of its own (Xvfb) on a fresh data root, on two cores of the
 // test's own that busy threads share with it. BP_QUIT_RUNS sets the runs in all (spread evenly over
 // the cases; 26 by default).
+#include "stand_in_server.h"
 #include "test_registry.h"
 
 #include <QDateTime>
@@ -16,7 +18,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -27,6 +31,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -36,8 +41,12 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <zip.h>
+
 #ifdef BP_TEST_XCB
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #endif
 
 namespace quitatstart {
@@ -184,6 +193,98 @@ bool shownWindowsOf(const QString &display, qint64 pid, WindowAction action)
     xcb_disconnect(connection);
     return found;
 }
+
+// The pointer of a display, moved and pressed through its XTEST extension as a learner's mouse
+// would (the program gets real input events, not sent ones).
+class FakePointer
+{
+public:
+    explicit FakePointer(const QString &display)
+        : _connection(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    {
+    }
+    ~FakePointer() { xcb_disconnect(_connection); }
+    FakePointer(const FakePointer &) = delete;
+    FakePointer &operator=(const FakePointer &) = delete;
+
+    bool usable() const
+    {
+        if (xcb_connection_has_error(_connection))
+            return false;
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(_connection, &_xtest);
+        return extension && extension->present;
+    }
+
+    // The colour of the screen at (x, y) as 0xRRGGBB; -1 when it cannot be read.
+    qint64 colourAt(int x, int y) const
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data->root;
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            _connection, xcb_get_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u),
+            nullptr);
+        qint64 colour = -1;
+        if (image && xcb_get_image_data_length(image) >= 4) {
+            const uint8_t *pixel = xcb_get_image_data(image); // B, G, R, unused
+            colour = (qint64(pixel[2]) << 16) | (qint64(pixel[1]) << 8) | pixel[0];
+        }
+        free(image);
+        return colour;
+    }
+
+    // A click of the first button at (x, y); twice in a row makes a double click.
+    void click(int x, int y, int times = 1)
+    {
+        fakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+        for (int i = 0; i < times; ++i) {
+            fakeInput(XCB_BUTTON_PRESS, 1, x, y);
+            fakeInput(XCB_BUTTON_RELEASE, 1, x, y);
+        }
+        sync();
+    }
+
+private:
+    // XTEST's FakeInput request (minor opcode 2), 36 bytes; the connection fills in the major
+    // opcode and the length.
+    struct FakeInputRequest
+    {
+        uint8_t majorOpcode = 0;
+        uint8_t minorOpcode = 0;
+        uint16_t length = 0;
+        uint8_t type = 0;
+        uint8_t detail = 0;
+        uint8_t pad0[2] {};
+        uint32_t time = 0; // now
+        xcb_window_t root = 0;
+        uint8_t pad1[8] {};
+        int16_t rootX = 0;
+        int16_t rootY = 0;
+        uint8_t pad2[7] {};
+        uint8_t deviceId = 0;
+    };
+    static_assert(sizeof(FakeInputRequest) == 36);
+
+    void fakeInput(uint8_t type, uint8_t detail, int x, int y)
+    {
+        FakeInputRequest request;
+        request.type = type;
+        request.detail = detail;
+        request.root = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data->root;
+        request.rootX = int16_t(x);
+        request.rootY = int16_t(y);
+        // Two iovecs before the request are the connection's own.
+        iovec parts[3] {};
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof request;
+        const xcb_protocol_request_t kind { 1, &_xtest, 2, 1 };
+        xcb_send_request(_connection, 0, parts + 2, &kind);
+    }
+
+    // Every request sent is handled by the server.
+    void sync() { free(xcb_get_input_focus_reply(_connection, xcb_get_input_focus(_connection), nullptr)); }
+
+    xcb_connection_t *_connection;
+    mutable xcb_extension_t _xtest { "XTEST", 0 };
+};
 #endif
 
 enum class Ending { Screenshot, TerminateBeforeHold, Terminate, CloseWindow };
@@ -236,9 +337,11 @@ class TestQuitAtStart : public QObject
     }
 
     // A start of the program on the shared cores.
-    std::unique_ptr<QProcess> start(const QString &dataRoot, const QStringList &arguments = {})
+    std::unique_ptr<QProcess> start(const QString &dataRoot, const QStringList &arguments = {},
+                                    const QString &workingFolder = {})
     {
         auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(workingFolder);
         process->setProcessEnvironment(environment(dataRoot));
         process->setProgram(QStringLiteral(BP_HOST_PROGRAM));
         process->setArguments(arguments);
@@ -351,6 +454,61 @@ class TestQuitAtStart : public QObject
                                  .dir()
                                  .filePath(QStringLiteral("data/assets/content/main/questions")));
         return int(questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files).size());
+    }
+
+    // A subject zip of the built-in content (subject 31 of exam content 3, as the build makes it)
+    // with `mebibytes` pictures of its first paper, 1 MiB each and stored: an extraction of that
+    // many MiB once its subject files are checked.
+    static bool writeLargeSubjectZip(const QString &path, int mebibytes)
+    {
+        if (!QFile::copy(QStringLiteral(BP_CONTENT_ZIPS "/3/31.zip"), path))
+            return false;
+        QByteArray picture(1 << 20, Qt::Uninitialized);
+        for (char &byte : picture)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        int error = 0;
+        zip_t *archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+        if (!archive)
+            return false;
+        for (int i = 0; i < mebibytes; ++i) {
+            const QByteArray name = QByteArray("images/session3101_picture_") + QByteArray::number(i) + ".png";
+            zip_source_t *source = zip_source_buffer(archive, picture.constData(), zip_uint64_t(picture.size()), 0);
+            const zip_int64_t index = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+            if (index < 0) {
+                zip_source_free(source);
+                zip_discard(archive);
+                return false;
+            }
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        }
+        return zip_close(archive) == 0;
+    }
+
+    // The staging folders of extractions below the data root.
+    static QStringList stagingFolders(const QString &dataRoot)
+    {
+        QStringList found;
+        QDirIterator it(dataRoot, { QStringLiteral(".staging-*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+
+    // The files of the installed subjects below the data root, with their sizes; those of a
+    // staging folder aside.
+    static QStringList installedContent(const QString &dataRoot)
+    {
+        QStringList files;
+        const QString content = dataRoot + QStringLiteral("/documents/Brightpath/content");
+        QDirIterator it(content, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = QDir(content).relativeFilePath(it.next());
+            if (!file.startsWith(QLatin1String(".staging-")))
+                files << QStringLiteral("%1 (%2 bytes)").arg(file).arg(it.fileInfo().size());
+        }
+        files.sort();
+        return files;
     }
 
 private slots:
@@ -516,6 +674,131 @@ private slots:
         QVERIFY2(status == QProcess::NormalExit, qPrintable(errors));
         QVERIFY2(code == 0, qPrintable(QStringLiteral("ended with %1:\n%2").arg(code).arg(errors)));
         QVERIFY(QFileInfo(log).exists() && !QFileInfo(log).isFile());
+    }
+
+    // A quit while a subject zip is being extracted, imported or downloaded: the extraction stops
+    // and the program ends with 0, nothing of the zip is installed (the content folder holds what
+    // it held) and no staging folder is left. Without that stop, the end of the process would wait
+    // for the extraction (Qt's application object waits for the shared pool) and the zip would go
+    // in. The zip is brought in through the window as a learner does it, each click once the page
+    // it needs shows: the package picker (no main server: no profile form), the WAEC SSCE
+    // package, then on its set-up page "Import file" and the zip picked in the file dialog (which
+    // opens in the program's working folder, where the zip is alone), or "Download all" from the
+    // stand-in content server, whose catalogue declares the zip's size. The quit comes once the
+    // staging folder is there.
+    void aQuitStopsARunningExtraction_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("download"); // else an import
+        QTest::newRow("import, SIGTERM") << Ending::Terminate << false;
+        QTest::newRow("import, window closed") << Ending::CloseWindow << false;
+        QTest::newRow("download, SIGTERM") << Ending::Terminate << true;
+    }
+
+    void aQuitStopsARunningExtraction()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(bool, download);
+#ifndef BP_TEST_XCB
+        QSKIP("built without the xcb headers (libxcb1-dev)");
+#else
+        FakePointer pointer(_display.name());
+        if (!pointer.usable())
+            QSKIP("the display has no XTEST extension");
+        const QString root = path(QStringLiteral("extraction%1").arg(++_started));
+        const QString picked = path(QStringLiteral("picked%1").arg(_started));
+        QVERIFY(QDir().mkpath(picked));
+        const QString zip = picked + QStringLiteral("/subject.zip");
+        QVERIFY(writeLargeSubjectZip(zip, 200));
+        StandInServer server;
+        QStringList arguments;
+        if (download) {
+            QVERIFY(server.start());
+            QFile file(zip);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            StandInServer::Reply subject;
+            subject.body = file.readAll();
+            file.remove();
+            server.on(QStringLiteral("/api/contents/courses/31/download"), subject);
+            // The built-in catalogue, with the size of the zip served for subject 31.
+            QFile builtIn(QFileInfo(QStringLiteral(BP_HOST_PROGRAM))
+                              .dir()
+                              .filePath(QStringLiteral("data/assets/json/all_packages.json")));
+            QVERIFY(builtIn.open(QIODevice::ReadOnly));
+            QString catalogue = QString::fromUtf8(builtIn.readAll());
+            static const QRegularExpression size(QStringLiteral(R"(("id":\s*31,[^}]*"file_size":\s*)\d+)"));
+            QVERIFY(catalogue.contains(size));
+            catalogue.replace(size, QStringLiteral("\\1") + QString::number(subject.body.size()));
+            server.on(QStringLiteral("/api/contents/packages"), StandInServer::Reply::json(catalogue.toUtf8()));
+            arguments << QStringLiteral("--content-server") << server.url(QStringLiteral("/")).toString();
+        }
+
+        const std::unique_ptr<QProcess> program = start(root, arguments, picked);
+        QVERIFY(program->waitForStarted());
+        // Waits until the colour at (x, y) passes the check and the page has settled there: that
+        // colour and the one at the place to click next stay the same over five looks. Then
+        // clicks that place.
+        const auto clickOnceShown = [&](QPoint probe, const std::function<bool(int, int, int)> &check, QPoint target,
+                                        int times, const char *what) {
+            const QDeadlineTimer giveUp(120000);
+            qint64 colour = -1;
+            std::pair<qint64, qint64> last { -1, -1 };
+            int same = 0;
+            while (program->state() == QProcess::Running && !giveUp.hasExpired()) {
+                colour = pointer.colourAt(probe.x(), probe.y());
+                const std::pair<qint64, qint64> now { colour, pointer.colourAt(target.x(), target.y()) };
+                same = now == last ? same + 1 : 0;
+                last = now;
+                if (colour >= 0 && check(int(colour >> 16), int((colour >> 8) & 0xff), int(colour & 0xff))
+                    && same >= 4) {
+                    pointer.click(target.x(), target.y(), times);
+                    return true;
+                }
+                QTest::qWait(50); // the stand-in server answers meanwhile
+            }
+            qWarning("%s: the colour at %d,%d stayed #%06llx", what, probe.x(), probe.y(),
+                     static_cast<unsigned long long>(colour));
+            return false;
+        };
+        const auto blue = [](int r, int, int b) { return b > 150 && r < 90; };
+        const auto white = [](int r, int g, int b) { return r > 245 && g > 245 && b > 245; };
+        // The picker: the WAEC SSCE card's shield; the card is clicked. The set-up page: its
+        // "Download all" button, clicked, or "Import file". The file dialog: white where the
+        // page's banner was blue; its first (and only) file is double-clicked.
+        QVERIFY(clickOnceShown({ 500, 343 }, blue, { 500, 380 }, 1, "the package picker"));
+        // What the content folder holds before the zip comes.
+        const QStringList before = installedContent(root);
+        if (download) {
+            QVERIFY(clickOnceShown({ 985, 303 }, blue, { 985, 303 }, 1, "the set-up page"));
+        } else {
+            QVERIFY(clickOnceShown({ 985, 303 }, blue, { 1104, 303 }, 1, "the set-up page"));
+            QVERIFY(clickOnceShown({ 400, 199 }, white, { 650, 310 }, 2, "the file dialog"));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(program->state() != QProcess::Running || !stagingFolders(root).isEmpty(),
+                                  "no extraction began", 120000);
+        QVERIFY2(program->state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the program ended before the quit:\n")
+                            + QString::fromLocal8Bit(program->readAllStandardError())));
+        if (ending == Ending::Terminate)
+            ::kill(pid_t(program->processId()), SIGTERM);
+        else
+            QVERIFY(shownWindowsOf(_display.name(), program->processId(), WindowAction::Close));
+        const bool ended = program->waitForFinished(120000);
+        const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
+        if (!ended) {
+            program->kill();
+            program->waitForFinished(10000);
+        }
+        QVERIFY2(ended, qPrintable(QStringLiteral("the program did not end:\n") + errors));
+        QVERIFY2(program->exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("ended by a signal:\n") + errors));
+        QVERIFY2(program->exitCode() == 0,
+                 qPrintable(QStringLiteral("ended with %1:\n%2").arg(program->exitCode()).arg(errors)));
+        QCOMPARE(stagingFolders(root), QStringList());
+        QCOMPARE(installedContent(root), before);
+        QDir(root).removeRecursively();
+        QDir(picked).removeRecursively();
+#endif
     }
 
     // A start ended as soon as it has made its first pack of the shipped formulas keeps the packs

@@ -1,12 +1,14 @@
-// A disk that fills while a transfer or an extraction writes to it: the learner is told that there
-// is not enough free space, as the room check before a transfer tells it, and nothing half written
-// stays. The disk is a small tmpfs of its own, mounted in a user and mount namespace of a second
+// A disk that fills while a transfer, an extraction or the merge of a subject's classes files
+// writes to it: the learner is told that there is not enough free space, as the room check before a
+// transfer tells it, and nothing half written stays. The disk is a small tmpfs of its own, mounted in a user and mount namespace of a second
 // run of this test (the first run starts it and reads its outcome), so that nothing else fills.
 #include "await_task.h"
+#include "content_fixtures.h"
 #include "stand_in_server.h"
 #include "zip_fixture.h"
 #include "content/download/download_file.h"
 #include "content/download/extract_zip_file.h"
+#include "content/download/subject_zip.h"
 #include "test_registry.h"
 
 #include <QCoreApplication>
@@ -162,6 +164,86 @@ private slots:
         }
         QVERIFY2(error.startsWith(kNoRoom), qPrintable(error));
         QCOMPARE(filesUnder(_disk), QStringList());
+    }
+
+    // A subject's zip whose own files fit, while the exam content's classes or links file that
+    // its merge writes (the installed records with the zip's new one) does not: the zip is refused
+    // with the room sentence naming that file, downloaded or imported alike, the installed files
+    // stay byte for byte and nothing of the zip is left.
+    void classesMergeFillsTheDisk_data()
+    {
+        QTest::addColumn<bool>("download"); // else an import
+        QTest::addColumn<QString>("file");
+        for (const bool download : { true, false }) {
+            const char *road = download ? "download" : "import";
+            for (const char *file : { "questions/classes_6.json", "questions/topic_classes_6.json" })
+                QTest::addRow("%s, %s", road, file) << download << QString::fromLatin1(file);
+        }
+    }
+    void classesMergeFillsTheDisk()
+    {
+        if (_disk.isEmpty())
+            return runOnSmallDisk();
+        QFETCH(bool, download);
+        QFETCH(QString, file);
+        const bool links = file.contains(QLatin1String("topic_classes"));
+        // Installed: the file with records enough to take more than half of the disk, beside the
+        // other of the pair.
+        QByteArray installed = "[";
+        for (int id = 1; installed.size() < kSmallDiskKiB * 1024 * 6 / 10; ++id) {
+            if (id > 1)
+                installed += ',';
+            installed += links ? QStringLiteral(R"({"id":%1,"classification_id":1,"topic_id":99001})").arg(id).toUtf8()
+                               : QStringLiteral(R"({"id":%1,"title":"class %1"})").arg(id).toUtf8();
+        }
+        installed += ']';
+        const QByteArray other = links ? QByteArray(R"([{"id":1,"title":"A"}])")
+                                       : QByteArray(R"([{"id":1,"classification_id":1,"topic_id":99001}])");
+        const QString otherFile =
+            links ? QStringLiteral("questions/classes_6.json") : QStringLiteral("questions/topic_classes_6.json");
+        const QString folder = _disk + QStringLiteral("/content/6/");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("questions")));
+        for (const auto &[name, bytes] : { std::pair { file, installed }, std::pair { otherFile, other } }) {
+            QFile out(folder + name);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(bytes), bytes.size());
+        }
+        const QStringList installedFiles = filesUnder(_disk);
+        // What is left takes the zip's own files (a few KiB) but not the merged file.
+        const qint64 free = ExtractZipFile::freeSpaceOnDisk(_disk);
+        QVERIFY2(free > 64 * 1024 && free < installed.size(), qPrintable(QString::number(free)));
+
+        // Subject 181 with its topic 181001, and one new record of the file.
+        QList<zipfixture::Entry> entries = subjectZipEntries(181, 4);
+        entries << zipfixture::Entry::file(QStringLiteral("questions/course_181_topics.json"),
+                                           encipheredContent(R"([{"id":181001,"course_id":181,"title":"T"}])"))
+                << zipfixture::Entry::file(
+                       file,
+                       links ? QByteArray(R"([{"id":999999,"classification_id":1,"topic_id":181001}])")
+                             : QByteArray(R"([{"id":999999,"title":"new"}])"));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString zip = elsewhere.filePath(QStringLiteral("subject.zip"));
+        QVERIFY(zipfixture::write(zip, entries));
+
+        SubjectZip::Catalogue catalogue;
+        catalogue.examContentId = 6;
+        catalogue.examName = QStringLiteral("E6");
+        catalogue.courseIds = { 181 };
+        catalogue.installedFolder = folder;
+        SubjectZip chooser = download ? SubjectZip(catalogue, 181) : SubjectZip(catalogue);
+        ExtractZipFile::Options options;
+        options.freeSpace = [](const QString &) { return qint64(1) << 40; };
+        QString error;
+        try {
+            ExtractZipFile::extract(zip, folder, options, &chooser, {});
+        } catch (const std::exception &failure) {
+            error = QString::fromUtf8(failure.what());
+        }
+        QCOMPARE(error, kNoRoom + file + QStringLiteral(" could not be written"));
+        QCOMPARE(filesUnder(_disk), installedFiles);
+        QCOMPARE(fileContents(folder + file), installed);
+        QCOMPARE(fileContents(folder + otherFile), other);
     }
 };
 
