@@ -278,17 +278,20 @@ private slots:
         QTest::addColumn<bool>("answers");  // the headers come, then nothing; else nothing at all
         QTest::addColumn<bool>("pageGoes"); // else the pictures stay until their time limit
         QTest::addColumn<bool>("asked");    // the page goes: the pictures asked of the host go first
-        QTest::newRow("no answer, the page goes") << false << true << true;
-        QTest::newRow("headers only, the page goes") << true << true << true;
-        QTest::newRow("no answer, the page goes, waiting ones first") << false << true << false;
-        QTest::newRow("no answer, time limit") << false << false << false;
-        QTest::newRow("headers only, time limit") << true << false << false;
+        QTest::addColumn<bool>("arrive");   // the rest of the answers arrives as the page goes
+        QTest::newRow("no answer, the page goes") << false << true << true << false;
+        QTest::newRow("headers only, the page goes") << true << true << true << false;
+        QTest::newRow("no answer, the page goes, waiting ones first") << false << true << false << false;
+        QTest::newRow("headers only, the answers arrive as the page goes") << true << true << true << true;
+        QTest::newRow("no answer, time limit") << false << false << false << false;
+        QTest::newRow("headers only, time limit") << true << false << false << false;
     }
     void hungPicturesEnd()
     {
         QFETCH(bool, answers);
         QFETCH(bool, pageGoes);
         QFETCH(bool, asked);
+        QFETCH(bool, arrive);
         StandInServer hanging;
         QVERIFY(hanging.start());
         StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
@@ -341,9 +344,18 @@ private slots:
         QVERIFY(gate);
         QVERIFY(gated->reached.tryAcquire(1, 20000));
         images.clear();
+        if (arrive) {
+            // The connections the gone pictures held free as their answers end, before the loader
+            // thread has cut any of them.
+            const qint64 sent = hanging.bytesSent();
+            hanging.release(tinyPng().size());
+            QTRY_VERIFY_WITH_TIMEOUT(hanging.bytesSent() >= sent + kConnections * tinyPng().size(), 20000);
+        }
         openGate.dismiss();
         gated->gate.release();
-        QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
+        // A connection whose answer came stays for later requests, as for any picture shown.
+        if (!arrive)
+            QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
         // No request of a gone picture is sent later. A picture asked for afterwards on the same
         // host goes the same way through the same connections: once it has come, any such request
         // would have come before it.
@@ -354,7 +366,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(after->property("status").toInt() != 2, 20000); // Image.Loading
         QCOMPARE(after->property("status").toInt(), kImageReady);
         QCOMPARE(askedOfHost(), askedBefore);
-        QTRY_VERIFY_WITH_TIMEOUT(hanging.openConnections() <= 1, 20000);
+        if (!arrive)
+            QTRY_VERIFY_WITH_TIMEOUT(hanging.openConnections() <= 1, 20000);
     }
 
     // The program's own pictures load in the guarded engine: a file of its data folder (assets,
