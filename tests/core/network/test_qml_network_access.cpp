@@ -370,6 +370,56 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(hanging.openConnections() <= 1, 20000);
     }
 
+    // Pictures held back while their host is busy are not held up for longer: one waits for a
+    // picture of its own host to go, and takes its turn then; a picture of another host (another
+    // port of the same address) does not wait at all.
+    void waitingPictureTakesItsTurn_data()
+    {
+        QTest::addColumn<bool>("otherHost");
+        QTest::newRow("a shown picture of its host goes") << false;
+        QTest::newRow("another host") << true;
+    }
+    void waitingPictureTakesItsTurn()
+    {
+        QFETCH(bool, otherHost);
+        StandInServer hanging;
+        QVERIFY(hanging.start());
+        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+        reply.delayMs = 3600 * 1000;
+        constexpr int kConnections = 6;
+        for (int i = 0; i <= kConnections; ++i)
+            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        RootView view(&_window);
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int i = 0; i <= kConnections; ++i) {
+            images.push_back(imageIn(view.engine(), hanging.url(QStringLiteral("/logo%1.png").arg(i))));
+            QVERIFY(images.back());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections, 20000);
+        if (otherHost) {
+            auto other = imageIn(view.engine(), _server.url(QStringLiteral("/logo.png")));
+            QVERIFY(other);
+            QTRY_VERIFY_WITH_TIMEOUT(other->property("status").toInt() != 2, 20000); // Image.Loading
+            QCOMPARE(other->property("status").toInt(), kImageReady);
+            QCOMPARE(hanging.requests().size(), kConnections);
+            return;
+        }
+        QStringList asked;
+        for (const StandInServer::Request &request : hanging.requests())
+            asked.append(request.path);
+        const auto shown = std::find_if(images.begin(), images.end(), [&](const std::unique_ptr<QObject> &image) {
+            return asked.contains(image->property("source").toUrl().path());
+        });
+        const auto waiting = std::find_if(images.begin(), images.end(), [&](const std::unique_ptr<QObject> &image) {
+            return !asked.contains(image->property("source").toUrl().path());
+        });
+        QVERIFY(shown != images.end() && waiting != images.end());
+        const QString waitingPath = (*waiting)->property("source").toUrl().path();
+        shown->reset();
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections + 1, 20000);
+        QCOMPARE(hanging.requests().last().path, waitingPath);
+    }
+
     // The program's own pictures load in the guarded engine: a file of its data folder (assets,
     // content pictures, a downloaded logo), its resources and its image providers (formulas,
     // content pictures). None of them reaches a server.
