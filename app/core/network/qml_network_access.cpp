@@ -235,12 +235,15 @@ public:
         , _timeLimit(timeLimit)
     {
     }
-    // The replies go with the manager (Qt deletes them after this): what is left of them is not
-    // counted any more.
+    // The replies go with the manager, uncounted. They go first, each with the real reply it holds:
+    // Qt's own destructor deletes every reply below the manager one by one, a held one after the
+    // reply that holds it had deleted it already.
     ~GuardedAccessManager() override
     {
-        for (QObject *child : children())
-            disconnect(child, nullptr, this, nullptr);
+        const QList<QNetworkReply *> replies = findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply *reply : replies)
+            disconnect(reply, nullptr, this, nullptr);
+        qDeleteAll(replies);
     }
 
 protected:

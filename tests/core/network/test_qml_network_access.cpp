@@ -420,6 +420,29 @@ private slots:
         QCOMPARE(hanging.requests().last().path, waitingPath);
     }
 
+    // A view that goes while its pictures load (the program quits on a page of logos) takes their
+    // requests with it, the running ones and the waiting one.
+    void viewGoesWhilePicturesLoad()
+    {
+        StandInServer hanging;
+        QVERIFY(hanging.start());
+        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+        reply.delayMs = 3600 * 1000;
+        constexpr int kConnections = 6;
+        for (int i = 0; i <= kConnections; ++i)
+            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        auto view = std::make_unique<RootView>(&_window);
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int i = 0; i <= kConnections; ++i) {
+            images.push_back(imageIn(view->engine(), hanging.url(QStringLiteral("/logo%1.png").arg(i))));
+            QVERIFY(images.back());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections, 20000);
+        view.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
+        QCOMPARE(hanging.requests().size(), kConnections);
+    }
+
     // The program's own pictures load in the guarded engine: a file of its data folder (assets,
     // content pictures, a downloaded logo), its resources and its image providers (formulas,
     // content pictures). None of them reaches a server.
