@@ -20,27 +20,54 @@ namespace {
 // shown, so no reader can follow it), and for an answer that is not a PNG, JPEG or GIF picture by
 // its first bytes before any of it is read: views load only pictures over the network, and the
 // readers of the other formats in the Qt 6.4 this runs on (SVG's XML, KTX, ...) have known faults.
-// The real request ends, and its connection closes, when the reply is closed or destroyed (a view
-// drops a picture it no longer shows that way) and when it has not finished within its time limit
-// (counted from the view's request).
+// The real request is made by start(), which its manager may hold back while its host is busy;
+// until then the reply waits. The real request ends, and its connection closes, when the reply is
+// closed or destroyed (a view drops a picture it no longer shows that way) and when it has not
+// finished within its time limit (counted from the view's request); a waiting reply then ends
+// without any request.
 class GuardedReply final : public QNetworkReply
 {
 public:
-    GuardedReply(QNetworkReply *inner, const QNetworkRequest &request, QNetworkAccessManager::Operation operation,
-                 std::chrono::milliseconds timeLimit, QObject *parent)
+    GuardedReply(const QNetworkRequest &request, QNetworkAccessManager::Operation operation, QObject *parent)
         : QNetworkReply(parent)
-        , _inner(inner)
     {
         setRequest(request);
         setUrl(request.url());
         setOperation(operation);
         QIODevice::open(QIODevice::ReadOnly);
-        if (!inner) {
-            QMetaObject::invokeMethod(
-                this, [this] { fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Address refused")); },
-                Qt::QueuedConnection);
-            return;
-        }
+    }
+
+    // Fails soon, without a request: the address is not one views may reach.
+    void refuseAddress()
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Address refused")); },
+            Qt::QueuedConnection);
+    }
+
+    // Counts the time limit from now.
+    void limitTo(std::chrono::milliseconds timeLimit)
+    {
+        Timer *limit = TimerFactory::instance().createTimer(this);
+        limit->setSingleShot(true);
+        connect(limit, &Timer::timeout, this, [this] {
+            if (!_inner) {
+                fail(QNetworkReply::TimeoutError, QStringLiteral("No answer within the time limit"));
+            } else if (_inner->isRunning()) {
+                _timedOut = true;
+                _inner->abort();
+            }
+        });
+        connect(this, &QNetworkReply::finished, limit, &Timer::stop);
+        limit->start(timeLimit);
+    }
+
+    bool isWaiting() const { return !_inner && !isFinished(); }
+
+    // Hands on the answer of the real request (made for this reply while it waits).
+    void start(QNetworkReply *inner)
+    {
+        _inner = inner;
         inner->setParent(this);
         connect(inner, &QNetworkReply::metaDataChanged, this, &GuardedReply::takeMetaData);
         connect(inner, &QIODevice::readyRead, this, [this] {
@@ -53,16 +80,6 @@ public:
         });
         connect(inner, &QNetworkReply::uploadProgress, this, &QNetworkReply::uploadProgress);
         connect(inner, &QNetworkReply::finished, this, &GuardedReply::innerFinished);
-        Timer *limit = TimerFactory::instance().createTimer(this);
-        limit->setSingleShot(true);
-        connect(limit, &Timer::timeout, this, [this, timeLimit] {
-            if (_inner && _inner->isRunning()) {
-                _timedOut = true;
-                _inner->abort();
-            }
-        });
-        connect(this, &QNetworkReply::finished, limit, &Timer::stop);
-        limit->start(timeLimit);
     }
 
     void abort() override
@@ -73,9 +90,9 @@ public:
             fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
     }
     // A view that no longer wants the picture closes its reply (and may delete it): the request is
-    // not left running. The abort waits for the events already posted, as a reply aborted before
-    // Qt started it would be started afterwards all the same; a reply deleted first aborts its
-    // request as it goes.
+    // not left running, and a waiting one is never made. The abort waits for the events already
+    // posted, as a reply aborted before Qt started it would be started afterwards all the same; a
+    // reply deleted first aborts its request as it goes.
     void close() override
     {
         if (_inner && !isFinished()) {
@@ -206,6 +223,10 @@ QString pictureKey(const QUrl &url)
     return url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
 }
 
+// Requests of views go to a host six at a time, the most connections Qt opens to one host: the
+// others wait here, not in Qt's own queue. Qt hands a request from its queue to the first
+// connection that frees, before an abort already on its way reaches it: a picture that went with
+// its page would reach its host all the same. A waiting picture that goes is dropped here unsent.
 class GuardedAccessManager final : public QNetworkAccessManager
 {
 public:
@@ -213,6 +234,16 @@ public:
         : QNetworkAccessManager(parent)
         , _timeLimit(timeLimit)
     {
+    }
+    // The replies go with the manager, uncounted. They go first, each with the real reply it holds:
+    // Qt's own destructor deletes every reply below the manager one by one, a held one after the
+    // reply that holds it had deleted it already.
+    ~GuardedAccessManager() override
+    {
+        const QList<QNetworkReply *> replies = findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply *reply : replies)
+            disconnect(reply, nullptr, this, nullptr);
+        qDeleteAll(replies);
     }
 
 protected:
@@ -225,34 +256,85 @@ protected:
         if (!QmlNetworkAccessFactory::isAllowedAddress(url)) {
             qCWarning(lcCore).noquote() << "A view's request was refused:"
                                         << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200);
-            return new GuardedReply(nullptr, original, operation, _timeLimit, this);
+            auto *refused = new GuardedReply(original, operation, this);
+            refused->refuseAddress();
+            return refused;
         }
         QNetworkRequest request(original);
         NetworkRequest::applyTransportRules(request);
-        auto *reply = new GuardedReply(QNetworkAccessManager::createRequest(operation, request, outgoingData), request,
-                                       operation, _timeLimit, this);
-        ++_running;
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            --_running;
-            if (reply->error() != QNetworkReply::NoError)
-                QMetaObject::invokeMethod(this, &GuardedAccessManager::closeIdleConnections, Qt::QueuedConnection);
-        });
+        auto *reply = new GuardedReply(request, operation, this);
+        reply->limitTo(_timeLimit);
+        const QString host = scheme + QLatin1String("://") + url.host() + QLatin1Char(':')
+            + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply] { ended(reply, reply->error() != QNetworkReply::NoError); });
+        connect(reply, &QObject::destroyed, this, [this, reply] { ended(reply, true); });
+        _hosts[host].waiting.append({ reply, outgoingData });
+        startWaiting(host);
         return reply;
     }
 
 private:
+    // The most requests of views that run to one host at once.
+    static constexpr int kPerHost = 6;
+
+    struct Waiting
+    {
+        QPointer<GuardedReply> reply;
+        QPointer<QIODevice> outgoingData;
+    };
+    struct Host
+    {
+        int running = 0;
+        QList<Waiting> waiting;
+    };
+
+    void startWaiting(const QString &host)
+    {
+        Host &state = _hosts[host];
+        while (state.running < kPerHost && !state.waiting.isEmpty()) {
+            const Waiting next = state.waiting.takeFirst();
+            if (!next.reply || !next.reply->isWaiting())
+                continue;
+            ++state.running;
+            _running.insert(next.reply, host);
+            next.reply->start(QNetworkAccessManager::createRequest(next.reply->operation(), next.reply->request(),
+                                                                   next.outgoingData));
+        }
+        if (state.running == 0 && state.waiting.isEmpty())
+            _hosts.remove(host);
+    }
+
+    // A reply finished or went (whichever came first): a request it ran makes room for the next
+    // one waiting for its host; one that ended early may leave its connection behind.
+    void ended(QObject *reply, bool early)
+    {
+        const auto running = _running.constFind(reply);
+        if (running == _running.cend())
+            return; // never started (dropped when its turn comes), or counted already
+        const QString host = running.value();
+        _running.erase(running);
+        --_hosts[host].running;
+        startWaiting(host);
+        if (early)
+            QMetaObject::invokeMethod(this, &GuardedAccessManager::closeIdleConnections, Qt::QueuedConnection);
+    }
+
     // A request ended before its answer (its picture went, its time ran out) may leave behind a
     // connection it was opening, or one its server keeps: Qt keeps such connections for minutes
     // for later requests. Once no picture is loading none of them is left open to a server that
     // hung.
     void closeIdleConnections()
     {
-        if (_running == 0)
+        if (_running.isEmpty())
             clearConnectionCache();
     }
 
     std::chrono::milliseconds _timeLimit;
-    int _running = 0;
+    // Per host ("scheme://host:port"): the requests running and those waiting for their turn.
+    QHash<QString, Host> _hosts;
+    // The replies whose request runs, by their host.
+    QHash<QObject *, QString> _running;
 };
 
 }

@@ -13,9 +13,10 @@
 // servers' answers name), over the schemes the program's own requests use
 // (NetworkRequest::isAllowedAddress); no redirect followed; and only answers that are PNG, JPEG or
 // GIF pictures by their first bytes. A refused address or answer ends the reply with an error
-// before anything is read. A request ends, and closes its connection, at the time limit (the
-// server client's) and when its view drops the picture. The program's own files (file, qrc) pass
-// as they are; "data:" addresses are refused.
+// before anything is read. Six requests at most run to one host; the others wait their turn, and
+// one whose picture goes first is never made. A request ends, and closes its connection, at the
+// time limit (the server client's) and when its view drops the picture. The program's own files
+// (file, qrc) pass as they are; "data:" addresses are refused.
 class QmlNetworkAccessFactory final : public QQmlNetworkAccessManagerFactory,
                                       public Replaceable<QmlNetworkAccessFactory>
 {

@@ -15,6 +15,8 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,10 +44,12 @@ QByteArray tinyPicture(const char *format)
 
 // An Image made in the view's engine with the given source; null with a failure when it cannot be
 // made.
-std::unique_ptr<QObject> imageIn(QQmlEngine *engine, const QUrl &source)
+std::unique_ptr<QObject> imageIn(QQmlEngine *engine, const QUrl &source, bool asynchronous = false)
 {
     QQmlComponent component(engine);
-    component.setData("import QtQuick\nImage { cache: false }", QUrl());
+    component.setData(asynchronous ? "import QtQuick\nImage { cache: false; asynchronous: true }"
+                                   : "import QtQuick\nImage { cache: false }",
+                      QUrl());
     std::unique_ptr<QObject> image(component.create());
     if (!image) {
         qWarning().noquote() << component.errorString();
@@ -70,6 +74,29 @@ public:
         *size = image.size();
         return image;
     }
+};
+
+// A picture the view's loader thread draws only once the test opens the gate: while it waits there,
+// that thread takes no other step, so whatever the test does meanwhile reaches it at once, as one
+// change (a page whose pictures all go while the loader is busy).
+class GatedPicture final : public QQuickImageProvider
+{
+public:
+    GatedPicture()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {
+    }
+    QImage requestImage(const QString &, QSize *size, const QSize &) override
+    {
+        reached.release();
+        gate.acquire();
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        *size = image.size();
+        return image;
+    }
+    QSemaphore reached;
+    QSemaphore gate;
 };
 
 // Image.status values.
@@ -244,21 +271,27 @@ private slots:
 
     // Pictures of a host that hangs: ten of them take the connections Qt opens to one host (six)
     // and the rest wait. When their page goes, every request ends and the server sees each of its
-    // connections closed; pictures left shown end at the time limit (counted from the view's
-    // request), the waiting ones too.
+    // connections closed, and no waiting picture is asked for after its page went; pictures left
+    // shown end at the time limit (counted from the view's request), the waiting ones too.
     void hungPicturesEnd_data()
     {
         QTest::addColumn<bool>("answers");  // the headers come, then nothing; else nothing at all
         QTest::addColumn<bool>("pageGoes"); // else the pictures stay until their time limit
-        QTest::newRow("no answer, the page goes") << false << true;
-        QTest::newRow("headers only, the page goes") << true << true;
-        QTest::newRow("no answer, time limit") << false << false;
-        QTest::newRow("headers only, time limit") << true << false;
+        QTest::addColumn<bool>("asked");    // the page goes: the pictures asked of the host go first
+        QTest::addColumn<bool>("arrive");   // the rest of the answers arrives as the page goes
+        QTest::newRow("no answer, the page goes") << false << true << true << false;
+        QTest::newRow("headers only, the page goes") << true << true << true << false;
+        QTest::newRow("no answer, the page goes, waiting ones first") << false << true << false << false;
+        QTest::newRow("headers only, the answers arrive as the page goes") << true << true << true << true;
+        QTest::newRow("no answer, time limit") << false << false << false << false;
+        QTest::newRow("headers only, time limit") << true << false << false << false;
     }
     void hungPicturesEnd()
     {
         QFETCH(bool, answers);
         QFETCH(bool, pageGoes);
+        QFETCH(bool, asked);
+        QFETCH(bool, arrive);
         StandInServer hanging;
         QVERIFY(hanging.start());
         StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
@@ -267,42 +300,147 @@ private slots:
         else
             reply.delayMs = 3600 * 1000;
         constexpr int kPictures = 10;
+        constexpr int kConnections = 6;
         for (int i = 0; i < kPictures; ++i)
             hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
         // The page stays far longer than the limit it is given; the pictures left shown end at it.
         QmlNetworkAccessFactory::instance().setTimeLimit(pageGoes ? std::chrono::hours(1)
                                                                   : std::chrono::milliseconds(500));
         RootView view(&_window);
+        auto *gated = new GatedPicture;
+        view.engine()->addImageProvider(QStringLiteral("gated"), gated);
         std::vector<std::unique_ptr<QObject>> images;
         for (int i = 0; i < kPictures; ++i) {
             images.push_back(imageIn(view.engine(), hanging.url(QStringLiteral("/logo%1.png").arg(i))));
             QVERIFY(images.back());
         }
-        if (pageGoes) {
-            QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), 6, 20000);
-            QCOMPARE(hanging.openConnections(), 6);
-            images.clear();
+        if (!pageGoes) {
+            const auto allFailed = [&] {
+                return std::all_of(images.begin(), images.end(), [](const std::unique_ptr<QObject> &image) {
+                    return image->property("status").toInt() == kImageError;
+                });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(allFailed(), 60000);
             QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
-            // The host is not held up by the gone pictures: a picture asked for afterwards on the
-            // same host comes. A request of a gone picture that was handed to a connection the
-            // moment the others were cut may still reach the host; it is cut as well, so nothing
-            // but the new picture's own connection stays open.
-            hanging.on(QStringLiteral("/after.png"),
-                       StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
-            auto after = imageIn(view.engine(), hanging.url(QStringLiteral("/after.png")));
-            QVERIFY(after);
-            QTRY_VERIFY_WITH_TIMEOUT(after->property("status").toInt() != 2, 20000); // Image.Loading
-            QCOMPARE(after->property("status").toInt(), kImageReady);
-            QTRY_VERIFY_WITH_TIMEOUT(hanging.openConnections() <= 1, 20000);
             return;
         }
-        const auto allFailed = [&] {
-            return std::all_of(images.begin(), images.end(), [](const std::unique_ptr<QObject> &image) {
-                return image->property("status").toInt() == kImageError;
-            });
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections, 20000);
+        QCOMPARE(hanging.openConnections(), kConnections);
+        const auto askedOfHost = [&] {
+            QStringList paths;
+            for (const StandInServer::Request &request : hanging.requests())
+                if (request.path.startsWith(QLatin1String("/logo")))
+                    paths.append(request.path);
+            return paths;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(allFailed(), 60000);
+        const QStringList askedBefore = askedOfHost();
+        // The page goes while the loader thread is busy: it learns of every gone picture at once.
+        // The pictures whose requests run go first, the waiting ones after them (or the other way).
+        std::stable_partition(images.begin(), images.end(), [&](const std::unique_ptr<QObject> &image) {
+            return askedBefore.contains(image->property("source").toUrl().path()) == asked;
+        });
+        auto openGate = qScopeGuard([gated] { gated->gate.release(); });
+        auto gate = imageIn(view.engine(), QUrl(QStringLiteral("image://gated/busy")), true);
+        QVERIFY(gate);
+        QVERIFY(gated->reached.tryAcquire(1, 20000));
+        images.clear();
+        if (arrive) {
+            // The connections the gone pictures held free as their answers end, before the loader
+            // thread has cut any of them.
+            const qint64 sent = hanging.bytesSent();
+            hanging.release(tinyPng().size());
+            QTRY_VERIFY_WITH_TIMEOUT(hanging.bytesSent() >= sent + kConnections * tinyPng().size(), 20000);
+        }
+        openGate.dismiss();
+        gated->gate.release();
+        // A connection whose answer came stays for later requests, as for any picture shown.
+        if (!arrive)
+            QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
+        // No request of a gone picture is sent later. A picture asked for afterwards on the same
+        // host goes the same way through the same connections: once it has come, any such request
+        // would have come before it.
+        hanging.on(QStringLiteral("/after.png"),
+                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, tinyPng() });
+        auto after = imageIn(view.engine(), hanging.url(QStringLiteral("/after.png")));
+        QVERIFY(after);
+        QTRY_VERIFY_WITH_TIMEOUT(after->property("status").toInt() != 2, 20000); // Image.Loading
+        QCOMPARE(after->property("status").toInt(), kImageReady);
+        QCOMPARE(askedOfHost(), askedBefore);
+        if (!arrive)
+            QTRY_VERIFY_WITH_TIMEOUT(hanging.openConnections() <= 1, 20000);
+    }
+
+    // Pictures held back while their host is busy are not held up for longer: one waits for a
+    // picture of its own host to go, and takes its turn then; a picture of another host (another
+    // port of the same address) does not wait at all.
+    void waitingPictureTakesItsTurn_data()
+    {
+        QTest::addColumn<bool>("otherHost");
+        QTest::newRow("a shown picture of its host goes") << false;
+        QTest::newRow("another host") << true;
+    }
+    void waitingPictureTakesItsTurn()
+    {
+        QFETCH(bool, otherHost);
+        StandInServer hanging;
+        QVERIFY(hanging.start());
+        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+        reply.delayMs = 3600 * 1000;
+        constexpr int kConnections = 6;
+        for (int i = 0; i <= kConnections; ++i)
+            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        RootView view(&_window);
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int i = 0; i <= kConnections; ++i) {
+            images.push_back(imageIn(view.engine(), hanging.url(QStringLiteral("/logo%1.png").arg(i))));
+            QVERIFY(images.back());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections, 20000);
+        if (otherHost) {
+            auto other = imageIn(view.engine(), _server.url(QStringLiteral("/logo.png")));
+            QVERIFY(other);
+            QTRY_VERIFY_WITH_TIMEOUT(other->property("status").toInt() != 2, 20000); // Image.Loading
+            QCOMPARE(other->property("status").toInt(), kImageReady);
+            QCOMPARE(hanging.requests().size(), kConnections);
+            return;
+        }
+        QStringList asked;
+        for (const StandInServer::Request &request : hanging.requests())
+            asked.append(request.path);
+        const auto shown = std::find_if(images.begin(), images.end(), [&](const std::unique_ptr<QObject> &image) {
+            return asked.contains(image->property("source").toUrl().path());
+        });
+        const auto waiting = std::find_if(images.begin(), images.end(), [&](const std::unique_ptr<QObject> &image) {
+            return !asked.contains(image->property("source").toUrl().path());
+        });
+        QVERIFY(shown != images.end() && waiting != images.end());
+        const QString waitingPath = (*waiting)->property("source").toUrl().path();
+        shown->reset();
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections + 1, 20000);
+        QCOMPARE(hanging.requests().last().path, waitingPath);
+    }
+
+    // A view that goes while its pictures load (the program quits on a page of logos) takes their
+    // requests with it, the running ones and the waiting one.
+    void viewGoesWhilePicturesLoad()
+    {
+        StandInServer hanging;
+        QVERIFY(hanging.start());
+        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+        reply.delayMs = 3600 * 1000;
+        constexpr int kConnections = 6;
+        for (int i = 0; i <= kConnections; ++i)
+            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        auto view = std::make_unique<RootView>(&_window);
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int i = 0; i <= kConnections; ++i) {
+            images.push_back(imageIn(view->engine(), hanging.url(QStringLiteral("/logo%1.png").arg(i))));
+            QVERIFY(images.back());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hanging.requests().size(), kConnections, 20000);
+        view.reset();
         QTRY_COMPARE_WITH_TIMEOUT(hanging.openConnections(), 0, 20000);
+        QCOMPARE(hanging.requests().size(), kConnections);
     }
 
     // The program's own pictures load in the guarded engine: a file of its data folder (assets,
