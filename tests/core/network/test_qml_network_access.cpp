@@ -31,6 +31,19 @@ QByteArray tinyPng()
     return pngBytes(QSize(4, 4), Qt::red);
 }
 
+// Serves /logo0.png to /logo<count - 1>.png as pictures whose answer never comes (no answer at
+// all, or with `headersOnly` the headers and no byte of the body).
+void serveHungLogos(StandInServer &server, int count, bool headersOnly = false)
+{
+    StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+    if (headersOnly)
+        reply.paced = true;
+    else
+        reply.delayMs = 3600 * 1000;
+    for (int i = 0; i < count; ++i)
+        server.on(QStringLiteral("/logo%1.png").arg(i), reply);
+}
+
 QByteArray tinyPicture(const char *format)
 {
     QImage image(4, 4, QImage::Format_RGB32);
@@ -294,15 +307,9 @@ private slots:
         QFETCH(bool, arrive);
         StandInServer hanging;
         QVERIFY(hanging.start());
-        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
-        if (answers)
-            reply.paced = true; // no byte of the body is ever handed on
-        else
-            reply.delayMs = 3600 * 1000;
         constexpr int kPictures = 10;
         constexpr int kConnections = 6;
-        for (int i = 0; i < kPictures; ++i)
-            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        serveHungLogos(hanging, kPictures, answers);
         // The page stays far longer than the limit it is given; the pictures left shown end at it.
         QmlNetworkAccessFactory::instance().setTimeLimit(pageGoes ? std::chrono::hours(1)
                                                                   : std::chrono::milliseconds(500));
@@ -384,11 +391,8 @@ private slots:
         QFETCH(bool, otherHost);
         StandInServer hanging;
         QVERIFY(hanging.start());
-        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
-        reply.delayMs = 3600 * 1000;
         constexpr int kConnections = 6;
-        for (int i = 0; i <= kConnections; ++i)
-            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        serveHungLogos(hanging, kConnections + 1);
         RootView view(&_window);
         std::vector<std::unique_ptr<QObject>> images;
         for (int i = 0; i <= kConnections; ++i) {
@@ -426,11 +430,8 @@ private slots:
     {
         StandInServer hanging;
         QVERIFY(hanging.start());
-        StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
-        reply.delayMs = 3600 * 1000;
         constexpr int kConnections = 6;
-        for (int i = 0; i <= kConnections; ++i)
-            hanging.on(QStringLiteral("/logo%1.png").arg(i), reply);
+        serveHungLogos(hanging, kConnections + 1);
         auto view = std::make_unique<RootView>(&_window);
         std::vector<std::unique_ptr<QObject>> images;
         for (int i = 0; i <= kConnections; ++i) {
