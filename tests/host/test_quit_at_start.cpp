@@ -456,6 +456,29 @@ class TestQuitAtStart : public QObject
         return int(questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files).size());
     }
 
+    // Whether the program ends within two minutes (one that does not is killed); errors gets what
+    // it printed on its standard error.
+    static bool awaitEnd(QProcess &program, QString *errors)
+    {
+        const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(120000);
+        *errors = QString::fromLocal8Bit(program.readAllStandardError());
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+        return ended;
+    }
+
+    // Why an ended program did not end with 0 on its own ("" when it did).
+    static QString notEndedWithZero(const QProcess &program, const QString &errors)
+    {
+        if (program.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("ended by a signal:\n") + errors;
+        if (program.exitCode() != 0)
+            return QStringLiteral("ended with %1:\n%2").arg(program.exitCode()).arg(errors);
+        return QString();
+    }
+
     // A subject zip of the built-in content (subject 31 of exam content 3, as the build makes it)
     // with `mebibytes` pictures of its first paper, 1 MiB each and stored: an extraction of that
     // many MiB once its subject files are checked.
@@ -610,13 +633,8 @@ private slots:
 #endif
         }
         // A program that ended while the test waited for its window is not running any more.
-        const bool ended = program->state() == QProcess::NotRunning || program->waitForFinished(120000);
-        const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-        if (!ended) {
-            program->kill();
-            program->waitForFinished(10000);
-        }
-        QVERIFY2(ended, qPrintable(QStringLiteral("the program did not end:\n") + errors));
+        QString errors;
+        QVERIFY2(awaitEnd(*program, &errors), qPrintable(QStringLiteral("the program did not end:\n") + errors));
         if (ending == Ending::TerminateBeforeHold) {
             const bool bySignal = program->exitStatus() == QProcess::CrashExit && program->exitCode() == SIGTERM;
             const bool withZero = program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0;
@@ -627,10 +645,8 @@ private slots:
             QDir(root).removeRecursively();
             return;
         }
-        QVERIFY2(program->exitStatus() == QProcess::NormalExit,
-                 qPrintable(QStringLiteral("ended by a signal:\n") + errors));
-        QVERIFY2(program->exitCode() == 0,
-                 qPrintable(QStringLiteral("ended with %1:\n%2").arg(program->exitCode()).arg(errors)));
+        const QString end = notEndedWithZero(*program, errors);
+        QVERIFY2(end.isEmpty(), qPrintable(end));
         const QString log = wrongLog(root, errors);
         QVERIFY2(log.isEmpty(), qPrintable(log));
         if (ending == Ending::Screenshot)
@@ -783,17 +799,10 @@ private slots:
             ::kill(pid_t(program->processId()), SIGTERM);
         else
             QVERIFY(shownWindowsOf(_display.name(), program->processId(), WindowAction::Close));
-        const bool ended = program->waitForFinished(120000);
-        const QString errors = QString::fromLocal8Bit(program->readAllStandardError());
-        if (!ended) {
-            program->kill();
-            program->waitForFinished(10000);
-        }
-        QVERIFY2(ended, qPrintable(QStringLiteral("the program did not end:\n") + errors));
-        QVERIFY2(program->exitStatus() == QProcess::NormalExit,
-                 qPrintable(QStringLiteral("ended by a signal:\n") + errors));
-        QVERIFY2(program->exitCode() == 0,
-                 qPrintable(QStringLiteral("ended with %1:\n%2").arg(program->exitCode()).arg(errors)));
+        QString errors;
+        QVERIFY2(awaitEnd(*program, &errors), qPrintable(QStringLiteral("the program did not end:\n") + errors));
+        const QString end = notEndedWithZero(*program, errors);
+        QVERIFY2(end.isEmpty(), qPrintable(end));
         QCOMPARE(stagingFolders(root), QStringList());
         QCOMPARE(installedContent(root), before);
         QDir(root).removeRecursively();

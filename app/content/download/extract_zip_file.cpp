@@ -80,10 +80,20 @@ std::shared_ptr<std::atomic_bool> registeredStop()
     return stop;
 }
 
+bool isStopped(const std::atomic_bool *stop)
+{
+    return stop && stop->load();
+}
+
+QString stoppedText()
+{
+    return QStringLiteral("The extraction was stopped: the program is ending");
+}
+
 void throwIfStopped(const std::atomic_bool *stop)
 {
-    if (stop && stop->load())
-        throw AppError(QStringLiteral("The extraction was stopped: the program is ending"));
+    if (isStopped(stop))
+        throw AppError(stoppedText());
 }
 
 // One entry that passed the checks: its name relative to the target, folder or file.
@@ -235,8 +245,8 @@ void writeZipEntry(zip_t *archive, const ZipPlanEntry &entry, const QString &pat
         }
         if (read == 0)
             break;
-        if (stop && stop->load()) {
-            failure = QStringLiteral("The extraction was stopped: the program is ending");
+        if (isStopped(stop)) {
+            failure = stoppedText();
             break;
         }
         written += read;
