@@ -111,6 +111,17 @@ private slots:
         QVERIFY(!itemShown(inside("leaderboardRow_0", "youChip")));
         QVERIFY(itemShown(inside("leaderboardRow_4", "youChip")));
         shoot(QStringLiteral("challenge_leaderboard"), dark);
+        // The podium's colour follows a switch of the theme with the page open, and back.
+        const auto firstRankColour = [&] {
+            return inside("leaderboardRow_0", "rankText")->property("color").value<QColor>();
+        };
+        const QColor lightGold(QStringLiteral("#B7791F"));
+        const QColor darkGold(QStringLiteral("#F6C453"));
+        QCOMPARE(firstRankColour(), dark ? darkGold : lightGold);
+        Theme::instance().setModeName(dark ? "light" : "dark");
+        QCOMPARE(firstRankColour(), dark ? lightGold : darkGold);
+        Theme::instance().setModeName(dark ? "dark" : "light");
+        QCOMPARE(firstRankColour(), dark ? darkGold : lightGold);
 
         // A failed refresh keeps the rows on screen.
         rig.server.answerWith(QStringLiteral("/api/offline-app/challenge/leader-board/3"),
