@@ -798,8 +798,7 @@ private slots:
         QQuickItem *keep = inTopDialog(QStringLiteral("dialogCancel"));
         QVERIFY(keep);
         QTRY_VERIFY2(keep->hasActiveFocus(), "the answer that keeps the exam has no focus");
-        QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
-        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        QVERIFY2(focusRingShown(keep), "the focus is not shown");
         if (answerKey == Qt::Key_Return && size.width() == 1280)
             QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("exam_return_keeps_") + dialog));
         key(answerKey);

@@ -228,8 +228,7 @@ private slots:
             QQuickItem *later = inDialog(dialog, QStringLiteral("laterButton"));
             QVERIFY(later);
             QTRY_VERIFY(later->hasActiveFocus());
-            QQuickItem *ring = itemNamed(later, QStringLiteral("buttonFocusRing"));
-            QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+            QVERIFY2(focusRingShown(later), "the focus is not shown");
             QVERIFY(screenshots::saveLightAndDark(*_root, QStringLiteral("pending_exam_focus")));
             QTest::keyClick(&_root->window(), Qt::Key_Return);
         } else {

@@ -711,8 +711,7 @@ private slots:
                      .toString(),
                  QStringLiteral("Clear history"));
         QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
-        QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
-        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        QVERIFY2(focusRingShown(keep), "the focus is not shown");
         const QString before = lastMessage();
         QTest::keyClick(&view->window(), Qt::Key(answerKey));
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());

@@ -585,8 +585,7 @@ private slots:
         QVERIFY(keep);
         QCOMPARE(keep->property("text").toString(), QStringLiteral("Keep editing"));
         QTRY_VERIFY2(keep->hasActiveFocus(), "\"Keep editing\" has no focus");
-        QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
-        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        QVERIFY2(focusRingShown(keep), "the focus is not shown");
         QTest::keyClick(&view->window(), Qt::Key(answerKey));
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));

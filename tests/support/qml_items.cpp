@@ -63,6 +63,12 @@ QObject *findDeep(QObject *root, const QString &name)
     return nullptr;
 }
 
+bool focusRingShown(QQuickItem *button)
+{
+    QQuickItem *ring = button ? itemNamed(button, QStringLiteral("buttonFocusRing")) : nullptr;
+    return ring && ring->isVisible();
+}
+
 bool itemShown(QQuickItem *item)
 {
     if (!item)

@@ -159,8 +159,7 @@ protected:
                 qWarning() << "the confirmation's cancel button has no focus";
                 return false;
             }
-            QQuickItem *ring = itemNamed(cancel, QStringLiteral("buttonFocusRing"));
-            if (!ring || !ring->isVisible()) {
+            if (!focusRingShown(cancel)) {
                 qWarning() << "the focus on the cancel button is not shown";
                 return false;
             }

@@ -286,8 +286,7 @@ private slots:
         QQuickItem *cancel = _view->item(id, QStringLiteral("dialogCancel"));
         if (destructive) {
             QTRY_VERIFY2(cancel->hasActiveFocus(), "a destructive confirmation opens without the focus on cancel");
-            QQuickItem *ring = itemNamed(cancel, QStringLiteral("buttonFocusRing"));
-            QVERIFY2(ring && ring->isVisible(), "cancel shows no focus");
+            QVERIFY2(focusRingShown(cancel), "cancel shows no focus");
             if (tabbedTo.isEmpty() && answerKey == Qt::Key_Return)
                 QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("confirm_destructive_opens_on_cancel")));
         } else {
@@ -297,8 +296,7 @@ private slots:
             QTest::keyClick(&_view->window(), Qt::Key_Tab);
             QQuickItem *button = _view->item(id, name);
             QTRY_VERIFY2(button->hasActiveFocus(), qPrintable(name));
-            QQuickItem *ring = itemNamed(button, QStringLiteral("buttonFocusRing"));
-            QVERIFY2(ring && ring->isVisible(), qPrintable(name + QStringLiteral(" shows no focus")));
+            QVERIFY2(focusRingShown(button), qPrintable(name + QStringLiteral(" shows no focus")));
             if (!destructive)
                 QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("confirm_focus_") + name));
         }

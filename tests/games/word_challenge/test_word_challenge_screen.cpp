@@ -12,6 +12,7 @@
 #include "games/word_challenge/word_board_models.h"
 #include "games/word_challenge/word_game_controller.h"
 #include "games/word_challenge/word_game_engine.h"
+#include "qml_items.h"
 #include "qml_view.h"
 
 #include <QClipboard>
@@ -517,8 +518,7 @@ private slots:
         QTRY_VERIFY((keep = item(QStringLiteral("dialogCancel"))) && keep->isVisible());
         QCOMPARE(item(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Confirm"));
         QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
-        QQuickItem *ring = findItem(keep, QStringLiteral("buttonFocusRing"));
-        QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+        QVERIFY2(focusRingShown(keep), "the focus is not shown");
         QTest::keyClick(&window(), Qt::Key(answerKey));
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QTRY_VERIFY(item(QStringLiteral("wordPlayingView"))->hasActiveFocus());

@@ -438,8 +438,7 @@ private slots:
             QQuickItem *keep = visualChild(content->parentItem(), QStringLiteral("dialogCancel"));
             QVERIFY(keep);
             QTRY_VERIFY2(keep->hasActiveFocus(), "\"Cancel\" has no focus");
-            QQuickItem *ring = itemNamed(keep, QStringLiteral("buttonFocusRing"));
-            QVERIFY2(ring && ring->isVisible(), "the focus is not shown");
+            QVERIFY2(focusRingShown(keep), "the focus is not shown");
             if (answer == QLatin1String("Return") && !byKeyboard)
                 QVERIFY(screenshots::saveLightAndDark(*_view, QStringLiteral("about_clear_cache_return")));
             QTest::keyClick(&_view->window(), answer == QLatin1String("Enter") ? Qt::Key_Enter : Qt::Key_Return);
