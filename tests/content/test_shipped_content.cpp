@@ -9,7 +9,9 @@
 // subject is copied in another exam content (the stem alone 80 % alike, the same options with a like
 // stem, the same key with a shared distractor, a stem that states the other's key, or the same
 // data), no study note works a question's own numbers (a theory question's too) or holds ten words
-// of its stem (nor a literature note its key, or a stem's framing with its answer), every theory
+// of its stem (nor a literature note its key, or a stem's framing with its answer), no worked example
+// of a subject's note, in any exam content, works the data of one of its questions (their values
+// with their units), no stem states the key of another question of its paper, every theory
 // question shows its marks per part and has a marking note with the same total, question ids
 // follow the numbering rule and no id of an exam content is used twice across its objective and
 // theory files, the paper and topic counts agree (a topic's counts with the questions filed under
@@ -111,6 +113,11 @@ constexpr qsizetype quotedKeyWords = 4;
 constexpr double framingShare = 0.6;
 constexpr qsizetype framingWords = 4;
 constexpr qint64 literatureExamContent = 5;
+// Within a paper, the stem of one question states another's key when it holds the key's measured
+// value and shares another datum with its stem, or holds every content word of a key of two words
+// or more with stems statedKeyStemsFrom alike (a key of statedKeyWords such words needs no more).
+constexpr double statedKeyStemsFrom = 0.3;
+constexpr qsizetype statedKeyWords = 4;
 // Ids: paper = course x 100 + n; objective question = paper x 100 + its number (1 to
 // lastObjectiveNumber); theory question = paper x 100 + theoryIdsFrom + its place in the paper's
 // theory file (a question's parts are entries of their own).
@@ -468,14 +475,20 @@ QSet<double> numbersIn(const QString &text)
     return found;
 }
 
-// The paragraphs, list items and table cells of a note, each split into its sentences.
-QList<QStringList> noteBlocks(const QString &html)
+// The paragraphs, list items and table cells of a note, as markup.
+QStringList noteParts(const QString &html)
 {
     static const QRegularExpression block(QStringLiteral("</p>|<br\\s*/?>|</li>|</tr>|</h\\d>|</div>|</td>"),
                                           QRegularExpression::CaseInsensitiveOption);
+    return html.split(block);
+}
+
+// The paragraphs, list items and table cells of a note, each split into its sentences.
+QList<QStringList> noteBlocks(const QString &html)
+{
     static const QRegularExpression sentence(QStringLiteral("(?<=[.;:!?])\\s+(?=[A-Z(])"));
     QList<QStringList> blocks;
-    for (const QString &part : html.split(block)) {
+    for (const QString &part : noteParts(html)) {
         const QStringList sentences = noteText(part).split(sentence, Qt::SkipEmptyParts);
         if (!sentences.isEmpty())
             blocks << sentences;
@@ -683,6 +696,251 @@ std::optional<QString> theoryGivenAway(const Asked &q, const Note &note)
     return std::nullopt;
 }
 
+// What the values of a question or note are read from: the text as shown, a raised part written
+// after a caret ("cm^3", "dm^−3", "Fe^2+") and a lowered part in line ("Na2S2O3"), tags apart,
+// entities decoded, runs of white space made one space.
+QString shownWithPowers(const QString &html)
+{
+    static const QRegularExpression raised(QStringLiteral("<sup\\b[^>]*>(.*?)</sup>"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression lowered(QStringLiteral("</?sub\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression raisedSigns(QStringLiteral("[⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺]+"));
+    static const QString signs = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺");
+    static const QString written = QStringLiteral("0123456789−+");
+    QString text;
+    qsizetype from = 0;
+    for (auto it = raised.globalMatch(html); it.hasNext();) {
+        const auto match = it.next();
+        text += html.mid(from, match.capturedStart() - from) + QLatin1Char('^')
+            + QString(match.captured(1)).remove(tag).trimmed();
+        from = match.capturedEnd();
+    }
+    text += html.mid(from);
+    text = visibleText(text.remove(lowered).replace(tag, QStringLiteral(" ")), nullptr);
+    QString powers;
+    from = 0;
+    for (auto it = raisedSigns.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        powers += text.mid(from, match.capturedStart() - from) + QLatin1Char('^');
+        for (const QChar c : match.captured(0))
+            powers += written[signs.indexOf(c)];
+        from = match.capturedEnd();
+    }
+    powers += text.mid(from);
+    return powers.replace(QStringLiteral("^-"), QStringLiteral("^−"));
+}
+
+// A number with the unit written after it, as a question or note gives it.
+using Measure = QPair<double, QString>;
+
+// The measured values of a text (as shownWithPowers gives it): each number past a digit (written
+// with a decimal point, or above 9) with its unit, powers and the units with a negative power
+// after it included ("15.0 cm^3", "0.20 mol dm^−3", "79.9 %", "40 °"), mapped to whether it is
+// written with a decimal point. "per 100 g" is a unit, not a value; the digits of a formula, a
+// power or a signed number are none.
+QHash<Measure, bool> measuredValues(const QString &text)
+{
+    static const QRegularExpression perUnit(QStringLiteral("\\bper \\d+"));
+    static const QRegularExpression value(
+        QStringLiteral("(?<![\\w.^−+])(\\d+(?:\\.\\d+)?)(?![\\d.^])\\s*((?:[^\\W\\d_]+(?:\\^[−+]?\\d+)?|°|%)"
+                       "(?:\\s+[^\\W\\d_]+\\^−\\d+)*)"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QHash<Measure, bool> found;
+    const QString read = QString(text).remove(perUnit);
+    for (auto it = value.globalMatch(read); it.hasNext();) {
+        const auto match = it.next();
+        const bool pointed = match.captured(1).contains(QLatin1Char('.'));
+        const double n = match.captured(1).toDouble();
+        if (pointed || n > 9)
+            found[{ n, match.captured(2) }] |= pointed;
+    }
+    return found;
+}
+
+// The chemical formulas of a text as shownWithPowers gives it: a word of a capital letter and a
+// digit ("Na2S2O3", "KMnO4").
+QSet<QString> formulasIn(const QString &text)
+{
+    static const QRegularExpression formula(QStringLiteral("(?<![\\w(^])[A-Z][A-Za-z0-9()]*\\d[A-Za-z0-9()]*"));
+    QSet<QString> found;
+    for (auto it = formula.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured(0));
+    return found;
+}
+
+// The signed whole numbers of a text ("+2", "−1"): oxidation numbers and charges, not powers.
+QSet<QString> signedNumbersIn(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("(?<![\\w)^])[+−]\\d+(?![\\w^]|\\.\\d)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> found;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured(0));
+    return found;
+}
+
+// The data in brackets of a question ("(Na = 23, Cl = 35.5)"): each symbol with its value.
+QSet<QString> bracketData(const QString &text)
+{
+    static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
+    static const QRegularExpression given(QStringLiteral("([^\\W\\d_]+)\\s*=\\s*([0-9.]+)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> found;
+    for (auto it = data.globalMatch(text); it.hasNext();) {
+        for (auto part = given.globalMatch(it.next().captured(0)); part.hasNext();) {
+            const auto match = part.next();
+            found.insert(match.captured(1) + QLatin1Char('=') + match.captured(2));
+        }
+    }
+    return found;
+}
+
+// An objective question as the data checks read it: what its stem states and its key answers.
+struct Told
+{
+    qint64 id = 0;
+    QString file;                 // the paper's questions file
+    QString subject;              // the course code
+    QString stem;                 // as shownWithPowers gives it, the data in brackets left out
+    QSet<QString> data;           // the data in brackets
+    QString key;                  // as shownWithPowers gives it
+    QHash<Measure, bool> stemValues;
+    QHash<Measure, bool> keyValues;
+    QSet<QString> stemWords;      // content words, a plural's s left out
+    QSet<QString> keyWords;
+};
+
+// The content words of a text with a plural's (or a verb's) s left out: "sends" and "send" are one.
+QSet<QString> wordStems(const QString &text)
+{
+    QSet<QString> found;
+    for (QString w : contentWords(text)) {
+        if (w.size() > 3 && w.endsWith(QLatin1Char('s')) && !w.endsWith(QLatin1String("ss")))
+            w.chop(1);
+        found.insert(w);
+    }
+    return found;
+}
+
+Told makeTold(qint64 id, const QString &file, const QString &subject, const QString &question, const QString &key)
+{
+    static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
+    const QString shown = shownWithPowers(question);
+    const QString stem = QString(shown).remove(data);
+    const QString keyShown = shownWithPowers(key);
+    return { id,
+             file,
+             subject,
+             stem,
+             bracketData(shown),
+             keyShown,
+             measuredValues(stem),
+             measuredValues(keyShown),
+             wordStems(stem),
+             wordStems(keyShown) };
+}
+
+// Whether a number is a round ten (20, 360), the kind of figure any example may hold.
+bool roundTen(double n)
+{
+    return n == std::floor(n) && qint64(n) % 10 == 0;
+}
+
+// What one worked example of a note (a paragraph, list item or table cell, as shownWithPowers
+// gives it) shares of a question's data, in any note of the subject: two of its measured values,
+// both numbers with their units, one written with a decimal point; or three, one of them not a
+// round ten; or one written with a decimal point together with every word of the key (two at
+// least); or a formula of the stem with the key's signed number (an oxidation number). A note
+// teaches the method on data of its own. The reason, or nothing.
+std::optional<QString> workedData(const Told &q, const QString &example)
+{
+    const QHash<Measure, bool> worked = measuredValues(example);
+    QList<Measure> shared;
+    bool pointed = false;
+    bool specific = false;
+    for (const QHash<Measure, bool> &values : { q.stemValues, q.keyValues }) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (worked.contains(it.key()) && !shared.contains(it.key())) {
+                shared << it.key();
+                pointed = pointed || it.value() || worked.value(it.key());
+                specific = specific || !roundTen(it.key().first);
+            }
+        }
+    }
+    QStringList named;
+    for (const Measure &m : std::as_const(shared))
+        named << QString::number(m.first) + QLatin1Char(' ') + m.second;
+    const auto reason = [&](const QString &how) {
+        return QStringLiteral("works the data of question %1 (%2): \"%3\"").arg(QString::number(q.id), how, example);
+    };
+    if ((shared.size() >= 2 && pointed) || (shared.size() >= 3 && specific))
+        return reason(named.join(QStringLiteral(", ")));
+    if (pointed && q.keyWords.size() >= 2 && wordStems(example).contains(q.keyWords))
+        return reason(named.join(QStringLiteral(", ")) + QStringLiteral(" with the words of its key"));
+    const QSet<QString> keySigned = signedNumbersIn(q.key);
+    if (!keySigned.isEmpty() && signedNumbersIn(example).contains(keySigned)) {
+        const QSet<QString> formulas = formulasIn(q.stem).intersect(formulasIn(example));
+        if (!formulas.isEmpty())
+            return reason(QStringLiteral("%1 with its key %2")
+                              .arg(*formulas.cbegin(), QStringList(keySigned.cbegin(), keySigned.cend()).join(QLatin1Char(' '))));
+    }
+    return std::nullopt;
+}
+
+// Whether the stem of one question of a paper states the key of another: the key's measured
+// value, not in its own stem, where the two stems share another datum (a value or the data in
+// brackets); or every content word of a key of two words or more, not all in its own stem, where
+// the key has four such words or the stems share 30 % of theirs. The reason, or nothing.
+std::optional<QString> statesKeyOf(const Told &asking, const Told &keyed)
+{
+    for (auto it = keyed.keyValues.cbegin(); it != keyed.keyValues.cend(); ++it) {
+        if (!asking.stemValues.contains(it.key()) || keyed.stemValues.contains(it.key()))
+            continue;
+        bool setting = asking.data.intersects(keyed.data);
+        for (auto other = asking.stemValues.cbegin(); !setting && other != asking.stemValues.cend(); ++other)
+            setting = other.key() != it.key() && keyed.stemValues.contains(other.key());
+        if (setting)
+            return QStringLiteral("the stem of question %1 states the key of question %2 (%3 %4)")
+                .arg(asking.id)
+                .arg(keyed.id)
+                .arg(it.key().first)
+                .arg(it.key().second);
+    }
+    if (keyed.keyValues.isEmpty() && keyed.keyWords.size() >= 2 && asking.stemWords.contains(keyed.keyWords)
+        && !keyed.stemWords.contains(keyed.keyWords)) {
+        const double stems = alike(asking.stemWords, keyed.stemWords);
+        if (keyed.keyWords.size() >= statedKeyWords || stems >= statedKeyStemsFrom)
+            return QStringLiteral("the stem of question %1 states the key of question %2 (\"%3\"), stems %4 % alike")
+                .arg(asking.id)
+                .arg(keyed.id)
+                .arg(keyed.key)
+                .arg(qRound(stems * 100));
+    }
+    return std::nullopt;
+}
+
+// A study note of a subject, its worked examples as the data check reads them.
+struct SubjectNote
+{
+    QString subject; // the course code
+    QString file;    // the topics file
+    qint64 topicId = 0;
+    QStringList examples; // each paragraph, list item or table cell, as shownWithPowers gives it
+};
+
+SubjectNote readSubjectNote(const QString &subject, const QString &file, qint64 topicId, const QString &html)
+{
+    SubjectNote note { subject, file, topicId, {} };
+    for (const QString &part : noteParts(html)) {
+        const QString example = shownWithPowers(part);
+        if (!example.isEmpty())
+            note.examples << example;
+    }
+    return note;
+}
+
 // The attribute of an <img> tag, or an empty text.
 QString attribute(const QString &tag, const QString &name)
 {
@@ -772,6 +1030,9 @@ public:
     QMap<qint64, QPair<QString, std::array<qint64, 4>>> paperKeyRanks;
     // Every objective question read, for the near-duplicate checks.
     QList<Stem> stems;
+    // Every objective question read and every study note, for the check of the notes' data.
+    QList<Told> told;
+    QList<SubjectNote> notes;
 
     void checkCourse(qint64 courseId)
     {
@@ -844,6 +1105,7 @@ public:
             longestKeys.file = QStringLiteral("content-src/%1/%2").arg(examContentId).arg(questionsFile);
             QSet<qint64> numbers;
             QMap<qint64, QString> answers; // by question number
+            QList<Told> paperTold;
             for (const Question &q : questions) {
                 const QString at = QStringLiteral("question %1").arg(q.id);
                 if (q.course_session_id != paper.id)
@@ -892,6 +1154,8 @@ public:
                                           { std::begin(options), std::end(options) }, letter,
                                           q.answer_meta.value_or(QString())));
                     asked.append({ q.id, q.topic_id.value_or(0), noteText(q.question), noteText(options[letter]) });
+                    paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(),
+                                              q.question, options[letter]));
                 }
                 if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter)) {
                     ++keyRanks[courseId][rank - 1];
@@ -915,6 +1179,16 @@ public:
             }
 
             letterSpread(questionsFile, paper.id, answers.values());
+            // A learner who takes the paper reads every stem of it.
+            for (const Told &asking : std::as_const(paperTold)) {
+                for (const Told &keyed : std::as_const(paperTold)) {
+                    if (asking.id == keyed.id)
+                        continue;
+                    if (const auto stated = statesKeyOf(asking, keyed))
+                        problem(questionsFile, *stated);
+                }
+            }
+            told << paperTold;
 
             const auto ranges = [&](const auto &runs, const QString &kind, auto html) {
                 for (const auto &run : runs) {
@@ -1016,6 +1290,8 @@ public:
             images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()),
                    QStringLiteral("topic%1_").arg(topic.id));
             const Note note = readNote(topic.id, topic.content.value_or(QString()));
+            notes << readSubjectNote(course ? course->course_code : QString(), topicsFile, topic.id,
+                                     topic.content.value_or(QString()));
             for (const Asked &q : std::as_const(asked)) {
                 if (const auto away = givenAway(q, note, examContentId == literatureExamContent))
                     problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
@@ -1224,6 +1500,9 @@ private:
     QMap<qint64, QPair<QString, std::array<qint64, 4>>> _paperKeyRanks;
     // exam content id -> its objective questions, for the near-duplicate check across exam contents
     QMap<qint64, QList<Stem>> _stems;
+    // exam content id -> its objective questions and its study notes, for the check of the notes' data
+    QMap<qint64, QList<Told>> _told;
+    QMap<qint64, QList<SubjectNote>> _notes;
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -1236,6 +1515,8 @@ private:
         _keyRanks.insert(check.keyRanks);
         _paperKeyRanks.insert(check.paperKeyRanks);
         _stems.insert(examContentId, check.stems);
+        _told.insert(examContentId, check.told);
+        _notes.insert(examContentId, check.notes);
     }
 
 private slots:
@@ -1256,6 +1537,11 @@ private slots:
     void notesGivingAnswersAwayAreFound();
     void notesGivingTheoryAwayAreFound_data();
     void notesGivingTheoryAwayAreFound();
+    void noNoteWorksAnItemsData();
+    void notesWorkingAnItemsDataAreFound_data();
+    void notesWorkingAnItemsDataAreFound();
+    void stemsStatingAKeyAreFound_data();
+    void stemsStatingAKeyAreFound();
     void nearDuplicatesAreFound_data();
     void nearDuplicatesAreFound();
     void longestOptionIsMeasuredAsShown_data();
@@ -1948,6 +2234,177 @@ void TestShippedContent::notesGivingTheoryAwayAreFound()
     QFETCH(bool, away);
     const Asked asked { 20192, 7, noteText(question), noteText(answer) };
     QCOMPARE(theoryGivenAway(asked, readNote(7, note)).has_value(), away);
+}
+
+void TestShippedContent::noNoteWorksAnItemsData()
+{
+    // A learner who installs a subject in two exam contents reads the notes of both: no worked
+    // example of a note of the subject works the data of one of its questions.
+    QVERIFY2(!_told.isEmpty() && !_notes.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    for (auto notes = _notes.cbegin(); notes != _notes.cend(); ++notes) {
+        for (const SubjectNote &note : notes.value()) {
+            for (auto told = _told.cbegin(); told != _told.cend(); ++told) {
+                for (const Told &q : told.value()) {
+                    if (q.subject != note.subject)
+                        continue;
+                    for (const QString &example : note.examples) {
+                        if (const auto worked = workedData(q, example))
+                            problems << QStringLiteral("content-src/%1/%2: topic %3: its study note %4 (%5 of "
+                                                       "exam content %6)")
+                                            .arg(notes.key())
+                                            .arg(note.file)
+                                            .arg(note.topicId)
+                                            .arg(*worked, q.file)
+                                            .arg(told.key());
+                    }
+                }
+            }
+        }
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::notesWorkingAnItemsDataAreFound_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("worked");
+
+    const QString titration = QStringLiteral(
+        "<p>25.0 cm<sup>3</sup> of potassium hydroxide solution is neutralised by 15.0 cm<sup>3</sup> of 0.20 mol "
+        "dm<sup>−3</sup> hydrochloric acid. The concentration of the potassium hydroxide solution is</p>");
+    const QString molar = QStringLiteral("0.12 mol dm<sup>−3</sup>");
+    QTest::newRow("two values of the stem")
+        << titration << molar
+        << "<p><b>Titration example.</b> 15.0 cm<sup>3</sup> of 0.20 mol dm<sup>−3</sup> HCl neutralises 20.0 "
+           "cm<sup>3</sup> of KOH (1 : 1): moles of HCl = 0.20 × 15.0 ÷ 1000 = 0.0030, so [KOH] = 0.15 mol "
+           "dm<sup>−3</sup>.</p>"
+        << true;
+    QTest::newRow("powers written as characters")
+        << titration << molar << "<p>15.0 cm³ of 0.20 mol dm⁻³ HCl neutralises 20.0 cm³ of KOH.</p>" << true;
+    QTest::newRow("one value of the stem")
+        << titration << molar
+        << "<p><b>Titration example.</b> 16.0 cm<sup>3</sup> of 0.50 mol dm<sup>−3</sup> HNO<sub>3</sub> "
+           "neutralises 25.0 cm<sup>3</sup> of NaOH, so [NaOH] = 0.50 × 16.0 ÷ 25.0 = 0.32 mol dm<sup>−3</sup>.</p>"
+        << false;
+    QTest::newRow("the numbers in other units")
+        << titration << molar << "<p>A 15.0 g sample of the salt holds 0.20 mol of it.</p>" << false;
+    QTest::newRow("whole figures of the gas laws")
+        << "<p>A gas occupies 500 cm<sup>3</sup> at 27 °C and 760 mmHg. What is its volume at s.t.p. (0 °C, 760 "
+           "mmHg)?</p>"
+        << "455 cm<sup>3</sup>"
+        << "<p>To s.t.p. (273 K and 760 mmHg). 380 cm<sup>3</sup> at 27 °C and 720 mmHg: V = 380 × (720 ÷ 760) × "
+           "(273 ÷ 300) ≈ 328 cm<sup>3</sup>.</p>"
+        << false;
+    const QString oxides = QStringLiteral(
+        "<p>Carbon forms two oxides. In the first, 12 g of carbon are combined with 16 g of oxygen; in the second, 12 "
+        "g of carbon are combined with 32 g of oxygen. These figures illustrate the law of</p>");
+    QTest::newRow("three values of the stem")
+        << oxides << "multiple proportions"
+        << "<ul><li><b>Multiple proportions:</b> for a set mass of one element, the masses of the other stand in a "
+           "small whole-number ratio (12 g of C with 16 g of O in CO, with 32 g in CO<sub>2</sub>: 1 : 2).</li></ul>"
+        << true;
+    QTest::newRow("three round angles")
+        << "<p>For 0° ≤ <i>x</i> ≤ 360°, the graph of <i>y</i> = cos <i>x</i> crosses the <i>x</i>-axis at</p>"
+        << "90° and 270°"
+        << "<p><i>y</i> = cos <i>x</i> repeats every 360° and is zero at 90° and 270°.</p>" << false;
+    const QString copper = QStringLiteral(
+        "<p>Copper(II) oxide prepared by three different methods is found to contain 79.9 % copper by mass every "
+        "time. This illustrates the law of</p>");
+    QTest::newRow("a value of the stem with the key")
+        << copper << "definite proportions"
+        << "<ul><li><b>Definite (constant) proportions:</b> a pure compound always holds the same elements in the "
+           "same proportion by mass, however it is made (CuO is always 79.9 % copper).</li></ul>"
+        << true;
+    QTest::newRow("a value of the stem without the key")
+        << copper << "definite proportions" << "<p>Copper(II) oxide is 79.9 % copper by mass.</p>" << false;
+    const QString thiosulphate =
+        QStringLiteral("<p>In Na<sub>2</sub>S<sub>2</sub>O<sub>3</sub> the average oxidation number of sulphur is</p>");
+    QTest::newRow("the formula with the key's oxidation number")
+        << thiosulphate << "+2"
+        << "<p><b>Examples.</b> S in Na<sub>2</sub>S<sub>2</sub>O<sub>3</sub>: 2(+1) + 2S + 3(−2) = 0, so S = "
+           "+2.</p>"
+        << true;
+    QTest::newRow("the key's oxidation number in another compound")
+        << thiosulphate << "+2"
+        << "<p><b>Examples.</b> S in Na<sub>2</sub>SO<sub>3</sub>: 2(+1) + S + 3(−2) = 0, so S = +4; iron is +2 in "
+           "FeO.</p>"
+        << false;
+}
+
+void TestShippedContent::notesWorkingAnItemsDataAreFound()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, key);
+    QFETCH(QString, note);
+    QFETCH(bool, worked);
+    const Told q = makeTold(101, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stem, key);
+    bool found = false;
+    for (const QString &example : readSubjectNote(QStringLiteral("Chemistry"), QStringLiteral("t.json"), 7, note).examples)
+        found = found || workedData(q, example).has_value();
+    QCOMPARE(found, worked);
+}
+
+void TestShippedContent::stemsStatingAKeyAreFound_data()
+{
+    QTest::addColumn<QString>("stemA");
+    QTest::addColumn<QString>("keyA");
+    QTest::addColumn<QString>("stemB");
+    QTest::addColumn<QString>("keyB");
+    QTest::addColumn<bool>("stated"); // the stem of A states the key of B
+
+    const QString lens = QStringLiteral(
+        "<p>An object is placed 15 cm from a converging lens of focal length 10 cm. Find the image distance.</p>");
+    QTest::newRow("the key's value in the same setting")
+        << "<p>An object is placed 30 cm in front of a concave mirror of focal length 10 cm. Find the distance of the "
+           "image from the mirror.</p>"
+        << "15 cm" << lens << "30 cm" << true;
+    QTest::newRow("the key's value in another setting")
+        << "<p>A trolley moves 30 cm along a bench in 2.0 s. Find its average speed.</p>"
+        << "15 cm s<sup>−1</sup>" << lens << "30 cm" << false;
+    QTest::newRow("the same data in brackets")
+        << "<p>5.85 g of sodium chloride is dissolved in water and made up to 500 cm<sup>3</sup>. What is the "
+           "concentration of the solution? (Na = 23, Cl = 35.5)</p>"
+        << "0.20 mol dm<sup>−3</sup>"
+        << "<p>What mass of sodium chloride is formed when 0.10 mol of sodium hydroxide reacts with excess "
+           "hydrochloric acid? (Na = 23, Cl = 35.5)</p>"
+        << "5.85 g" << true;
+    const QString children = QStringLiteral(
+        "<p>The two children Ignorance and Want, shown by the Ghost of Christmas Present, stand for</p>");
+    QTest::newRow("the key's words in a like stem")
+        << children << "the neglected poor"
+        << "<p>The two children hidden under the robe of the Ghost of Christmas Present are</p>"
+        << "Ignorance and Want" << true;
+    QTest::newRow("part of the key's words")
+        << children << "the neglected poor"
+        << "<p>The Ghost of Christmas Present warns Scrooge most of all to beware which of the two children?</p>"
+        << "the boy, Ignorance" << false;
+    QTest::newRow("a key of four words in another stem")
+        << "<p>Scrooge sends the prize turkey to the Cratchits by</p>"
+        << "paying a boy to fetch it"
+        << "<p>On Christmas morning, Scrooge's first act of generosity is to</p>"
+        << "send a prize turkey to the Cratchits" << true;
+    QTest::newRow("a reagent named in another stem")
+        << "<p>Before aluminium is extracted, the bauxite ore is purified by warming it with concentrated sodium "
+           "hydroxide solution. This removes</p>"
+        << "iron(III) oxide"
+        << "<p>Which reagent gives a white precipitate, soluble in excess, with a solution of zinc ions?</p>"
+        << "sodium hydroxide solution" << false;
+}
+
+void TestShippedContent::stemsStatingAKeyAreFound()
+{
+    QFETCH(QString, stemA);
+    QFETCH(QString, keyA);
+    QFETCH(QString, stemB);
+    QFETCH(QString, keyB);
+    QFETCH(bool, stated);
+    const Told a = makeTold(1, QStringLiteral("a.json"), QStringLiteral("Physics"), stemA, keyA);
+    const Told b = makeTold(2, QStringLiteral("a.json"), QStringLiteral("Physics"), stemB, keyB);
+    QCOMPARE(statesKeyOf(a, b).has_value(), stated);
 }
 
 void TestShippedContent::nearDuplicatesAreFound_data()
