@@ -704,7 +704,8 @@ QString shownWithPowers(const QString &html)
     static const QRegularExpression raised(QStringLiteral("<sup\\b[^>]*>(.*?)</sup>"),
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression lowered(QStringLiteral("</?sub\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lowered(QStringLiteral("</?sub\\b[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     static const QRegularExpression raisedSigns(QStringLiteral("[⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺]+"));
     static const QString signs = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺");
@@ -801,14 +802,14 @@ QSet<QString> bracketData(const QString &text)
 struct Told
 {
     qint64 id = 0;
-    QString file;                 // the paper's questions file
-    QString subject;              // the course code
-    QString stem;                 // as shownWithPowers gives it, the data in brackets left out
-    QSet<QString> data;           // the data in brackets
-    QString key;                  // as shownWithPowers gives it
+    QString file;       // the paper's questions file
+    QString subject;    // the course code
+    QString stem;       // as shownWithPowers gives it, the data in brackets left out
+    QSet<QString> data; // the data in brackets
+    QString key;        // as shownWithPowers gives it
     QHash<Measure, bool> stemValues;
     QHash<Measure, bool> keyValues;
-    QSet<QString> stemWords;      // content words, a plural's s left out
+    QSet<QString> stemWords; // content words, a plural's s left out
     QSet<QString> keyWords;
 };
 
@@ -883,8 +884,9 @@ std::optional<QString> workedData(const Told &q, const QString &example)
     if (!keySigned.isEmpty() && signedNumbersIn(example).contains(keySigned)) {
         const QSet<QString> formulas = formulasIn(q.stem).intersect(formulasIn(example));
         if (!formulas.isEmpty())
-            return reason(QStringLiteral("%1 with its key %2")
-                              .arg(*formulas.cbegin(), QStringList(keySigned.cbegin(), keySigned.cend()).join(QLatin1Char(' '))));
+            return reason(
+                QStringLiteral("%1 with its key %2")
+                    .arg(*formulas.cbegin(), QStringList(keySigned.cbegin(), keySigned.cend()).join(QLatin1Char(' '))));
     }
     return std::nullopt;
 }
@@ -1154,8 +1156,8 @@ public:
                                           { std::begin(options), std::end(options) }, letter,
                                           q.answer_meta.value_or(QString())));
                     asked.append({ q.id, q.topic_id.value_or(0), noteText(q.question), noteText(options[letter]) });
-                    paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(),
-                                              q.question, options[letter]));
+                    paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(), q.question,
+                                              options[letter]));
                 }
                 if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter)) {
                     ++keyRanks[courseId][rank - 1];
@@ -2320,7 +2322,8 @@ void TestShippedContent::notesWorkingAnItemsDataAreFound_data()
            "same proportion by mass, however it is made (CuO is always 79.9 % copper).</li></ul>"
         << true;
     QTest::newRow("a value of the stem without the key")
-        << copper << "definite proportions" << "<p>Copper(II) oxide is 79.9 % copper by mass.</p>" << false;
+        << copper << "definite proportions"
+        << "<p>Copper(II) oxide is 79.9 % copper by mass.</p>" << false;
     const QString thiosulphate =
         QStringLiteral("<p>In Na<sub>2</sub>S<sub>2</sub>O<sub>3</sub> the average oxidation number of sulphur is</p>");
     QTest::newRow("the formula with the key's oxidation number")
@@ -2343,7 +2346,8 @@ void TestShippedContent::notesWorkingAnItemsDataAreFound()
     QFETCH(bool, worked);
     const Told q = makeTold(101, QStringLiteral("a.json"), QStringLiteral("Chemistry"), stem, key);
     bool found = false;
-    for (const QString &example : readSubjectNote(QStringLiteral("Chemistry"), QStringLiteral("t.json"), 7, note).examples)
+    for (const QString &example :
+         readSubjectNote(QStringLiteral("Chemistry"), QStringLiteral("t.json"), 7, note).examples)
         found = found || workedData(q, example).has_value();
     QCOMPARE(found, worked);
 }
