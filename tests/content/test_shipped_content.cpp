@@ -18,8 +18,9 @@
 // it), topics name existing questions and carry a study note, no topic or classification id is
 // used by two exam contents, the default catalogue matches what ships, in each paper the strictly
 // longest option is the key of about a quarter of the questions that have one, and in each
-// subject and paper no length rank of the key (nor, in a subject, a pair of ranks) stands out. Each problem names the source file under
-// content-src/ and the question or topic id.
+// subject and paper no length rank of the key (nor, in a subject, a pair of ranks) stands out, and in
+// each subject the one option that joins two ideas is the key no more often than chance. Each problem
+// names the source file under content-src/ and the question or topic id.
 #include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content/download/extract_zip_file.h"
@@ -94,6 +95,14 @@ constexpr double rankHighest = 0.35;
 constexpr double rankPairHighest = 0.60;
 constexpr qint64 paperRankedFrom = 20;
 constexpr double paperRankHighest = 0.50;
+// An option joins two ideas when its shown text holds the word "and" or "both", or "as well as"
+// ("oxygen and water", "both of them equally"); an "and" inside one hyphenated word
+// ("ball-and-socket joint") names one thing. Of the questions whose one option joins two ideas,
+// that option is the key of at most joinedHighestPercent % in every subject of joinedFrom such
+// questions or more, and in the subjects of fewer such questions taken together: a learner who
+// picks the one joined option must do no better than chance.
+constexpr qint64 joinedFrom = 10;
+constexpr qint64 joinedHighestPercent = 30;
 // A study note teaches the method with numbers of its own. It gives a question of its topic away
 // when one worked example of it (a paragraph, list item or table cell, read as a whole) holds
 // every number of the question's stem (two or more; the data in brackets, "(Ag = 108)", left out)
@@ -254,6 +263,54 @@ int keyLengthRank(const QStringList &options, qsizetype key)
     if (QSet<qsizetype>(lengths.cbegin(), lengths.cend()).size() < 4 || lengths.contains(0))
         return 0;
     return 1 + int(std::count_if(lengths.cbegin(), lengths.cend(), [&](qsizetype l) { return l > lengths[key]; }));
+}
+
+// Whether an option as shown joins two ideas ("oxygen and water", "both", "as well as").
+bool joinsTwoIdeas(const QString &html)
+{
+    static const QRegularExpression joining(QStringLiteral("(?<![\\w-])(?:and|both|as\\s+well\\s+as)(?![\\w-])"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::UseUnicodePropertiesOption);
+    return joining.match(visibleText(html, nullptr)).hasMatch();
+}
+
+// The index of the one option that joins two ideas, or -1 when none does or more than one does.
+qsizetype onlyJoinedOption(const QStringList &options)
+{
+    qsizetype joined = -1;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (!joinsTwoIdeas(options[i]))
+            continue;
+        if (joined >= 0)
+            return -1;
+        joined = i;
+    }
+    return joined;
+}
+
+// Per subject: the questions whose one option joins two ideas, and how many have it as the key.
+struct JoinedKeys
+{
+    qint64 questions = 0;
+    qint64 joinedIsKey = 0;
+};
+
+// The subjects whose one joined option is the key too often, by course id: each subject of
+// joinedFrom such questions or more on its own, and 0 for the subjects of fewer taken together.
+QMap<qint64, JoinedKeys> joinedCueAbove(const QMap<qint64, JoinedKeys> &subjects)
+{
+    QMap<qint64, JoinedKeys> groups;
+    for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+        JoinedKeys &group = groups[it->questions >= joinedFrom ? it.key() : 0];
+        group.questions += it->questions;
+        group.joinedIsKey += it->joinedIsKey;
+    }
+    QMap<qint64, JoinedKeys> above;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (it->joinedIsKey * 100 > joinedHighestPercent * it->questions)
+            above.insert(it.key(), it.value());
+    }
+    return above;
 }
 
 QString noteText(const QString &html);
@@ -1030,6 +1087,8 @@ public:
     QMap<qint64, std::array<qint64, 4>> keyRanks;
     // The same per paper, with the paper's file.
     QMap<qint64, QPair<QString, std::array<qint64, 4>>> paperKeyRanks;
+    // Per course: the questions whose one option joins two ideas, and how often it is the key.
+    QMap<qint64, JoinedKeys> joinedKeys;
     // Every objective question read, for the near-duplicate checks.
     QList<Stem> stems;
     // Every objective question read and every study note, for the check of the notes' data.
@@ -1158,6 +1217,12 @@ public:
                     asked.append({ q.id, q.topic_id.value_or(0), noteText(q.question), noteText(options[letter]) });
                     paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(), q.question,
                                               options[letter]));
+                }
+                if (const qsizetype joined = onlyJoinedOption({ std::begin(options), std::end(options) });
+                    joined >= 0) {
+                    ++joinedKeys[courseId].questions;
+                    if (joined == letter)
+                        ++joinedKeys[courseId].joinedIsKey;
                 }
                 if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter)) {
                     ++keyRanks[courseId][rank - 1];
@@ -1500,6 +1565,8 @@ private:
     QMap<qint64, std::array<qint64, 4>> _keyRanks;
     // paper id -> its file and the key's length ranks, for the same check per paper
     QMap<qint64, QPair<QString, std::array<qint64, 4>>> _paperKeyRanks;
+    // course id -> its questions with one option that joins two ideas, for the joined-option check
+    QMap<qint64, JoinedKeys> _joinedKeys;
     // exam content id -> its objective questions, for the near-duplicate check across exam contents
     QMap<qint64, QList<Stem>> _stems;
     // exam content id -> its objective questions and its study notes, for the check of the notes' data
@@ -1516,6 +1583,7 @@ private:
         _longest.insert(check.longest);
         _keyRanks.insert(check.keyRanks);
         _paperKeyRanks.insert(check.paperKeyRanks);
+        _joinedKeys.insert(check.joinedKeys);
         _stems.insert(examContentId, check.stems);
         _told.insert(examContentId, check.told);
         _notes.insert(examContentId, check.notes);
@@ -1532,6 +1600,11 @@ private slots:
     void keyLengthRankGivesNoKeyAway();
     void keyLengthRankIsMeasuredAsShown_data();
     void keyLengthRankIsMeasuredAsShown();
+    void joinedOptionGivesNoKeyAway();
+    void joinedOptionIsFound_data();
+    void joinedOptionIsFound();
+    void joinedCueIsHeldPerSubject_data();
+    void joinedCueIsHeldPerSubject();
     void noCopiesAcrossExamContents();
     void copiesAcrossAreFound_data();
     void copiesAcrossAreFound();
@@ -1910,6 +1983,107 @@ void TestShippedContent::keyLengthRankIsMeasuredAsShown()
     QFETCH(int, key);
     QFETCH(int, rank);
     QCOMPARE(keyLengthRank(options, key), rank);
+}
+
+void TestShippedContent::joinedOptionGivesNoKeyAway()
+{
+    // A learner who picks the one option that joins two ideas ("oxygen and water" among single
+    // answers) must do no better than chance.
+    QVERIFY2(!_joinedKeys.isEmpty(), "run with the other test functions");
+    const auto percent = [](const JoinedKeys &j) {
+        return j.questions ? 100.0 * double(j.joinedIsKey) / double(j.questions) : 0.0;
+    };
+    JoinedKeys small;
+    QStringList smallCourses;
+    for (auto it = _joinedKeys.cbegin(); it != _joinedKeys.cend(); ++it) {
+        qInfo("course %lld: the one joined option is the key of %lld of %lld questions (%.1f %%)%s", it.key(),
+              it->joinedIsKey, it->questions, percent(it.value()),
+              it->questions < joinedFrom ? ", held with the other small subjects" : "");
+        if (it->questions < joinedFrom) {
+            small.questions += it->questions;
+            small.joinedIsKey += it->joinedIsKey;
+            smallCourses << QString::number(it.key());
+        }
+    }
+    qInfo("courses %s together: the one joined option is the key of %lld of %lld questions (%.1f %%)",
+          qPrintable(smallCourses.join(QStringLiteral(", "))), small.joinedIsKey, small.questions, percent(small));
+    QStringList problems;
+    const QMap<qint64, JoinedKeys> above = joinedCueAbove(_joinedKeys);
+    for (auto it = above.cbegin(); it != above.cend(); ++it) {
+        const QString subject = it.key()
+            ? QStringLiteral("course %1").arg(it.key())
+            : QStringLiteral("courses %1 together").arg(smallCourses.join(QStringLiteral(", ")));
+        problems << QStringLiteral("%1: the one option that joins two ideas (\"and\", \"both\", \"as well as\") is "
+                                   "the key of %2 of %3 questions (%4 %), above %5 %: make a distractor of such an "
+                                   "item a misconception that joins two ideas too, or word its key as one idea")
+                        .arg(subject)
+                        .arg(it->joinedIsKey)
+                        .arg(it->questions)
+                        .arg(percent(it.value()), 0, 'f', 1)
+                        .arg(joinedHighestPercent);
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::joinedOptionIsFound_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("joined"); // -1: no option, or more than one, joins two ideas
+
+    QTest::newRow("and") << QStringList { "water only", "oxygen and water", "oxygen only", "carbon(IV) oxide only" }
+                         << 1;
+    QTest::newRow("both") << QStringList { "Want", "Ignorance", "Both of them equally", "the men who made them" } << 2;
+    QTest::newRow("as well as") << QStringList { "rent", "wages as well as\nprofit", "interest", "profit" } << 1;
+    // Markup and entities are not read: the learner sees the words.
+    QTest::newRow("as shown") << QStringList { "<i>oxygen</i>&nbsp;<b>and</b> water", "water", "oxygen", "air" } << 0;
+    // Words that only hold the letters, and a hyphenated name, join nothing.
+    QTest::newRow("inside words") << QStringList { "sandy soil", "a handbook", "ball-and-socket joint", "bothered" }
+                                  << -1;
+    QTest::newRow("two joined") << QStringList { "oxygen and water", "water only", "both gases", "air" } << -1;
+    QTest::newRow("last") << QStringList { "rent", "wages", "interest", "rent and interest" } << 3;
+}
+
+void TestShippedContent::joinedOptionIsFound()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, joined);
+    QCOMPARE(onlyJoinedOption(options), qsizetype(joined));
+}
+
+void TestShippedContent::joinedCueIsHeldPerSubject_data()
+{
+    QTest::addColumn<QList<qint64>>("courses");
+    QTest::addColumn<QList<qint64>>("questions"); // with one joined option, per course
+    QTest::addColumn<QList<qint64>>("keys");      // of them, where it is the key
+    QTest::addColumn<QList<qint64>>("above");     // course ids held too often the key; 0 for the small ones together
+
+    QTest::newRow("chance") << QList<qint64> { 32 } << QList<qint64> { 24 } << QList<qint64> { 6 } << QList<qint64> {};
+    QTest::newRow("at the limit") << QList<qint64> { 5 } << QList<qint64> { 10 } << QList<qint64> { 3 }
+                                  << QList<qint64> {};
+    QTest::newRow("past the limit") << QList<qint64> { 5 } << QList<qint64> { 10 } << QList<qint64> { 4 }
+                                    << QList<qint64> { 5 };
+    QTest::newRow("one subject of two") << QList<qint64> { 3, 32 } << QList<qint64> { 13, 24 }
+                                        << QList<qint64> { 3, 14 } << QList<qint64> { 32 };
+    // A small subject is not judged on its own, but with the other small subjects.
+    QTest::newRow("small subjects within")
+        << QList<qint64> { 2, 4 } << QList<qint64> { 1, 9 } << QList<qint64> { 1, 1 } << QList<qint64> {};
+    QTest::newRow("small subjects past") << QList<qint64> { 2, 4, 52 } << QList<qint64> { 1, 9, 6 }
+                                         << QList<qint64> { 1, 1, 4 } << QList<qint64> { 0 };
+    QTest::newRow("small beside large") << QList<qint64> { 1, 52 } << QList<qint64> { 30, 4 } << QList<qint64> { 3, 3 }
+                                        << QList<qint64> { 0 };
+}
+
+void TestShippedContent::joinedCueIsHeldPerSubject()
+{
+    QFETCH(QList<qint64>, courses);
+    QFETCH(QList<qint64>, questions);
+    QFETCH(QList<qint64>, keys);
+    QFETCH(QList<qint64>, above);
+    QMap<qint64, JoinedKeys> subjects;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        subjects.insert(courses[i], { questions[i], keys[i] });
+    QCOMPARE(joinedCueAbove(subjects).keys(), above);
 }
 
 void TestShippedContent::noCopiesAcrossExamContents()
