@@ -438,8 +438,8 @@ private slots:
     // one staying installed), and none of them is asked for. A subject of another server still
     // comes, and a tap on a failed tile fetches it afresh. Fake time moves a second at a time, each
     // second's bytes of the trickle (20, or 5 below the floor) taken in (on disk) before it passes.
-    // Limits: one second plus the size at 100 bytes a second; the total limit 5 s; a floor of 10
-    // bytes a second over windows of a second.
+    // Limits: one second plus the size at 100 bytes a second; with no size known, the total limit
+    // of 5 s; a floor of 10 bytes a second over windows of a second.
     void aSlowServerFailsTheSubjectsWaitingForIt_data()
     {
         QTest::addColumn<QString>("endsBy");          // "size": the time limit of its size; "total": the total
@@ -463,7 +463,8 @@ private slots:
         const qsizetype perSecond = endsBy == QLatin1String("floor") ? 5 : 20;
         FakeTimerFactory timers;
         DownloadFile::instance().setTimeLimit(std::chrono::milliseconds(1000), 100);
-        DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(5));
+        if (!sized)
+            DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(5));
         DownloadFile::instance().setRateFloor(10, std::chrono::milliseconds(1000));
         StandInServer other;
         QVERIFY(other.start());
