@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -57,6 +58,16 @@ bool keepsInstalledSubject(CourseStatus &course)
 {
     course.downloaded = PackageHandler::isCourseInstalled(course.exam_content_id, course.id);
     return course.downloaded;
+}
+
+// Whether two addresses name the same server: scheme, host and port (the scheme's own when none
+// is written).
+bool sameServer(const QUrl &a, const QUrl &b)
+{
+    const auto port = [](const QUrl &url) {
+        return url.port(url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1);
+    };
+    return a.scheme() == b.scheme() && a.host() == b.host() && port(a) == port(b);
 }
 
 } // namespace
@@ -298,6 +309,7 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
     const std::shared_ptr<Package> package = _package; // the subject lives as long as the transfer
     const qint64 examContentId = item.examContentId;
     const qint64 courseId = item.courseId;
+    const QString url = item.url;
     const std::function<void(const QString &)> showMessage = _sources.showMessage;
     DownloadFile::Callbacks callbacks;
     callbacks.onStart = [self, examContentId, courseId] {
@@ -315,18 +327,16 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
             (*self)->downloadFinished(examContentId, courseId);
     };
     // A failed transfer leaves an installed subject installed and says that its update failed.
-    callbacks.onError = [self, package, examContentId, courseId, showMessage](const QString &) {
+    callbacks.onError = [self, package, examContentId, courseId, url, showMessage](const QString &,
+                                                                                   DownloadFile::Failure failure) {
         CourseStatus *course = packageCourse(*package, examContentId, courseId);
-        const bool kept = course && keepsInstalledSubject(*course);
-        const QString courseCode = course ? course->course_code : QString();
+        if (course && keepsInstalledSubject(*course))
+            showMessage(updateFailedMessage(course->course_code));
         if (*self)
-            (*self)->downloadFailed(examContentId, courseId);
-        if (kept)
-            showMessage(updateFailedMessage(courseCode));
+            (*self)->downloadFailed(examContentId, courseId, url, failure == DownloadFile::Failure::slowServer);
     };
-    spawn(DownloadFile::instance().run(item.url, FileHandler::zipDir,
-                                       FileHandler::getCourseZipFile(examContentId, courseId), std::move(callbacks),
-                                       item.fileSize));
+    spawn(DownloadFile::instance().run(url, FileHandler::zipDir, FileHandler::getCourseZipFile(examContentId, courseId),
+                                       std::move(callbacks), item.fileSize));
 }
 
 void CoursesDownloadController::downloadStarted(qint64 examContentId, qint64 courseId)
@@ -359,11 +369,28 @@ void CoursesDownloadController::downloadFinished(qint64 examContentId, qint64 co
     processZippedQueue();
 }
 
-void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 courseId)
+void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 courseId, const QString &url,
+                                               bool slowServer)
 {
     setDownloading(false);
     _failedTransfers.insert({ examContentId, courseId });
     _queue->removeCourse(examContentId, courseId);
+    // A server that held this transfer until its limits ended it would hold each subject waiting
+    // for it as long: they fail now as this one did, an installed subject staying installed.
+    if (slowServer) {
+        QList<QPair<qint64, qint64>> waiting;
+        for (const DownloadItem &item : _queue->items()) {
+            if (item.status == DownloadItemStatus::queued && sameServer(QUrl(item.url), QUrl(url)))
+                waiting.append({ item.examContentId, item.courseId });
+        }
+        for (const auto &[waitingExamContent, waitingCourse] : waiting) {
+            _failedTransfers.insert({ waitingExamContent, waitingCourse });
+            _queue->removeCourse(waitingExamContent, waitingCourse);
+            CourseStatus *status = course(waitingExamContent, waitingCourse);
+            if (status && keepsInstalledSubject(*status))
+                _sources.showMessage(updateFailedMessage(status->course_code));
+        }
+    }
     emit coursesChanged();
     processQueue();
 }

@@ -31,14 +31,16 @@ struct DownloadConfirmation
 // different subjects run side by side). A subject is fetched into the zip folder, extracted into
 // its exam content's folder through a staging folder (only its own files, SubjectZip), and counts
 // as installed only when they pass SubjectZip's check; then its installed version is the course
-// file's. A failed
-// transfer leaves no file behind and the next subject starts; a failed extraction deletes the zip,
-// clears the subject's flags and says why ("Error downloading <code>: <reason>"). A subject is not
-// fetched while its zip would leave the disk below the extraction's reserve; that says why too. A
-// subject whose files are still installed stays installed after a failure, and the message says
-// that its update failed. Nothing is cancelled when the page closes: a running step ends and sets the
-// subject's flags in the package object (which it keeps alive; the subject is looked up there by
-// its ids, as recomputing the package replaces its records), and the queue stops there.
+// file's. A failed transfer leaves no file behind and the next subject starts. A transfer that its
+// time limit or the rate floor ended (its server sent too slowly) fails with it the subjects still
+// waiting for the same server (scheme, host and port), which would hold each of them as long; the
+// learner taps one to try again. A failed extraction deletes the zip, clears the subject's flags
+// and says why ("Error downloading <code>: <reason>"). A subject is not fetched while its zip would
+// leave the disk below the extraction's reserve; that says why too. A subject whose files are still
+// installed stays installed after a failure, and the message says that its update failed. Nothing
+// is cancelled when the page closes: a running step ends and sets the subject's flags in the
+// package object (which it keeps alive; the subject is looked up there by its ids, as recomputing
+// the package replaces its records), and the queue stops there.
 class CoursesDownloadController : public QObject
 {
     Q_OBJECT
@@ -131,7 +133,8 @@ private:
     void downloadStarted(qint64 examContentId, qint64 courseId);
     void downloadProgress(qint64 examContentId, qint64 courseId, double percent);
     void downloadFinished(qint64 examContentId, qint64 courseId);
-    void downloadFailed(qint64 examContentId, qint64 courseId);
+    // slowServer: the server of url sent too slowly; the subjects waiting for it fail too.
+    void downloadFailed(qint64 examContentId, qint64 courseId, const QString &url, bool slowServer);
     void unzipStarted(qint64 examContentId, qint64 courseId);
     void unzipProgress(qint64 examContentId, qint64 courseId, double percent);
     void unzipFinished(qint64 examContentId, qint64 courseId);

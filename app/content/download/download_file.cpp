@@ -171,6 +171,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
     const QString savePath = QDir::isAbsolutePath(target) ? target : folder + QLatin1Char('/') + target;
     const QString part = partPath(savePath);
     std::optional<QString> failure;
+    Failure kind = Failure::other;
     try {
         const QUrl address(url, QUrl::StrictMode);
         if (!NetworkRequest::isAllowedAddress(address))
@@ -245,15 +246,19 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
         if (watch->stalled)
             throw AppError(QStringLiteral("nothing received for %1 ms").arg(qint64(_inactivityLimit.count())));
-        if (watch->tooSlow)
+        if (watch->tooSlow) {
+            kind = Failure::slowServer;
             throw AppError(QStringLiteral("not received within its time limit of %1 ms (%2 bytes arrived)")
                                .arg(qint64(watch->timeLimit.count()))
                                .arg(watch->received));
-        if (watch->belowFloor)
+        }
+        if (watch->belowFloor) {
+            kind = Failure::slowServer;
             throw AppError(QStringLiteral("less than %1 bytes a second over %2 ms (%3 bytes arrived)")
                                .arg(_rateFloor)
                                .arg(qint64(_rateWindow.count()))
                                .arg(watch->received));
+        }
         if (watch->tooLarge)
             throw AppError(QStringLiteral("larger than %1 bytes").arg(_byteLimit));
         if (watch->pastDeclaredSize)
@@ -284,7 +289,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         QFile::remove(part);
         qCWarning(lcContent).noquote() << "download of" << displayAddress(QUrl(url)) << "failed:" << *failure;
         if (callbacks.onError)
-            callbacks.onError(*failure);
+            callbacks.onError(*failure, kind);
         co_return;
     }
     if (callbacks.onSuccess)

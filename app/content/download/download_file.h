@@ -24,7 +24,8 @@
 // the total time limit counted from the request; when a minute of it (counted minute by minute
 // from the request) brings less than the rate floor, so that such a server cannot hold it for
 // long either; and when it announces or brings more than the byte limit. Every ended transfer
-// closes its connection.
+// closes its connection. A failure says whether the server sent too slowly (a time limit or the
+// rate floor ended it): such a server would hold each of its later transfers as long.
 // Progress is reported only when the answer announces its length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
@@ -32,9 +33,15 @@ class DownloadFile : public Replaceable<DownloadFile>
     static DownloadFile &processDefault();
 
 public:
+    // What ended a failed transfer, as far as its caller acts on it.
+    enum class Failure {
+        slowServer, // its time limit, or a window below the rate floor
+        other,
+    };
+
     struct Callbacks
     {
-        std::function<void(const QString &)> onError; // the reason, for the log
+        std::function<void(const QString &, Failure)> onError; // the reason, for the log, and its kind
         std::function<void()> onSuccess;
         std::function<void(double)> onProgress; // percent, 0 to 100
         std::function<void()> onStart;

@@ -25,6 +25,7 @@ struct Seen
     int starts = 0;
     int successes = 0;
     QStringList errors;
+    QList<DownloadFile::Failure> failures; // the kind of each error
     QList<double> progress;
 };
 
@@ -33,7 +34,10 @@ DownloadFile::Callbacks transferCallbacks(Seen &seen)
     DownloadFile::Callbacks callbacks;
     callbacks.onStart = [&seen] { ++seen.starts; };
     callbacks.onSuccess = [&seen] { ++seen.successes; };
-    callbacks.onError = [&seen](const QString &error) { seen.errors << error; };
+    callbacks.onError = [&seen](const QString &error, DownloadFile::Failure failure) {
+        seen.errors << error;
+        seen.failures << failure;
+    };
     callbacks.onProgress = [&seen](double percent) { seen.progress << percent; };
     return callbacks;
 }
@@ -414,18 +418,21 @@ private slots:
 
     // A transfer that ends before its answer does (nothing received for the inactivity limit, its
     // time limit, a minute below the rate floor) closes its connection: the server, which would
-    // hold it open, sees it closed.
+    // hold it open, sees it closed. The failure says whether the server sent too slowly (the time
+    // limit or the rate floor): its caller then gives up on that server's other transfers.
     void endedTransfersCloseTheirConnections_data()
     {
         QTest::addColumn<QString>("end");
-        QTest::newRow("nothing received") << "stalled";
-        QTest::newRow("time limit") << "slow";
-        QTest::newRow("below the rate floor") << "floor";
+        QTest::addColumn<DownloadFile::Failure>("failure");
+        QTest::newRow("nothing received") << "stalled" << DownloadFile::Failure::other;
+        QTest::newRow("time limit") << "slow" << DownloadFile::Failure::slowServer;
+        QTest::newRow("below the rate floor") << "floor" << DownloadFile::Failure::slowServer;
     }
 
     void endedTransfersCloseTheirConnections()
     {
         QFETCH(QString, end);
+        QFETCH(DownloadFile::Failure, failure);
         FakeTimerFactory timers;
         StandInServer server;
         QVERIFY(server.start());
@@ -465,6 +472,7 @@ private slots:
         QCOMPARE(seen.successes, 0);
         QCOMPARE(seen.errors.size(), 1);
         QVERIFY2(seen.errors.first().startsWith(reason), qPrintable(seen.errors.first()));
+        QCOMPARE(seen.failures, QList<DownloadFile::Failure> { failure });
         QTRY_COMPARE(server.openConnections(), 0);
     }
 

@@ -122,7 +122,7 @@ private slots:
         QString error;
         bool succeeded = false;
         DownloadFile::Callbacks callbacks;
-        callbacks.onError = [&error](const QString &reason) { error = reason; };
+        callbacks.onError = [&error](const QString &reason, DownloadFile::Failure) { error = reason; };
         callbacks.onSuccess = [&succeeded] { succeeded = true; };
         const QString folder = _disk + QStringLiteral("/zips");
         awaitTask(DownloadFile::instance().run(server.url(QStringLiteral("/large.zip")).toString(), folder,

@@ -6,6 +6,7 @@
 #include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content_fixtures.h"
+#include "core_waits.h"
 #include "fake_time.h"
 #include "stand_in_server.h"
 #include "test_registry.h"
@@ -216,12 +217,21 @@ class TestSubjectDownloads : public QObject
         put(contentDir() + QStringLiteral("questions/course_%1_sessions.json").arg(id), encipheredContent("[]"));
     }
 
-    void serveSubject(qint64 id, qint64 version, int delayMs = 0)
+    void serveSubject(qint64 id, qint64 version, int delayMs = 0, StandInServer *server = nullptr)
     {
         StandInServer::Reply reply;
         reply.body = zipArchiveBytes(subjectZipEntries(id, version));
         reply.delayMs = delayMs;
-        _server.on(downloadPath(id), reply);
+        (server ? server : &_server)->on(downloadPath(id), reply);
+    }
+
+    // Queues the subject as the content server is while it is queued: the given one.
+    void queueFrom(CoursesDownloadController &controller, Package &package, qint64 courseId,
+                   const StandInServer &server)
+    {
+        qputenv("BP_CONTENT_SERVER", server.url("/").toString().toUtf8());
+        controller.download(queuedCourse(package, courseId));
+        qputenv("BP_CONTENT_SERVER", _server.url("/").toString().toUtf8());
     }
 
     CoursesDownloadController::Sources messagesOnly()
@@ -292,6 +302,8 @@ private slots:
         _messages.clear();
         DownloadFile::instance().setInactivityLimit(DownloadFile::defaultInactivityLimit);
         DownloadFile::instance().setRateFloor(DownloadFile::defaultRateFloor, DownloadFile::defaultRateWindow);
+        DownloadFile::instance().setTimeLimit(DownloadFile::defaultBaseTime, DownloadFile::defaultMinimumRate);
+        DownloadFile::instance().setTotalTimeLimit(DownloadFile::defaultTotalTimeLimit);
     }
 
     void cleanup()
@@ -342,7 +354,8 @@ private slots:
     }
 
     // Fake time: a stalled transfer ends at the inactivity limit, one that brings too little at
-    // the end of its rate window, and the queue goes on with the next subject.
+    // the end of its rate window, and the queue goes on with the next subject (of another server
+    // after the rate window: the same server's fail with it).
     void transferFailureMovesOn_data()
     {
         QTest::addColumn<int>("status");
@@ -376,7 +389,9 @@ private slots:
         if (status == 302)
             failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
         _server.on(downloadPath(71), failing);
-        serveSubject(72, 9);
+        StandInServer other;
+        QVERIFY(other.start());
+        serveSubject(72, 9, 0, belowFloor ? &other : nullptr);
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
         // A window of a second must bring 100 bytes: the other subject's whole zip comes at once.
         DownloadFile::instance().setRateFloor(100, std::chrono::milliseconds(1000));
@@ -384,7 +399,12 @@ private slots:
         auto package = queuedPackage({ 71, 72 });
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
-        controller.downloadAll(queuedExamContent);
+        if (belowFloor) {
+            controller.download(queuedCourse(*package, 71));
+            queueFrom(controller, *package, 72, other);
+        } else {
+            controller.downloadAll(queuedExamContent);
+        }
         const QString zip71 = FileHandler::getCourseZipFile(queuedExamContent, 71);
         if (stall >= 0) {
             QTRY_COMPARE(QFileInfo(DownloadFile::partPath(zip71)).size(), qint64(stall));
@@ -410,6 +430,136 @@ private slots:
         QVERIFY(!QFileInfo::exists(DownloadFile::partPath(zip71)));
         QVERIFY(!QFileInfo::exists(contentDir() + "questions/course_71_sessions.json"));
         QVERIFY(_messages.isEmpty()); // a failed transfer shows nothing
+    }
+
+    // A server that sends every subject too slowly holds "Download all" for one limit, not one per
+    // subject: when its time limit or the rate floor ends the first transfer, the subjects waiting
+    // for that server fail with it (their tiles "Download failed. Tap to try again", an installed
+    // one staying installed), and none of them is asked for. A subject of another server still
+    // comes, and a tap on a failed tile fetches it afresh. Fake time moves a second at a time, each
+    // second's bytes of the trickle (20, or 5 below the floor) taken in (on disk) before it passes.
+    // Limits: one second plus the size at 100 bytes a second; with no size known, the total limit
+    // of 5 s; a floor of 10 bytes a second over windows of a second.
+    void aSlowServerFailsTheSubjectsWaitingForIt_data()
+    {
+        QTest::addColumn<QString>("endsBy");          // "size": the time limit of its size; "total": the total
+                                                      // time limit (no size known); "floor": the rate floor
+        QTest::addColumn<QList<qint64>>("elsewhere"); // served whole by another server
+        QTest::addColumn<QList<qint64>>("updates");   // installed at version 8, the catalogue's is 9
+        QTest::newRow("each past the time limit of its size") << "size" << QList<qint64>() << QList<qint64>();
+        QTest::newRow("each past the total time limit, no size known") << "total" << QList<qint64>() << QList<qint64>();
+        QTest::newRow("each below the rate floor, one an update")
+            << "floor" << QList<qint64>() << QList<qint64> { 193 };
+        QTest::newRow("only the slow server's, another server's subject between them")
+            << "size" << QList<qint64> { 192 } << QList<qint64>();
+    }
+
+    void aSlowServerFailsTheSubjectsWaitingForIt()
+    {
+        QFETCH(QString, endsBy);
+        QFETCH(QList<qint64>, elsewhere);
+        QFETCH(QList<qint64>, updates);
+        const bool sized = endsBy != QLatin1String("total");
+        const qsizetype perSecond = endsBy == QLatin1String("floor") ? 5 : 20;
+        FakeTimerFactory timers;
+        DownloadFile::instance().setTimeLimit(std::chrono::milliseconds(1000), 100);
+        if (!sized)
+            DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(5));
+        DownloadFile::instance().setRateFloor(10, std::chrono::milliseconds(1000));
+        StandInServer other;
+        QVERIFY(other.start());
+        const QList<qint64> subjects { 191, 192, 193 };
+        QList<qint64> slow;
+        for (qint64 id : subjects) {
+            if (elsewhere.contains(id)) {
+                serveSubject(id, 9, 0, &other);
+                continue;
+            }
+            slow << id;
+            StandInServer::Reply trickle;
+            trickle.body = zipArchiveBytes(subjectZipEntries(id, 9));
+            trickle.noLength = !sized;
+            trickle.paced = true;
+            _server.on(downloadPath(id), trickle);
+        }
+        for (qint64 id : updates)
+            installOnDisk(id, 8);
+        auto package = queuedPackage(subjects);
+        if (!sized) {
+            for (CourseStatus &course : package->exam_contents.front().courses)
+                course.file_size.reset();
+        }
+        CoursesDownloadController::Sources sources = messagesOnly();
+        sources.confirm = [](DownloadConfirmation) -> QCoro::Task<bool> { co_return true; };
+        CoursesDownloadController controller(package, sources);
+        awaitTask(controller.init());
+        if (elsewhere.isEmpty()) {
+            controller.downloadAll(queuedExamContent);
+        } else {
+            for (qint64 id : subjects)
+                queueFrom(controller, *package, id, elsewhere.contains(id) ? other : _server);
+        }
+        const std::chrono::milliseconds limit = endsBy == QLatin1String("floor") ? std::chrono::milliseconds(1000)
+            : sized ? DownloadFile::instance().timeLimitFor(*queuedCourse(*package, 191).file_size)
+                    : DownloadFile::instance().totalTimeLimit();
+
+        QTRY_VERIFY(downloadRequests().contains(downloadPath(191)));
+        const QString part = DownloadFile::partPath(FileHandler::getCourseZipFile(queuedExamContent, 191));
+        qint64 sent = 0;
+        while (!controller.transferFailed(queuedCourse(*package, 191)) && timers.elapsed() < limit) {
+            _server.release(perSecond);
+            sent += perSecond;
+            QTRY_COMPARE(QFileInfo(part).size(), sent);
+            timers.advance(std::chrono::seconds(1));
+            QVERIFY(waitPostedEvents());
+        }
+        QVERIFY(controller.transferFailed(queuedCourse(*package, 191)));
+        QVERIFY2(timers.elapsed() >= limit, qPrintable(QString::number(timers.elapsed().count())));
+        // Within that one limit no subject of the slow server is left in the queue.
+        QList<qint64> queued;
+        for (const DownloadItem &item : controller.downloadQueue()->items())
+            queued << item.courseId;
+        QCOMPARE(queued, elsewhere);
+        QVERIFY(probeServer(_server));
+        QCOMPARE(downloadRequests(), (QStringList { downloadPath(191), QStringLiteral("/probe") }));
+        QStringList shown;
+        for (qint64 id : updates)
+            shown << QStringLiteral("Error updating C%1. The installed content is kept").arg(id);
+        QCOMPARE(_messages, shown);
+        for (qint64 id : slow) {
+            const CourseStatus &course = queuedCourse(*package, id);
+            QVERIFY(controller.transferFailed(course));
+            QCOMPARE(course.downloaded, updates.contains(id));
+            QCOMPARE(course.installed_version, qint64(updates.contains(id) ? 8 : 0));
+            QCOMPARE(
+                CourseDownloadState::from(course, controller.getDownloadItem(course), controller.transferFailed(course))
+                    .label,
+                updates.contains(id) ? QStringLiteral("Update available")
+                                     : QStringLiteral("Download failed. Tap to try again"));
+            QVERIFY(!QFileInfo::exists(FileHandler::getCourseZipFile(queuedExamContent, id)));
+            QVERIFY(!QFileInfo::exists(DownloadFile::partPath(FileHandler::getCourseZipFile(queuedExamContent, id))));
+        }
+        for (qint64 id : elsewhere)
+            QTRY_VERIFY_WITH_TIMEOUT(queuedCourse(*package, id).downloaded && !controller.isUnzipping(), 20000);
+
+        // A tap on a failed tile fetches its subject afresh, with limits of its own.
+        _server.clearRequests();
+        for (qint64 id : slow) {
+            serveSubject(id, 9);
+            awaitTask(controller.handleCourseDownloadTap(queuedCourse(*package, id)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(subjects.begin(), subjects.end(),
+                                             [&](qint64 id) { return queuedCourse(*package, id).downloaded; })
+                                     && !controller.isUnzipping(),
+                                 20000);
+        QStringList fetched;
+        for (qint64 id : slow) {
+            fetched << downloadPath(id);
+            QCOMPARE(queuedCourse(*package, id).installed_version, qint64(9));
+            QVERIFY(!controller.transferFailed(queuedCourse(*package, id)));
+        }
+        QCOMPARE(downloadRequests(), fetched);
+        QCOMPARE(_messages, shown);
     }
 
     void noLengthNoProgressUntilTheEnd()

@@ -305,7 +305,8 @@ private slots:
     // A server that sends the first subject a little above the rate floor (1 130 bytes a second,
     // no length; fake time kept in step with the bytes) holds the queue only until the time the
     // subject's catalogue size needs at the minimum rate, plus the base minute: then its tile says
-    // that the download failed, the next subject downloads, and "Continue" is no longer held.
+    // that the download failed, the next subject (of another server: that server's subjects would
+    // fail with it) downloads, and "Continue" is no longer held.
     void slowTransferGivesWayToTheNext_data()
     {
         QTest::addColumn<bool>("dark");
@@ -323,9 +324,11 @@ private slots:
         slow.noLength = true;
         slow.paced = true;
         _server.on(QStringLiteral("/api/contents/courses/64/download"), slow);
+        StandInServer other;
+        QVERIFY(other.start());
         StandInServer::Reply whole;
         whole.body = zipArchiveBytes(subjectZipEntries(65, 4));
-        _server.on(QStringLiteral("/api/contents/courses/65/download"), whole);
+        other.on(QStringLiteral("/api/contents/courses/65/download"), whole);
         auto package = setupPackage({ { 64, "Mathematics" }, { 65, "English Language" } });
         // 60 s + 200 000 bytes at 4 096 bytes a second: 108.8 s.
         package->exam_contents.front().courses.front().file_size = 200000;
@@ -337,7 +340,9 @@ private slots:
         QTRY_VERIFY(!setup->downloadController()->isPreparing());
         CoursesDownloadController *downloads = setup->downloadController();
         downloads->download(*downloads->course(setupExamContent, 64));
+        qputenv("BP_CONTENT_SERVER", other.url("/").toString().toUtf8());
         downloads->download(*downloads->course(setupExamContent, 65));
+        qputenv("BP_CONTENT_SERVER", _server.url("/").toString().toUtf8());
         QTRY_COMPARE(textOf(itemNamed(root, "courseTile_64"), "tileLabel"), QStringLiteral("Downloading 0%"));
         QCOMPARE(textOf(itemNamed(root, "courseTile_65"), "tileLabel"), QStringLiteral("Waiting to download"));
         QTRY_VERIFY(std::any_of(_server.requests().begin(), _server.requests().end(),
