@@ -3,6 +3,7 @@
 #include "support/async.h"
 #include "test_registry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,29 @@ class TestErrorLog : public QObject
     static QStringList threadsOfThisProcess()
     {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // The id of the one thread of this process that is not among before; empty when there is not
+    // exactly one.
+    static QString newThreadSince(const QStringList &before)
+    {
+        QStringList added = threadsOfThisProcess();
+        for (const QString &thread : before)
+            added.removeAll(thread);
+        return added.size() == 1 ? added.first() : QString();
+    }
+
+    // Whether the thread of this process has ended, waiting for it at most timeoutMs (a thread
+    // that was joined may still be seen for a moment as it leaves).
+    static bool threadEnds(const QString &thread, int timeoutMs)
+    {
+        const QDeadlineTimer giveUp(timeoutMs);
+        while (threadsOfThisProcess().contains(thread)) {
+            if (giveUp.hasExpired())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
 
 private slots:
@@ -217,17 +241,15 @@ private slots:
         const QDateTime at(QDate(2026, 3, 4), QTime(9, 5, 7, 123));
         const QStringList before = threadsOfThisProcess();
         auto log = std::make_unique<ErrorLog>([folder] { return folder; }, [at] { return ErrorLog::Stamp { at, 0 }; });
-        QStringList writer = threadsOfThisProcess();
-        for (const QString &thread : before)
-            writer.removeAll(thread);
-        QCOMPARE(writer.size(), 1);
+        const QString writer = newThreadSince(before);
+        QVERIFY(!writer.isEmpty());
         QStringList expected;
         for (int i = 0; i < 300; ++i) {
             log->append(QStringLiteral("entry %1").arg(i));
             expected << QStringLiteral("2026-03-04 09:05:07.123 - entry %1").arg(i);
         }
         log->finish();
-        QVERIFY2(!threadsOfThisProcess().contains(writer.first()), "the writer thread still runs");
+        QVERIFY2(threadEnds(writer, 30000), "the writer thread still runs");
         const QString file = folder + QStringLiteral("/error_log.txt");
         QCOMPARE(readAll(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
         log->append(QStringLiteral("after"));
@@ -240,18 +262,21 @@ private slots:
     void aLogThatTakesNoEntryDoesNotHoldTheEnd_data()
     {
         QTest::addColumn<bool>("fifo");
+        QTest::addColumn<bool>("writerEnds"); // or finish() gives it up
         // A FIFO in the log's place that no one reads: opening it for writing would wait for a
-        // reader.
-        QTest::newRow("a FIFO in the log's place") << true;
+        // reader. It is not opened, so the writer ends.
+        QTest::newRow("a FIFO in the log's place") << true << true;
         // The log's folder on a mount that does not answer: the writer is held up in it.
-        QTest::newRow("a folder that does not answer") << false;
+        QTest::newRow("a folder that does not answer") << false << false;
     }
 
     // At the process's end a log that takes no entry does not hold the end: finish() returns, and
-    // an entry that comes later returns as well, without waiting for the log.
+    // an entry that comes later returns as well, without waiting for the log. A writer that is not
+    // held up has ended when finish() returns; one that is held up ends once it is let go.
     void aLogThatTakesNoEntryDoesNotHoldTheEnd()
     {
         QFETCH(bool, fifo);
+        QFETCH(bool, writerEnds);
         QTemporaryDir root;
         const QString folder = root.path();
         const QString file = folder + QStringLiteral("/error_log.txt");
@@ -263,6 +288,7 @@ private slots:
         bool holding = false;
         bool released = fifo;
         const std::thread::id testThread = std::this_thread::get_id();
+        const QStringList before = threadsOfThisProcess();
         ErrorLog log([&]() -> QString {
             std::unique_lock lock(gate);
             if (std::this_thread::get_id() != testThread) {
@@ -272,6 +298,8 @@ private slots:
             }
             return folder;
         });
+        const QString writer = newThreadSince(before);
+        QVERIFY(!writer.isEmpty());
         log.append(QStringLiteral("first"));
         if (!fifo) {
             std::unique_lock lock(gate);
@@ -287,6 +315,8 @@ private slots:
             done.set_value();
         });
         const bool endedInTime = ended.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+        // The held-up writer cannot end before it is let go.
+        const bool writerRan = writerEnds ? !threadEnds(writer, 30000) : threadsOfThisProcess().contains(writer);
         // Let go of the writer: the folder answers, the FIFO gets a reader.
         {
             std::lock_guard lock(gate);
@@ -294,12 +324,82 @@ private slots:
         }
         changed.notify_all();
         int reader = -1;
-        if (fifo && !endedInTime)
+        if (fifo && (!endedInTime || writerRan))
             reader = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK);
         ending.join();
+        // A writer given up still uses the folder source: it is let go and ends before the test.
+        const bool writerLeft = !threadEnds(writer, 60000);
         if (reader >= 0)
             ::close(reader);
         QVERIFY2(endedInTime, "the end waited for a log that takes no entry");
+        QVERIFY2(writerRan != writerEnds,
+                 writerEnds ? "finish() gave up on a writer that is not held up: it waited for the log"
+                            : "the writer held up in its folder ended before finish() returned");
+        QVERIFY2(!writerLeft, "the writer let go did not end");
+    }
+
+    // A log that goes while its writer is held up (its folder does not answer) goes within the
+    // limit of the end, whether or not finish() gave the writer up before. The writer left behind
+    // keeps what it uses and ends once the folder answers.
+    void aLogGoesWithoutWaitingForAHeldUpWriter_data()
+    {
+        QTest::addColumn<bool>("finishedBefore");
+        QTest::newRow("given up by finish()") << true;
+        QTest::newRow("without finish()") << false;
+    }
+
+    void aLogGoesWithoutWaitingForAHeldUpWriter()
+    {
+        QFETCH(bool, finishedBefore);
+        QTemporaryDir root;
+        // Held by the folder source, which the writer left behind keeps: the writer's look at the
+        // folder waits until the test lets it go on.
+        struct Gate
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool holding = false;
+            bool released = false;
+        };
+        const auto gate = std::make_shared<Gate>();
+        const QString folder = root.path();
+        const QStringList before = threadsOfThisProcess();
+        auto log = std::make_unique<ErrorLog>([gate, folder]() -> QString {
+            std::unique_lock lock(gate->mutex);
+            gate->holding = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&gate] { return gate->released; });
+            return folder;
+        });
+        const QString writer = newThreadSince(before);
+        QVERIFY(!writer.isEmpty());
+        log->append(QStringLiteral("held"));
+        {
+            std::unique_lock lock(gate->mutex);
+            QVERIFY(gate->changed.wait_for(lock, std::chrono::seconds(60), [&gate] { return gate->holding; }));
+        }
+        // The log goes on a thread of its own, so that a log that waits for its writer is let go
+        // below and the test ends either way.
+        std::promise<void> done;
+        std::future<void> gone = done.get_future();
+        std::thread ending([&log, &done, finishedBefore] {
+            if (finishedBefore)
+                log->finish();
+            log.reset();
+            done.set_value();
+        });
+        const bool goneInTime = gone.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        const bool writerRan = threadsOfThisProcess().contains(writer);
+        {
+            std::lock_guard lock(gate->mutex);
+            gate->released = true;
+        }
+        gate->changed.notify_all();
+        ending.join();
+        const bool writerLeft = !threadEnds(writer, 60000);
+        QVERIFY2(goneInTime, "the log waited for its writer held up in the folder");
+        QVERIFY2(writerRan, "the writer held up in its folder ended before it was let go");
+        QVERIFY2(!writerLeft, "the writer left behind did not end once let go");
     }
 
     // The writer keeps the file open between entries (no open per entry).

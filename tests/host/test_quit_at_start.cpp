@@ -1,8 +1,10 @@
 // The real program ended at many moments of its first seconds while the cores it runs on are busy:
 // its own picture with no delay, SIGTERM, and the window closed by the window system. Every run
-// ends with 0 and not by a signal, and its error log stays readable. Also: the packs of the shipped
-// formulas that a short start made are kept, and a later start does not make them again; a quit
-// while a subject zip is being imported stops the extraction and installs nothing of it.
+// ends with 0 and not by a signal, its error log stays readable, and no thread that opened the log
+// still runs as it ends (a small library put into the program says so at its exit). Also: the
+// packs of the shipped formulas that a short start made are kept, and a later start does not make
+// them again; a quit while a subject zip is being imported stops the extraction and installs
+// nothing of it.
 //
 // Each start runs under a display of its own (Xvfb) on a fresh data root, on two cores of the
 // test's own that busy threads share with it. BP_QUIT_RUNS sets the runs in all (spread evenly over
@@ -333,6 +335,9 @@ class TestQuitAtStart : public QObject
         environment.insert(QStringLiteral("DISPLAY"), _display.name());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Says on the standard error, as the program ends, whether a thread that opened the error
+        // log still runs.
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BP_EXIT_CHECK));
         return environment;
     }
 
@@ -363,9 +368,9 @@ class TestQuitAtStart : public QObject
     }
 
     // What is wrong with the error log below the data root, whole: it is valid UTF-8, each entry a
-    // line of its own that begins with its stamp, and it holds every warning of the packs of the
-    // shipped formulas that the program printed (errors: what it printed on its standard error).
-    // Empty when nothing is wrong.
+    // line of its own that begins with its stamp, it holds every warning of the packs of the
+    // shipped formulas that the program printed (errors: what it printed on its standard error),
+    // and its writer had ended as the program ended. Empty when nothing is wrong.
     static QString wrongLog(const QString &dataRoot, const QString &errors)
     {
         const qsizetype printed = errors.count(kPackWarning);
@@ -392,7 +397,19 @@ class TestQuitAtStart : public QObject
                 .arg(written)
                 .arg(printed)
                 .arg(text);
-        return {};
+        return logThreadAtExit(errors);
+    }
+
+    // What is wrong with the program's end for its error log (errors: what it printed on its
+    // standard error): a thread that opened the log still ran beside the exit handlers, where the
+    // entries it held could be lost or cut short. Empty when nothing is wrong.
+    static QString logThreadAtExit(const QString &errors)
+    {
+        if (errors.contains(QLatin1String("exit check: no thread that opened the error log runs")))
+            return {};
+        if (errors.contains(QLatin1String("exit check: a thread that opened the error log still runs")))
+            return QStringLiteral("a thread that opened the error log still ran as the program ended:\n") + errors;
+        return QStringLiteral("the program's end was not checked (no exit check):\n") + errors;
     }
 
     // The folder of the packs of the shipped formulas made a plain file: every pack the program
@@ -654,7 +671,8 @@ private slots:
         QDir(root).removeRecursively();
     }
 
-    // A quit while the program still warns: every warning it printed is in the error log, whole.
+    // A quit while the program still warns: every warning it printed is in the error log, whole,
+    // and the log's writer has ended before the program's exit handlers run.
     void theQuitWritesEveryWarningIntoTheLog()
     {
         const QString root = path(QStringLiteral("warnings"));
@@ -670,7 +688,7 @@ private slots:
     }
 
     // A FIFO in the error log's place, which no one reads, does not hold the quit: the program
-    // ends, with 0, and the FIFO is left as it was.
+    // ends, with 0, the FIFO is left as it was, and the log's writer has ended.
     void aFifoInTheLogsPlaceDoesNotHoldTheQuit()
     {
         const QString root = path(QStringLiteral("fifo"));
@@ -690,6 +708,10 @@ private slots:
         QVERIFY2(status == QProcess::NormalExit, qPrintable(errors));
         QVERIFY2(code == 0, qPrintable(QStringLiteral("ended with %1:\n%2").arg(code).arg(errors)));
         QVERIFY(QFileInfo(log).exists() && !QFileInfo(log).isFile());
+        // The FIFO is not opened: the log's writer is not held up in it and has ended at the end,
+        // not given up.
+        const QString end = logThreadAtExit(errors);
+        QVERIFY2(end.isEmpty(), qPrintable(end));
     }
 
     // A quit while a subject zip is being extracted, imported or downloaded: the extraction stops

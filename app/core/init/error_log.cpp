@@ -9,6 +9,9 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace {
 
@@ -27,60 +30,100 @@ ErrorLog::Stamp defaultStamp()
 
 }
 
-ErrorLog::ErrorLog(FolderSource folder, StampSource stamp)
-    : _folder(folder ? std::move(folder) : FolderSource(&PlatformFolders::editionFolder))
-    , _stamp(stamp ? std::move(stamp) : StampSource(&defaultStamp))
+struct ErrorLog::State
 {
-    _writer = std::thread([this] { run(); });
+    FolderSource folder;
+    StampSource stamp;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<QString> queue;
+    qsizetype queuedChars = 0;
+    quint64 dropped = 0;
+    // Used by the writer thread only; once it has ended, under directWrite.
+    std::unique_ptr<QFile> logFile;
+    std::mutex directWrite;
+    bool writing = false;
+    bool stop = false;
+    bool finished = false; // the writer has ended: entries are written as they come
+    bool writerEnded = false;
+    bool gaveUp = false; // a held-up writer was left behind: entries are lost
+
+    void run();
+    void write(const QString &entry);
+    // write(), an entry that cannot be written being lost.
+    void writeQuietly(const QString &entry);
+    // Writes the entry on the calling thread, once the writer has ended.
+    void writeNow(const QString &entry);
+    // Opens the log file for appending into logFile; the one place it is opened.
+    bool openFile(const QString &path);
+    // Queues the entry for the dropped ones, if any. Called with mutex held.
+    void queueDroppedNotice();
+};
+
+ErrorLog::ErrorLog(FolderSource folder, StampSource stamp)
+    : _state(std::make_shared<State>())
+{
+    _state->folder = folder ? std::move(folder) : FolderSource(&PlatformFolders::editionFolder);
+    _state->stamp = stamp ? std::move(stamp) : StampSource(&defaultStamp);
+    _writer = std::thread([state = _state] { state->run(); });
+    _writerId = _writer.get_id();
 }
 
 ErrorLog::~ErrorLog()
 {
-    std::unique_lock lock(_mutex);
-    _stop = true;
-    _wake.notify_all();
-    // A writer that finish() gave up on still uses this log until it ends.
-    _idle.wait(lock, [this] { return _writerEnded; });
-    lock.unlock();
+    // Not when finish() ended the writer or gave it up.
     if (_writer.joinable())
-        _writer.join();
+        endWriter();
+}
+
+bool ErrorLog::endWriter()
+{
+    State &state = *_state;
+    {
+        std::unique_lock lock(state.mutex);
+        state.stop = true;
+        state.wake.notify_all();
+        if (!state.idle.wait_for(lock, std::chrono::milliseconds(kFinishLimitMs),
+                                 [&state] { return state.writerEnded; })) {
+            state.gaveUp = true;
+            state.finished = true;
+            state.queue.clear();
+            state.queuedChars = 0;
+            state.dropped = 0;
+            lock.unlock();
+            _writer.detach();
+            return false;
+        }
+    }
+    _writer.join();
+    return true;
 }
 
 void ErrorLog::finish()
 {
-    if (std::this_thread::get_id() == _writer.get_id())
+    if (std::this_thread::get_id() == _writerId)
         return;
     {
-        std::unique_lock lock(_mutex);
-        if (_stop)
+        std::lock_guard lock(_state->mutex);
+        if (_state->stop)
             return;
-        _stop = true;
-        _wake.notify_all();
-        if (!_idle.wait_for(lock, std::chrono::milliseconds(kFinishLimitMs), [this] { return _writerEnded; })) {
-            _gaveUp = true;
-            _finished = true;
-            _queue.clear();
-            _queuedChars = 0;
-            _dropped = 0;
-            lock.unlock();
-            _writer.detach();
-            return;
-        }
     }
-    _writer.join();
+    if (!endWriter())
+        return;
     // What came between the writer's last look at the queue and now; later entries are written as
     // they come.
     std::deque<QString> left;
     {
-        std::lock_guard lock(_mutex);
-        queueDroppedNotice();
-        left.swap(_queue);
-        _queuedChars = 0;
-        _finished = true;
+        std::lock_guard lock(_state->mutex);
+        _state->queueDroppedNotice();
+        left.swap(_state->queue);
+        _state->queuedChars = 0;
+        _state->finished = true;
     }
-    _idle.notify_all();
+    _state->idle.notify_all();
     for (const QString &entry : left)
-        writeNow(entry);
+        _state->writeNow(entry);
 }
 
 ErrorLog &ErrorLog::processDefault()
@@ -102,70 +145,72 @@ QString ErrorLog::formatEntry(const Stamp &stamp, const QString &text)
 
 void ErrorLog::append(const QString &text)
 {
+    State &state = *_state;
     QString entry;
     try {
-        entry = formatEntry(_stamp(), text);
+        entry = formatEntry(state.stamp(), text);
     } catch (...) {
         return;
     }
     {
-        std::lock_guard lock(_mutex);
-        if (_gaveUp)
+        std::lock_guard lock(state.mutex);
+        if (state.gaveUp)
             return;
-        if (!_finished) {
-            if (_queue.size() >= kQueueEntries || _queuedChars + entry.size() > kQueueChars) {
-                ++_dropped;
+        if (!state.finished) {
+            if (state.queue.size() >= kQueueEntries || state.queuedChars + entry.size() > kQueueChars) {
+                ++state.dropped;
                 return;
             }
-            queueDroppedNotice();
-            _queuedChars += entry.size();
-            _queue.push_back(std::move(entry));
-            _wake.notify_one();
+            state.queueDroppedNotice();
+            state.queuedChars += entry.size();
+            state.queue.push_back(std::move(entry));
+            state.wake.notify_one();
             return;
         }
     }
-    writeNow(entry);
+    state.writeNow(entry);
 }
 
-void ErrorLog::writeNow(const QString &entry)
+void ErrorLog::State::writeNow(const QString &entry)
 {
     // A message that the write itself raises (it comes back here through the hooks) is lost.
-    static thread_local bool writing = false;
-    if (writing)
+    static thread_local bool inWrite = false;
+    if (inWrite)
         return;
-    const std::lock_guard lock(_directWrite);
-    writing = true;
+    const std::lock_guard lock(directWrite);
+    inWrite = true;
     writeQuietly(entry);
-    writing = false;
+    inWrite = false;
 }
 
-void ErrorLog::queueDroppedNotice()
+void ErrorLog::State::queueDroppedNotice()
 {
-    if (_dropped == 0)
+    if (dropped == 0)
         return;
     QString notice;
     try {
-        notice = formatEntry(_stamp(), droppedText(_dropped));
+        notice = formatEntry(stamp(), droppedText(dropped));
     } catch (...) {
         return;
     }
-    _dropped = 0;
-    _queuedChars += notice.size();
-    _queue.push_back(std::move(notice));
+    dropped = 0;
+    queuedChars += notice.size();
+    queue.push_back(std::move(notice));
 }
 
 bool ErrorLog::flush(int timeoutMs)
 {
-    if (std::this_thread::get_id() == _writer.get_id())
+    if (std::this_thread::get_id() == _writerId)
         return false;
-    std::unique_lock lock(_mutex);
-    return _idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [this] { return _queue.empty() && !_writing && _dropped == 0; });
+    State &state = *_state;
+    std::unique_lock lock(state.mutex);
+    return state.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&state] { return state.queue.empty() && !state.writing && state.dropped == 0; });
 }
 
 QString ErrorLog::folder() const
 {
-    return _folder();
+    return _state->folder();
 }
 
 QString ErrorLog::path() const
@@ -173,36 +218,36 @@ QString ErrorLog::path() const
     return folder() + QLatin1Char('/') + kFileName;
 }
 
-void ErrorLog::run()
+void ErrorLog::State::run()
 {
-    std::unique_lock lock(_mutex);
+    std::unique_lock lock(mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return _stop || !_queue.empty() || _dropped > 0; });
+        wake.wait(lock, [this] { return stop || !queue.empty() || dropped > 0; });
         // Entries dropped while the queue was full are told of once it has emptied.
-        if (_queue.empty())
+        if (queue.empty())
             queueDroppedNotice();
-        if (_queue.empty()) {
-            if (_stop) {
-                _writerEnded = true;
-                _idle.notify_all();
+        if (queue.empty()) {
+            if (stop) {
+                writerEnded = true;
+                idle.notify_all();
                 return;
             }
             continue;
         }
-        QString entry = std::move(_queue.front());
-        _queue.pop_front();
-        _queuedChars -= entry.size();
-        _writing = true;
+        QString entry = std::move(queue.front());
+        queue.pop_front();
+        queuedChars -= entry.size();
+        writing = true;
         lock.unlock();
         writeQuietly(entry);
         lock.lock();
-        _writing = false;
-        if (_queue.empty())
-            _idle.notify_all();
+        writing = false;
+        if (queue.empty())
+            idle.notify_all();
     }
 }
 
-void ErrorLog::writeQuietly(const QString &entry)
+void ErrorLog::State::writeQuietly(const QString &entry)
 {
     try {
         write(entry);
@@ -211,37 +256,37 @@ void ErrorLog::writeQuietly(const QString &entry)
     }
 }
 
-void ErrorLog::write(const QString &entry)
+void ErrorLog::State::write(const QString &entry)
 {
     const QString dir = folder();
     if (dir.isEmpty())
         return;
     const QString file = dir + QLatin1Char('/') + kFileName;
     // Opened again when the folder changed or the file is no longer where it was.
-    if (!_file || _file->fileName() != file || !QFileInfo::exists(file)) {
-        _file.reset();
+    if (!logFile || logFile->fileName() != file || !QFileInfo::exists(file)) {
+        logFile.reset();
         if (!QDir().mkpath(dir) || !openFile(file))
             return;
     }
     const QByteArray bytes = entry.toUtf8();
-    const qint64 size = _file->size();
+    const qint64 size = logFile->size();
     if (size > 0 && size + bytes.size() > kRotateBytes) {
-        _file.reset();
+        logFile.reset();
         const QString old = dir + QLatin1Char('/') + kOldFileName;
         QFile::remove(old);
         QFile::rename(file, old);
         if (!openFile(file))
             return;
     }
-    _file->write(bytes);
-    _file->flush();
+    logFile->write(bytes);
+    logFile->flush();
 }
 
-bool ErrorLog::openFile(const QString &path)
+bool ErrorLog::State::openFile(const QString &path)
 {
     auto out = std::make_unique<QFile>(path);
     if (!OwnFiles::openForWriting(*out, QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    _file = std::move(out);
+    logFile = std::move(out);
     return true;
 }

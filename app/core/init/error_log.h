@@ -3,14 +3,10 @@
 #include "support/replaceable.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 // The error log: "error_log.txt" in the edition folder, one entry per error:
@@ -43,6 +39,9 @@ public:
     // stamp: the time of an entry (default: the installed Clock, with microseconds when it is the
     // system clock).
     explicit ErrorLog(FolderSource folder = {}, StampSource stamp = {});
+    // Ends the writer as finish() does, within the same limit, once it has written the waiting
+    // entries. A writer still held up then, or given up by finish(), is not waited for: it keeps
+    // what it uses and ends on its own, calling neither folder nor stamp again.
     ~ErrorLog();
     ErrorLog(const ErrorLog &) = delete;
     ErrorLog &operator=(const ErrorLog &) = delete;
@@ -77,32 +76,16 @@ private:
     // ends).
     static ErrorLog &processDefault();
 
-    void run();
-    void write(const QString &entry);
-    // write(), an entry that cannot be written being lost.
-    void writeQuietly(const QString &entry);
-    // Writes the entry on the calling thread, once the writer has ended.
-    void writeNow(const QString &entry);
-    // Opens the log file for appending into _file; the one place it is opened.
-    bool openFile(const QString &path);
-    // Queues the entry for the dropped ones, if any. Called with _mutex held.
-    void queueDroppedNotice();
+    // What the writer thread uses, shared with it: a writer that is given up keeps it until it
+    // ends.
+    struct State;
 
-    FolderSource _folder;
-    StampSource _stamp;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::condition_variable _idle;
-    std::deque<QString> _queue;
-    qsizetype _queuedChars = 0;
-    quint64 _dropped = 0;
-    // Used by the writer thread only; once it has ended, under _directWrite.
-    std::unique_ptr<QFile> _file;
-    std::mutex _directWrite;
-    bool _writing = false;
-    bool _stop = false;
-    bool _finished = false; // the writer has ended: entries are written as they come
-    bool _writerEnded = false;
-    bool _gaveUp = false; // finish() left a held-up writer behind: entries are lost
+    // Asks the writer to end once it has written the waiting entries and waits for it, at most
+    // kFinishLimitMs. False when it is given up: it is left to end on its own, the entries it holds
+    // and every later one are lost.
+    bool endWriter();
+
+    std::shared_ptr<State> _state;
     std::thread _writer;
+    std::thread::id _writerId;
 };
