@@ -204,11 +204,12 @@ class TestQmlNetworkAccess : public QObject
         };
         QTRY_VERIFY_WITH_TIMEOUT(settled() || residentBytes("VmRSS") - before > bound, 60000);
         const qint64 grown = residentBytes("VmHWM") - before;
-        qInfo("resident memory grew by %lld MiB at most while the pictures loaded", grown / (1024 * 1024));
-        QVERIFY2(grown <= bound,
-                 qPrintable(QStringLiteral("resident memory grew by %1 MiB, past %2 MiB")
-                                .arg(grown / (1024 * 1024))
-                                .arg(bound / (1024 * 1024))));
+        const QString mib = QString::number(double(grown) / (1024 * 1024), 'f', 1);
+        qInfo().noquote() << "resident memory grew by" << mib << "MiB at most while the pictures loaded";
+        QVERIFY2(
+            grown <= bound,
+            qPrintable(
+                QStringLiteral("resident memory grew by %1 MiB, past %2 MiB").arg(mib).arg(bound / (1024 * 1024))));
         QVERIFY(settled());
     }
 
@@ -479,6 +480,8 @@ private slots:
         images.push_back(imageIn(view.engine(), _server.url(QStringLiteral("/large.png"))));
         QVERIFY(images.back());
         settleInBoundedMemory(images, before, kMemoryBound);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(images.back()->property("status").toInt(), status);
         QCOMPARE(_server.requests().size(), 1);
     }
@@ -507,6 +510,8 @@ private slots:
             }
         }
         settleInBoundedMemory(images, before, kMemoryBound);
+        if (QTest::currentTestFailed())
+            return;
         for (const std::unique_ptr<QObject> &image : images)
             QCOMPARE(image->property("status").toInt(), kImageError);
         for (const std::unique_ptr<StandInServer> &host : hosts)
