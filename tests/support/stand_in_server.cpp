@@ -123,27 +123,41 @@ void StandInServer::handleConnection()
     }
 }
 
-// Hands the bytes to the socket a slice at a time, the next when the last has mostly gone out: a
-// large answer neither stops the event loop (which the server shares with the client under test)
-// nor sits whole in the socket's buffer. Closes the connection after the last byte when asked.
-void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool closeAfter)
+// Hands the bytes, then `zerosAfter` zero bytes (-1: without end), to the socket a slice at a
+// time, the next when the last has mostly gone out: a large answer neither stops the event loop
+// (which the server shares with the client under test) nor sits whole in the socket's buffer or in
+// the server's memory. In chunks when asked, each slice one, with the last chunk at the end.
+// Closes the connection after the last byte when asked.
+void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool closeAfter, qint64 zerosAfter,
+                              bool chunked)
 {
     constexpr qsizetype slice = 256 * 1024;
-    auto offset = std::make_shared<qsizetype>(0);
+    const bool endless = zerosAfter < 0;
+    const qint64 total = bytes.size() + std::max<qint64>(zerosAfter, 0);
+    auto offset = std::make_shared<qint64>(0);
+    auto lastChunkSent = std::make_shared<bool>(false);
     auto sendMore = std::make_shared<std::function<void()>>();
     const QPointer<QTcpSocket> guard(socket);
-    *sendMore = [guard, bytes, offset, closeAfter, slice] {
+    *sendMore = [guard, bytes, offset, lastChunkSent, closeAfter, endless, total, chunked, slice] {
         if (!guard || guard->bytesToWrite() > slice / 2)
             return;
-        if (*offset < bytes.size()) {
-            guard->write(bytes.mid(*offset, slice));
-            *offset += slice;
+        if (endless || *offset < total) {
+            QByteArray next = *offset < bytes.size()
+                ? bytes.mid(*offset, slice)
+                : QByteArray(endless ? slice : qsizetype(std::min<qint64>(slice, total - *offset)), '\0');
+            *offset += next.size();
+            guard->write(chunked ? QByteArray::number(next.size(), 16) + "\r\n" + next + "\r\n" : next);
         }
-        if (*offset >= bytes.size() && closeAfter && guard->state() == QAbstractSocket::ConnectedState) {
+        if (endless || *offset < total)
+            return;
+        if (chunked && !*lastChunkSent) {
+            *lastChunkSent = true;
+            guard->write("0\r\n\r\n");
+        }
+        if (closeAfter && guard->state() == QAbstractSocket::ConnectedState)
             guard->disconnectFromHost();
-        }
     };
-    if (bytes.size() > slice)
+    if (total > slice || endless)
         connect(socket, &QTcpSocket::bytesWritten, socket, [sendMore](qint64) { (*sendMore)(); });
     (*sendMore)();
 }
@@ -209,10 +223,15 @@ void StandInServer::processBuffer(QTcpSocket *socket)
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
             for (const auto &[name, value] : reply.headers)
                 out += name + ": " + value + "\r\n";
-            if (reply.noLength)
+            const qint64 length = reply.announcedLength >= 0
+                ? reply.announcedLength
+                : reply.body.size() + std::max<qint64>(reply.zerosAfter, 0);
+            if (reply.chunked)
+                out += "Transfer-Encoding: chunked\r\n\r\n";
+            else if (reply.noLength)
                 out += "Connection: close\r\n\r\n";
             else
-                out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+                out += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
             if (reply.paced) {
                 guard->write(out);
                 _paced.append({ guard, reply.body, 0, reply.noLength });
@@ -244,7 +263,8 @@ void StandInServer::processBuffer(QTcpSocket *socket)
             }
             // After the written bytes have gone out.
             const bool close = reply.noLength || reply.cutOffAfter >= 0;
-            sendPaced(guard, reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body, close);
+            sendPaced(guard, reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body, close,
+                      reply.zerosAfter, reply.chunked);
         };
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, respond);

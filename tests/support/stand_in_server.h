@@ -41,6 +41,15 @@ public:
         // on with release(): a transfer as slow as the test makes it. Without a length the
         // connection is closed after the last byte.
         bool paced = false;
+        // After the body, this many zero bytes, made a slice at a time as the connection takes
+        // them (an answer larger than the test could hold); -1: without end (with noLength or
+        // chunked). The length announced counts them. Not with trickleMs, paced or stallAfter.
+        qint64 zerosAfter = 0;
+        // Sends the answer in chunks (Transfer-Encoding: chunked, a slice each) instead of with a
+        // length; ends with the last chunk unless the zeros are without end.
+        bool chunked = false;
+        // The length announced instead of the answer's own (an answer that claims more); -1: its own.
+        qint64 announcedLength = -1;
 
         static Reply json(const QByteArray &body, int status = 200);
     };
@@ -89,7 +98,8 @@ signals:
 private:
     void handleConnection();
     void processBuffer(class QTcpSocket *socket);
-    static void sendPaced(class QTcpSocket *socket, const QByteArray &bytes, bool closeAfter);
+    static void sendPaced(class QTcpSocket *socket, const QByteArray &bytes, bool closeAfter, qint64 zerosAfter = 0,
+                          bool chunked = false);
     Reply replyFor(const QString &path);
 
     QTcpServer _server;

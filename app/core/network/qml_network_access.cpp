@@ -13,13 +13,22 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+// How many bytes of an answer Qt holds before the reply has read them: the transfer pauses there.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 // A reply that hands on the answer of the real one, or fails: for a refused address at once (the
 // real request is never made), for a redirect once its status arrives (its target is never
 // shown, so no reader can follow it), and for an answer that is not a PNG, JPEG or GIF picture by
 // its first bytes before any of it is read: views load only pictures over the network, and the
 // readers of the other formats in the Qt 6.4 this runs on (SVG's XML, KTX, ...) have known faults.
+// An answer that announces more than a picture may hold fails at its headers, one that sends more
+// as its bytes pass the limit: the reply reads the real one as it arrives, and the real one holds
+// little before it is read, so a picture takes no more memory than the limit whatever is sent.
 // The real request is made by start(), which its manager may hold back while its host is busy;
 // until then the reply waits. The real request ends, and its connection closes, when the reply is
 // closed or destroyed (a view drops a picture it no longer shows that way) and when it has not
@@ -69,9 +78,10 @@ public:
     {
         _inner = inner;
         inner->setParent(this);
+        inner->setReadBufferSize(kReadBufferBytes);
         connect(inner, &QNetworkReply::metaDataChanged, this, &GuardedReply::takeMetaData);
         connect(inner, &QIODevice::readyRead, this, [this] {
-            if (admitted())
+            if (admitted() && takeBody())
                 emit readyRead();
         });
         connect(inner, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
@@ -105,24 +115,29 @@ public:
         QNetworkReply::close();
     }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override
-    {
-        return QNetworkReply::bytesAvailable() + (_inner && _admitted ? _inner->bytesAvailable() : 0);
-    }
+    qint64 bytesAvailable() const override { return QNetworkReply::bytesAvailable() + (_body.size() - _bodyRead); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        if (!_inner || !_admitted)
+        const qint64 read = std::min(maxSize, qint64(_body.size() - _bodyRead));
+        if (read == 0)
             return isFinished() ? -1 : 0;
-        const qint64 read = _inner->read(data, maxSize);
-        return read == 0 && isFinished() ? -1 : read;
+        std::memcpy(data, _body.constData() + _bodyRead, size_t(read));
+        _bodyRead += read;
+        if (_bodyRead == _body.size()) {
+            _body.clear();
+            _bodyRead = 0;
+        }
+        return read;
     }
 
 private:
     void refuse(const QString &why)
     {
         _refusal = why;
+        _body.clear();
+        _bodyRead = 0;
         qCWarning(lcCore).noquote() << "A view's request was refused:" << why << "-"
                                     << url().toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200);
         _inner->abort();
@@ -146,6 +161,22 @@ private:
         return true;
     }
 
+    // Reads what the real reply holds of an admitted answer; false once the answer has passed
+    // the byte limit (refused).
+    bool takeBody()
+    {
+        if (!_refusal.isEmpty())
+            return false;
+        const QByteArray bytes = _inner->readAll();
+        _received += bytes.size();
+        if (_received > QmlNetworkAccessFactory::pictureLimit) {
+            refuse(QStringLiteral("larger than a picture may be"));
+            return false;
+        }
+        _body += bytes;
+        return true;
+    }
+
     void takeMetaData()
     {
         if (!_refusal.isEmpty())
@@ -153,6 +184,11 @@ private:
         const QVariant status = _inner->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && status.toInt() >= 300 && status.toInt() <= 399) {
             refuse(QStringLiteral("a redirect, not followed"));
+            return;
+        }
+        const QVariant length = _inner->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > QmlNetworkAccessFactory::pictureLimit) {
+            refuse(QStringLiteral("announces more than a picture may be"));
             return;
         }
         for (const QNetworkReply::RawHeaderPair &header : _inner->rawHeaderPairs())
@@ -171,8 +207,8 @@ private:
     {
         if (isFinished())
             return;
-        if (_refusal.isEmpty() && _inner->error() == QNetworkReply::NoError)
-            admitted();
+        if (_refusal.isEmpty() && _inner->error() == QNetworkReply::NoError && admitted())
+            takeBody();
         if (!_refusal.isEmpty()) {
             fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Answer refused: %1").arg(_refusal));
             return;
@@ -200,6 +236,11 @@ private:
     }
 
     QPointer<QNetworkReply> _inner;
+    // The answer read from the real reply and not yet read from this one (from _bodyRead on).
+    QByteArray _body;
+    qsizetype _bodyRead = 0;
+    // The bytes of the answer the real reply has handed on.
+    qint64 _received = 0;
     QString _refusal;
     bool _admitted = false;
     bool _timedOut = false;

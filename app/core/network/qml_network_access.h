@@ -15,12 +15,17 @@
 // GIF pictures by their first bytes. A refused address or answer ends the reply with an error
 // before anything is read. Six requests at most run to one host; the others wait their turn, and
 // one whose picture goes first is never made. A request ends, and closes its connection, at the
-// time limit (the server client's) and when its view drops the picture. The program's own files
-// (file, qrc) pass as they are; "data:" addresses are refused.
+// time limit (the server client's), at the byte limit of a picture (announced or reached) and when
+// its view drops the picture. The program's own files (file, qrc) pass as they are; "data:"
+// addresses are refused.
 class QmlNetworkAccessFactory final : public QQmlNetworkAccessManagerFactory,
                                       public Replaceable<QmlNetworkAccessFactory>
 {
 public:
+    // The most bytes of one picture from the network: the pictures views load over it are logos,
+    // tens of KiB each (the logo download reads as much).
+    static constexpr qint64 pictureLimit = qint64(4) * 1024 * 1024;
+
     QmlNetworkAccessFactory();
     QNetworkAccessManager *create(QObject *parent) override;
 

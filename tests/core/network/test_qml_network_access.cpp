@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -116,7 +117,48 @@ public:
 constexpr int kImageReady = 1;
 constexpr int kImageError = 3;
 
+// A field of the process's /proc/self/status in bytes ("VmRSS": resident now, "VmHWM": the peak
+// resident since resetResidentPeak()); -1 when the system does not say.
+qint64 residentBytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
 }
+
+bool resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// How an answer past a picture's byte limit comes.
+enum class Framing { Announced, HeadersOnly, NoLength, Chunked };
+
+// A PNG picture's bytes followed by zeros up to `size` bytes (-1: zeros without end), framed so.
+StandInServer::Reply oversizedPicture(Framing framing, qint64 size)
+{
+    StandInServer::Reply reply { 200, { { "Content-Type", "image/png" } }, tinyPng() };
+    reply.zerosAfter = size < 0 ? -1 : size - reply.body.size();
+    reply.noLength = framing == Framing::NoLength;
+    reply.chunked = framing == Framing::Chunked;
+    if (framing == Framing::HeadersOnly) {
+        reply.zerosAfter = 0;
+        reply.announcedLength = size;
+        reply.paced = true;
+    }
+    return reply;
+}
+
+}
+
+Q_DECLARE_METATYPE(Framing)
 
 // What a view's image may reach: the hosts of the program's servers and of the logos it shows,
 // without redirects, and only pictures of the formats content uses.
@@ -126,6 +168,11 @@ class TestQmlNetworkAccess : public QObject
 
     QQuickWindow _window;
     StandInServer _server;
+
+    // What the process may take in while pictures past their byte limit load: far more than the
+    // pictures that load at once may hold, far less than an answer read without a limit reaches
+    // (gigabytes in seconds over loopback).
+    static constexpr qint64 kMemoryBound = qint64(256) * 1024 * 1024;
 
     // The requests a stand-in proxy on 127.0.0.1 (through which every connection goes) sees while
     // a view's image loads from the address, once the image has settled.
@@ -142,6 +189,28 @@ class TestQmlNetworkAccess : public QObject
             return {};
         [&] { QTRY_COMPARE(image->property("status").toInt(), kImageError); }();
         return proxy.requests();
+    }
+
+    // Waits until every image has settled (loaded or failed) while the process's resident memory
+    // stays within `bound` of what it held before they were made (`before`); then checks that its
+    // peak in that time stayed within the bound too.
+    static void settleInBoundedMemory(const std::vector<std::unique_ptr<QObject>> &images, qint64 before, qint64 bound)
+    {
+        const auto settled = [&] {
+            return std::all_of(images.begin(), images.end(), [](const std::unique_ptr<QObject> &image) {
+                const int status = image->property("status").toInt();
+                return status == kImageReady || status == kImageError;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled() || residentBytes("VmRSS") - before > bound, 60000);
+        const qint64 grown = residentBytes("VmHWM") - before;
+        const QString mib = QString::number(double(grown) / (1024 * 1024), 'f', 1);
+        qInfo().noquote() << "resident memory grew by" << mib << "MiB at most while the pictures loaded";
+        QVERIFY2(
+            grown <= bound,
+            qPrintable(
+                QStringLiteral("resident memory grew by %1 MiB, past %2 MiB").arg(mib).arg(bound / (1024 * 1024))));
+        QVERIFY(settled());
     }
 
 private slots:
@@ -375,6 +444,78 @@ private slots:
         QCOMPARE(askedOfHost(), askedBefore);
         if (!arrive)
             QTRY_VERIFY_WITH_TIMEOUT(hanging.openConnections() <= 1, 20000);
+    }
+
+    // A picture ends at its byte limit, whatever its answer announces and however it is framed:
+    // refused at its headers when it announces more, as its bytes pass the limit when they do. A
+    // picture of just the limit loads. Only the byte limit ends them (the time limit is far off),
+    // and the process takes in no more than a picture's worth meanwhile.
+    void aPictureEndsAtItsByteLimit_data()
+    {
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("size"); // -1: without end
+        QTest::addColumn<int>("status");
+        constexpr qint64 limit = QmlNetworkAccessFactory::pictureLimit;
+        QTest::newRow("announced 4 000 000 000 bytes, zeros sent")
+            << Framing::Announced << qint64(4000000000) << kImageError;
+        QTest::newRow("announced one byte past, nothing sent") << Framing::HeadersOnly << limit + 1 << kImageError;
+        QTest::newRow("no length, without end") << Framing::NoLength << qint64(-1) << kImageError;
+        QTest::newRow("chunked, without end") << Framing::Chunked << qint64(-1) << kImageError;
+        QTest::newRow("no length, one byte past") << Framing::NoLength << limit + 1 << kImageError;
+        QTest::newRow("chunked, one byte past") << Framing::Chunked << limit + 1 << kImageError;
+        QTest::newRow("announced, just the limit") << Framing::Announced << limit << kImageReady;
+        QTest::newRow("chunked, just the limit") << Framing::Chunked << limit << kImageReady;
+    }
+    void aPictureEndsAtItsByteLimit()
+    {
+        QFETCH(Framing, framing);
+        QFETCH(qint64, size);
+        QFETCH(int, status);
+        _server.on(QStringLiteral("/large.png"), oversizedPicture(framing, size));
+        QmlNetworkAccessFactory::instance().setTimeLimit(std::chrono::hours(1));
+        RootView view(&_window);
+        const qint64 before = residentBytes("VmRSS");
+        QVERIFY(before > 0 && resetResidentPeak());
+        std::vector<std::unique_ptr<QObject>> images;
+        images.push_back(imageIn(view.engine(), _server.url(QStringLiteral("/large.png"))));
+        QVERIFY(images.back());
+        settleInBoundedMemory(images, before, kMemoryBound);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(images.back()->property("status").toInt(), status);
+        QCOMPARE(_server.requests().size(), 1);
+    }
+
+    // Many pictures past the limit at once, from three hosts (six of each load at a time, the rest
+    // wait), in each framing: every one ends, and the process's memory stays bounded meanwhile.
+    void manyPicturesPastTheLimitEndInBoundedMemory()
+    {
+        constexpr int kHosts = 3;
+        constexpr int kPicturesPerHost = 9;
+        std::vector<std::unique_ptr<StandInServer>> hosts;
+        QmlNetworkAccessFactory::instance().setTimeLimit(std::chrono::hours(1));
+        RootView view(&_window);
+        const qint64 before = residentBytes("VmRSS");
+        QVERIFY(before > 0 && resetResidentPeak());
+        std::vector<std::unique_ptr<QObject>> images;
+        for (int h = 0; h < kHosts; ++h) {
+            hosts.push_back(std::make_unique<StandInServer>());
+            QVERIFY(hosts.back()->start());
+            for (int i = 0; i < kPicturesPerHost; ++i) {
+                const QString path = QStringLiteral("/logo%1.png").arg(i);
+                const Framing framing = std::array { Framing::Announced, Framing::NoLength, Framing::Chunked }[i % 3];
+                hosts.back()->on(path, oversizedPicture(framing, framing == Framing::Announced ? 4000000000 : -1));
+                images.push_back(imageIn(view.engine(), hosts.back()->url(path)));
+                QVERIFY(images.back());
+            }
+        }
+        settleInBoundedMemory(images, before, kMemoryBound);
+        if (QTest::currentTestFailed())
+            return;
+        for (const std::unique_ptr<QObject> &image : images)
+            QCOMPARE(image->property("status").toInt(), kImageError);
+        for (const std::unique_ptr<StandInServer> &host : hosts)
+            QCOMPARE(host->requests().size(), kPicturesPerHost);
     }
 
     // Pictures held back while their host is busy are not held up for longer: one waits for a
