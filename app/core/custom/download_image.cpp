@@ -54,22 +54,17 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     ReplyPtr reply(NetworkRequest::accessManager().get(request));
     QNetworkReply *raw = reply.get();
 
-    // The limit restarts whenever bytes arrive; an answer that is or becomes larger than the
-    // byte limit is cut off.
+    // The body is read as it arrives, up to the byte limit: an answer that announces or brings
+    // more is cut off there. The inactivity limit restarts whenever bytes arrive.
+    auto handlers = std::make_unique<QObject>();
+    auto watch = std::make_shared<NetworkRequest::BodyWatch>();
+    watch->limit = limit;
+    NetworkRequest::watchBody(raw, handlers.get(), watch);
     std::unique_ptr<Timer> idle(TimerFactory::instance().createTimer(nullptr));
     idle->setSingleShot(true);
     Timer *timer = idle.get();
-    auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(timer, &Timer::timeout, raw, [raw] { raw->abort(); });
-    QObject::connect(raw, &QNetworkReply::downloadProgress, timer,
-                     [raw, timer, inactivity, limit, tooLarge](qint64 received, qint64 total) {
-                         if (received > limit || total > limit) {
-                             *tooLarge = true;
-                             raw->abort();
-                             return;
-                         }
-                         timer->start(inactivity);
-                     });
+    QObject::connect(raw, &QNetworkReply::downloadProgress, timer, [timer, inactivity] { timer->start(inactivity); });
     timer->start(inactivity);
     std::unique_ptr<Timer> whole(TimerFactory::instance().createTimer(nullptr));
     whole->setSingleShot(true);
@@ -83,6 +78,7 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     co_await raw;
     idle->stop();
     whole->stop();
+    handlers.reset();
 
     const QString shown = address.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     if (*timedOut) {
@@ -90,7 +86,7 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
                                     << "ms; not kept";
         co_return std::nullopt;
     }
-    if (*tooLarge) {
+    if (watch->tooLarge) {
         qCWarning(lcCore).noquote() << "image" << shown << "is larger than" << limit << "bytes; not kept";
         co_return std::nullopt;
     }
@@ -104,9 +100,12 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     }
     if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return std::nullopt;
-    const QByteArray bytes = raw->readAll();
-    if (bytes.size() > limit)
+    QByteArray bytes = std::move(watch->body);
+    bytes += raw->readAll();
+    if (bytes.size() > limit) {
+        qCWarning(lcCore).noquote() << "image" << shown << "is larger than" << limit << "bytes; not kept";
         co_return std::nullopt;
+    }
     const bool isImage = co_await decodesAsImage(bytes);
     if (!isImage)
         co_return std::nullopt;

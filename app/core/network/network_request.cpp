@@ -52,39 +52,6 @@ class AnswerTooLarge : public std::exception
 // there, so that an answer past its limit is not taken in whole before it is refused.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-// What the reply's handlers keep while the body arrives. Shared with the handlers, so that no
-// closure refers to the coroutine frame.
-struct BodyWatch
-{
-    QByteArray body;
-    qint64 limit = 0;
-    bool tooLarge = false;
-};
-
-// Reads the body as it arrives and aborts the reply once it announces or reaches more than the
-// limit. The handlers live as long as `handlers`.
-void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch)
-{
-    reply->setReadBufferSize(kReadBufferBytes);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > watch->limit) {
-            watch->tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, watch] {
-        if (watch->tooLarge)
-            return;
-        if (watch->body.size() + reply->bytesAvailable() > watch->limit) {
-            watch->tooLarge = true;
-            reply->abort();
-            return;
-        }
-        watch->body += reply->readAll();
-    });
-}
-
 // An abort from a timer or another object's end waits for the events already posted: a reply
 // aborted before the event loop has started it is started afterwards all the same, and Qt then
 // ends it a second time (a warning, then a crash when its owner goes).
@@ -113,9 +80,9 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     // own connection to the network thread carries its abort there, which closes the connection
     // (an abort emits `finished`, and so resumes this coroutine, before it tells that thread).
     auto handlers = std::make_unique<QObject>();
-    auto watch = std::make_shared<BodyWatch>();
+    auto watch = std::make_shared<NetworkRequest::BodyWatch>();
     watch->limit = maxBytes;
-    watchBody(raw, handlers.get(), watch);
+    NetworkRequest::watchBody(raw, handlers.get(), watch);
     auto timedOut = std::make_shared<bool>(false);
     std::unique_ptr<Timer> timer(TimerFactory::instance().createTimer(nullptr));
     timer->setSingleShot(true);
@@ -408,4 +375,26 @@ QCoro::Task<NetworkRequest::Answer> NetworkRequest::send(Method method, QString 
         outcome.error = connectionText;
     }
     co_return outcome;
+}
+
+void NetworkRequest::watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch)
+{
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > watch->limit) {
+            watch->tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, watch] {
+        if (watch->tooLarge)
+            return;
+        if (watch->body.size() + reply->bytesAvailable() > watch->limit) {
+            watch->tooLarge = true;
+            reply->abort();
+            return;
+        }
+        watch->body += reply->readAll();
+    });
 }

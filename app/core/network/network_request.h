@@ -15,6 +15,7 @@
 #include <type_traits>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 // The outcome of one awaited server call: the decoded envelope when the server answered and its
@@ -120,6 +121,19 @@ public:
     // The rules of every request the program makes: no redirect followed, the TLS peer verified,
     // HTTP/1.1 only (the HTTP/2 code of the Qt 6.4 this runs on has known faults).
     static void applyTransportRules(QNetworkRequest &request);
+
+    // What is read of an answer's body as it arrives, up to its limit in bytes.
+    struct BodyWatch
+    {
+        QByteArray body;
+        qint64 limit = 0;
+        bool tooLarge = false;
+    };
+    // Reads the body into `watch` as it arrives, with a small read buffer (the transfer pauses
+    // until it is read), and aborts the reply once it announces or brings more than the limit,
+    // so that an answer past its limit is never taken in whole. The handlers live as long as
+    // `handlers`.
+    static void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch);
 
     // The process-wide network access of the UI thread (made on first use, deleted as the
     // application object begins to go, while it still stands).

@@ -5,6 +5,7 @@
 #include "core/init/app_settings.h"
 #include "core/partners/partner_params.h"
 #include "fake_time.h"
+#include "resident_memory.h"
 #include "stand_in_server.h"
 #include "storage/boxes/box_store.h"
 #include "storage/prefs/pref_service.h"
@@ -334,6 +335,45 @@ private slots:
                                                          DownloadImage::inactivityLimit, limit));
         QCOMPARE(result.has_value(), saved);
         QCOMPARE(readFile(path), saved ? reply.body : pngBytes(Qt::black));
+    }
+
+    // An answer far past the byte limit ends at the limit however it comes, read as it arrives:
+    // the process's memory grows by a few read buffers, not by what the server sends.
+    void endlessAnswerEndsAtTheLimit_data()
+    {
+        QTest::addColumn<StandInServer::Reply>("reply");
+
+        StandInServer::Reply announced = imageReply(200, pngBytes(Qt::green));
+        announced.zerosAfter = 4'000'000'000LL;
+        QTest::newRow("announced 4 000 000 000 bytes") << announced;
+        StandInServer::Reply noLength = imageReply(200, pngBytes(Qt::green));
+        noLength.zerosAfter = -1;
+        noLength.noLength = true;
+        QTest::newRow("no length, without end") << noLength;
+        StandInServer::Reply chunked = imageReply(200, pngBytes(Qt::green));
+        chunked.zerosAfter = -1;
+        chunked.chunked = true;
+        QTest::newRow("chunked, without end") << chunked;
+    }
+
+    void endlessAnswerEndsAtTheLimit()
+    {
+        QFETCH(StandInServer::Reply, reply);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("logo.jpg"));
+        _server.on(QStringLiteral("/img"), reply);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is larger than 65536 bytes")));
+        const qint64 before = residentBytes("VmRSS");
+        QVERIFY(resetResidentPeak());
+        // Neither time limit could end it: only the byte limit does.
+        const auto result =
+            awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path, std::chrono::hours(1),
+                                         qint64(64 * 1024), std::chrono::hours(1)));
+        QVERIFY(!result);
+        QVERIFY(!QFile::exists(path));
+        const qint64 grown = residentBytes("VmHWM") - before;
+        constexpr qint64 bound = 32 * 1024 * 1024;
+        QVERIFY2(grown <= bound, qPrintable(QStringLiteral("resident memory grew by %1 MiB").arg(grown >> 20)));
     }
 
     // A picture trickled a byte at a time, never stalling, is given up at the time limit of the

@@ -1,5 +1,6 @@
 #include "png_bytes.h"
 #include "stand_in_server.h"
+#include "resident_memory.h"
 #include "core/init/app_settings.h"
 #include "core/init/root_view.h"
 #include "core/network/network_request.h"
@@ -116,27 +117,6 @@ public:
 // Image.status values.
 constexpr int kImageReady = 1;
 constexpr int kImageError = 3;
-
-// A field of the process's /proc/self/status in bytes ("VmRSS": resident now, "VmHWM": the peak
-// resident since resetResidentPeak()); -1 when the system does not say.
-qint64 residentBytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray name = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-bool resetResidentPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
 
 // How an answer past a picture's byte limit comes.
 enum class Framing { Announced, HeadersOnly, NoLength, Chunked };
