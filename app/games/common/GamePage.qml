@@ -23,8 +23,10 @@ PlatformLayout {
     // Every back action comes here. One that reaches the page while a dialog is still opening (it
     // has not taken the keys yet) goes to that dialog, as it would once the dialog holds them.
     function back() {
-        if (!DialogService.answerBack())
-            page.backAction()
+        if (DialogService.answerBack())
+            return
+        const action = page.backAction
+        action()
     }
 
     actions: actionName.length > 0 ? actionComponent : null
