@@ -6,7 +6,8 @@ import QtQuick
 //
 // Where it wraps, the items share the lines evenly (four items on two lines stand two and two).
 // An item may give a reservedWidth: the lines are chosen as if it were that wide, so a figure
-// that grows within it (a score) moves no item to another line.
+// that grows within it (a score) moves no item to another line. The reserve gives way where it
+// would leave an item alone on a line and the items as drawn share their lines with none alone.
 //
 // The items are placed after the sizes they depend on have settled (one call per event loop
 // turn), never while a size is being worked out: a layout that sizes this row from its height,
@@ -34,8 +35,9 @@ Item {
         const reserved = item.reservedWidth
         return typeof reserved === "number" && reserved > item.width ? reserved : item.width
     }
-    // The fewest lines on which the items, shared evenly in their order, fit the width.
-    function share(shown) {
+    // The fewest lines on which the items, shared evenly in their order, fit the width, each item
+    // taking its reserved width or (drawn) its own.
+    function shareAt(shown, drawn) {
         const width = flow.width > 0 ? flow.width : Infinity
         for (let count = 1; count < shown.length; ++count) {
             const lines = []
@@ -45,12 +47,21 @@ Item {
                 lines.push(shown.slice(next, next + size))
                 next += size
             }
-            const fits = lines.every(line => line.reduce((sum, item) => sum + flow.room(item), 0)
+            const fits = lines.every(line => line.reduce((sum, item) => sum + (drawn ? item.width : flow.room(item)), 0)
                                               + (line.length - 1) * flow.spacing <= width + 0.5)
             if (fits)
                 return lines
         }
         return shown.map(item => [item])
+    }
+    function share(shown) {
+        const reserved = shareAt(shown, false)
+        if (shown.length > 1 && reserved.some(line => line.length === 1)) {
+            const drawn = shareAt(shown, true)
+            if (drawn.every(line => line.length > 1))
+                return drawn
+        }
+        return reserved
     }
     function relayout() {
         const shown = []
@@ -102,6 +113,18 @@ Item {
                 item.reservedWidthChanged.connect(flow.schedule)
         }
     }
+    // Lets them go as this row goes: they still change as the page is taken down, when there is no
+    // row left to place them.
+    function unwatch() {
+        for (const item of laid.watched) {
+            item.widthChanged.disconnect(flow.schedule)
+            item.heightChanged.disconnect(flow.schedule)
+            item.visibleChanged.disconnect(flow.schedule)
+            if (item.reservedWidthChanged)
+                item.reservedWidthChanged.disconnect(flow.schedule)
+        }
+        laid.watched = []
+    }
 
     onWidthChanged: schedule()
     onSpacingChanged: schedule()
@@ -114,4 +137,5 @@ Item {
         watch()
         relayout()
     }
+    Component.onDestruction: unwatch()
 }

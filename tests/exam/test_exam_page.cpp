@@ -760,6 +760,53 @@ private slots:
         QVERIFY(streakDays.isEmpty());
     }
 
+    // Two back actions in a row before submission open one "Cancel exam?" and end with none, the
+    // exam running on: the second dismisses it, whether it reaches the dialog or, coming before
+    // the dialog holds the keys, the page.
+    void twoBackActionsOneDialog_data()
+    {
+        QTest::addColumn<QString>("first"); // the Back key or the app bar's back button
+        // Escape to the window (the key a dialog answers on every platform), or Back sent to the
+        // page itself.
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Back, Escape") << "Back"
+                                      << "Escape";
+        QTest::newRow("back button, Escape") << "customAppBarBack"
+                                             << "Escape";
+        QTest::newRow("Back, Back to the page") << "Back"
+                                                << "Back to the page";
+        QTest::newRow("back button, Back to the page") << "customAppBarBack"
+                                                       << "Back to the page";
+    }
+    void twoBackActionsOneDialog()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
+        QQuickItem *examPage = page();
+        if (first == QLatin1String("Back"))
+            key(Qt::Key_Back);
+        else
+            click(item(first));
+        QCOMPARE(DialogService::instance().openCount(), 1);
+        QCOMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
+        if (second == QLatin1String("Back to the page")) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+            QCoreApplication::sendEvent(examPage, &event);
+        } else {
+            QTRY_VERIFY(focusInOverlay(view->window()));
+            key(Qt::Key_Escape);
+        }
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 0);
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
+        QVERIFY(controller()->isRunning());
+    }
+
     // Return or Enter on a confirmation over a running exam presses the button with the focus, and
     // each such dialog opens with its focus shown on the answer that keeps the exam: the dialog
     // closes, the exam runs on with its answers, nothing is removed or submitted.

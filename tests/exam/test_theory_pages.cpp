@@ -35,6 +35,7 @@
 #include <QQmlExpression>
 #include <QFont>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
@@ -342,6 +343,58 @@ private slots:
         DialogService::instance().close(DialogService::instance().topId(), true);
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/home"));
         QVERIFY(awaitTask(TheoryExamResultDb().fetchAll()).empty());
+    }
+
+    // Two back actions in a row with a written answer open one "Discard your answers?" and end with
+    // none, the answers kept: the second dismisses it, whether it reaches the dialog or, coming
+    // before the dialog holds the keys, the page.
+    void twoBackActionsOneDialog_data()
+    {
+        QTest::addColumn<QString>("first"); // the Back key or the app bar's back button
+        // Escape to the window (the key a dialog answers on every platform), or Back sent to the
+        // page itself.
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Back, Escape") << "Back"
+                                      << "Escape";
+        QTest::newRow("back button, Escape") << "customAppBarBack"
+                                             << "Escape";
+        QTest::newRow("Back, Back to the page") << "Back"
+                                                << "Back to the page";
+        QTest::newRow("back button, Back to the page") << "customAppBarBack"
+                                                       << "Back to the page";
+    }
+    void twoBackActionsOneDialog()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(openRoot());
+        QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
+        QQuickItem *page =
+            Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(theoryPageExam(2)));
+        auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
+        controller->addProvidedAnswer(QStringLiteral("draft"), 1);
+        QTRY_VERIFY(!view->find(QStringLiteral("appStack"))->property("busy").toBool());
+        if (first == QLatin1String("Back")) {
+            page->forceActiveFocus();
+            QTest::keyClick(&view->window(), Qt::Key_Back);
+        } else {
+            clickInWindow(view->window(), itemNamed(page, first, ItemVisibility::VisibleOnly));
+        }
+        QCOMPARE(DialogService::instance().openCount(), 1);
+        QCOMPARE(topDialogName(), QStringLiteral("confirmDialog"));
+        if (second == QLatin1String("Back to the page")) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+            QCoreApplication::sendEvent(page, &event);
+        } else {
+            QTRY_VERIFY(focusInOverlay(view->window()));
+            QTest::keyClick(&view->window(), Qt::Key_Escape);
+        }
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 0);
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
+        QVERIFY(controller->hasUnsubmittedAnswers());
     }
 
     // The answer box stands clear of the action bar wherever it shows, and what is typed in it is

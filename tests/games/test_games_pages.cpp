@@ -2,6 +2,7 @@
 #include "fake_time.h"
 #include "qml_items.h"
 #include "routed_root.h"
+#include "stats_row_lines.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -473,49 +474,61 @@ private slots:
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
     }
 
-    // The stats row while the score grows to 10 000, at widths from 320 to 1280: it never warns (a
-    // layout that loops on its own size does, into the error log). In the default 1280x720 window
-    // it stands on one line or on lines of as many chips each, and the question does not move.
+    // The stats row while the score grows to 10 000, at widths from 320 to 1280, and then as the
+    // page ends (each row ends it one of four ways): it never warns, neither while it lives (a
+    // layout that loops on its own size does, into the error log) nor as it goes (one that still
+    // places its chips as they are taken down does). No chip stands alone on a line where the
+    // chips as drawn share their lines with none alone. In the default 1280x720 window it stands
+    // on one line or on lines of as many chips each, and the question does not move.
     void statsRowAsTheScoreGrows_data()
     {
         QTest::addColumn<int>("width");
-        for (int width : { 320, 360, 420, 480, 560, 640, 720, 800, 900, 1024, 1152, 1280 })
-            QTest::addRow("%d", width) << width;
+        QTest::addColumn<QString>("end");
+        const QStringList ends { "game over", "quit", "pause overlay quit", "window closed" };
+        int row = 0;
+        for (int width : { 320, 340, 360, 380, 420, 480, 560, 640, 720, 800, 900, 1024, 1152, 1280 }) {
+            const QString end = ends[row++ % ends.size()];
+            QTest::addRow("%d, %s", width, qPrintable(end)) << width << end;
+        }
     }
     void statsRowAsTheScoreGrows()
     {
         QFETCH(int, width);
+        QFETCH(QString, end);
         WarningWatch watch;
         open(width, 720);
         MathsSprintController *c = playFromHub(QStringLiteral("brain_race"));
         QVERIFY(c);
+        QPointer<QQuickItem> page = top();
         QQuickItem *pane = item(QStringLiteral("questionPane"));
         QQuickItem *question = item(QStringLiteral("questionText"));
-        QVERIFY(pane && question);
+        QQuickItem *row = item(QStringLiteral("sprintStats"));
+        QVERIFY(pane && question && row);
         QList<QQuickItem *> chips;
         for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" })
             chips << item(name);
         QVERIFY(waitSettled(question));
         const qreal questionY = question->mapToItem(pane, QPointF()).y();
         QStringList shapes;
-        while (c->score() < 10000) {
-            QVERIFY2(c->currentQuestion(), qPrintable(QStringLiteral("no question at %1").arg(c->score())));
-            for (const QChar ch : c->currentQuestion()->answer)
-                c->appendInput(QString(ch));
-            c->submitAnswer();
-            _timers->advance(650ms);
+        for (bool first = true; first || c->score() < 10000; first = false) {
+            if (!first) {
+                QVERIFY2(c->currentQuestion(), qPrintable(QStringLiteral("no question at %1").arg(c->score())));
+                for (const QChar ch : c->currentQuestion()->answer)
+                    c->appendInput(QString(ch));
+                c->submitAnswer();
+                _timers->advance(650ms);
+            }
             QVERIFY(waitPostedEvents());
-            // The chips on each line, from the top.
-            QMap<int, int> lines;
-            for (QQuickItem *chip : chips)
-                ++lines[qRound(chip->y() + chip->height() / 2)];
-            const QList<int> counts = lines.values();
-            QString shape;
-            for (int n : counts)
-                shape += (shape.isEmpty() ? QString() : QStringLiteral("+")) + QString::number(n);
+            const QList<int> counts = chipsPerLine(chips);
+            const QString shape = lineShape(counts);
             const bool changed = shapes.isEmpty() || shapes.last() != shape;
             if (changed)
                 shapes << shape;
+            QVERIFY2(!counts.contains(1) || !drawnShareWithNoneAlone(row, chips),
+                     qPrintable(QStringLiteral("a chip alone in %1 at score %2").arg(shape).arg(c->score())));
+            if (first && width <= 380)
+                QVERIFY(
+                    screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_%1").arg(width)));
             if (width == 1280) {
                 QVERIFY2(counts.count(counts.first()) == counts.size(),
                          qPrintable(QStringLiteral("lines of %1 chips at score %2").arg(shape).arg(c->score())));
@@ -527,8 +540,34 @@ private slots:
             }
         }
         QVERIFY(waitSettled(question));
-        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
+        if (width <= 380)
+            QVERIFY(
+                screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_%1_10000").arg(width)));
         qInfo("%d px: the chips stood %s", width, qPrintable(shapes.join(QStringLiteral(", then "))));
+        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
+
+        // The page ends, and goes.
+        if (end == QLatin1String("game over")) {
+            _timers->advance(120s);
+            QTRY_COMPARE(topName(), QStringLiteral("mathsSprintResultScreen"));
+        } else if (end == QLatin1String("quit")) {
+            top()->forceActiveFocus();
+            key(Qt::Key_Escape);
+            QVERIFY(dialogHoldsTheKeys());
+            QVERIFY(answerConfirmation(QStringLiteral("dialogContinue")));
+            QCOMPARE(routes(), (QStringList { "start", "/games" }));
+        } else if (end == QLatin1String("pause overlay quit")) {
+            c->pause();
+            QQuickItem *overlay = item(QStringLiteral("pauseOverlay"));
+            QVERIFY(overlay && overlay->isVisible());
+            press(itemNamed(overlay, QStringLiteral("quitSprintButton")), Qt::Key_Return);
+            QCOMPARE(routes(), QStringList { "start" });
+        } else {
+            _root.reset();
+        }
+        QTRY_VERIFY(page.isNull());
+        QVERIFY(waitPostedEvents());
+        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
     }
 
     void keypadByKeyboard()
@@ -638,6 +677,7 @@ private slots:
         QCOMPARE(anywhere(QStringLiteral("dialogContinue"))->property("label").toString(), QStringLiteral("Quit"));
         QCOMPARE(anywhere(QStringLiteral("dialogCancel"))->property("text").toString(), QStringLiteral("Resume"));
         // Dismissed: still paused under the overlay, still on the play page.
+        QVERIFY(dialogHoldsTheKeys());
         key(Qt::Key_Escape);
         QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QCOMPARE(c->status(), MathsSprintController::Paused);
@@ -655,6 +695,60 @@ private slots:
             QCOMPARE(topName(), QStringLiteral("mathsSprintPlayScreen"));
             QCOMPARE(c->status(), MathsSprintController::Playing);
         }
+    }
+
+    // Two back actions in a row open one "Quit Sprint?" and end with none: the second dismisses
+    // it, whether it reaches the dialog or, coming before the dialog holds the keys, the page. The
+    // first comes while the page is still arriving or once it is still; the second by a key or
+    // straight to the page.
+    void twoBackActionsOneDialog_data()
+    {
+        QTest::addColumn<QString>("first"); // "Escape", "Back" or the app bar's back button
+        QTest::addColumn<bool>("arriving");
+        // Escape to the window (the key a dialog answers on every platform), or a key sent to the
+        // page itself.
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Escape as the page arrives, Escape") << "Escape" << true << "Escape";
+        QTest::newRow("Back as the page arrives, Escape") << "Back" << true << "Escape";
+        QTest::newRow("Escape, Escape") << "Escape" << false << "Escape";
+        QTest::newRow("back button, Escape") << "customAppBarBack" << false << "Escape";
+        QTest::newRow("Escape, Escape to the page") << "Escape" << false << "Escape to the page";
+        QTest::newRow("back button, Back to the page") << "customAppBarBack" << false << "Back to the page";
+    }
+    void twoBackActionsOneDialog()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, arriving);
+        QFETCH(QString, second);
+        open();
+        QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
+        MathsSprintController *c = playFromHub();
+        QVERIFY(c);
+        QQuickItem *page = top();
+        if (arriving)
+            QVERIFY2(page->parentItem()->property("busy").toBool(), "the page is already in place");
+        else
+            QVERIFY(settle());
+        if (first.startsWith(QLatin1String("custom")))
+            QVERIFY(_root->click(shown(first)));
+        else
+            key(first == QLatin1String("Back") ? Qt::Key_Back : Qt::Key_Escape);
+        QCOMPARE(DialogService::instance().openCount(), 1);
+        QCOMPARE(c->status(), MathsSprintController::Paused);
+        if (second.endsWith(QLatin1String("to the page"))) {
+            QKeyEvent event(QEvent::KeyPress, second.startsWith(QLatin1String("Back")) ? Qt::Key_Back : Qt::Key_Escape,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(page, &event);
+        } else {
+            QVERIFY(dialogHoldsTheKeys());
+            key(Qt::Key_Escape);
+        }
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 0);
+        QCOMPARE(c->status(), MathsSprintController::Paused);
+        QCOMPARE(topName(), QStringLiteral("mathsSprintPlayScreen"));
     }
 
     // --- the result page ---

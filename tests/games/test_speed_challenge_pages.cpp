@@ -10,11 +10,14 @@
 #include "games/speed_cbt_challenge/speed_challenge_controller.h"
 #include "model/packages/package.h"
 #include "speed_challenge_fixture.h"
+#include "stats_row_lines.h"
 #include "support/random_source.h"
 #include "test_registry.h"
+#include "warning_watch.h"
 
 #include <QDir>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -114,8 +117,9 @@ class TestSpeedChallengePages : public QObject, protected RoutedPageTest
         key(Qt::Key_Return);
         QCOMPARE(topName(), QStringLiteral("speedChallengeIntroScreen"));
     }
-    // From the intro page (on top) by Start and the countdown to the play page.
-    SpeedChallengeController *startFromIntro(const QString &mode = QStringLiteral("quick_sprint"))
+    // From the intro page (on top) by Start and the countdown to the play page, in place (or still
+    // arriving).
+    SpeedChallengeController *startFromIntro(const QString &mode = QStringLiteral("quick_sprint"), bool inPlace = true)
     {
         SpeedChallengeController *c = controllerOf(top());
         if (!c)
@@ -128,13 +132,14 @@ class TestSpeedChallengePages : public QObject, protected RoutedPageTest
         _timers->advance(3200ms);
         if (!QTest::qWaitFor([this] { return topName() == QLatin1String("speedChallengePlayScreen"); }))
             return nullptr;
-        settle();
+        if (inPlace)
+            settle();
         return c;
     }
-    SpeedChallengeController *playFromHub(const QString &mode = QStringLiteral("quick_sprint"))
+    SpeedChallengeController *playFromHub(const QString &mode = QStringLiteral("quick_sprint"), bool inPlace = true)
     {
         openIntroFromHub();
-        return topName() == QLatin1String("speedChallengeIntroScreen") ? startFromIntro(mode) : nullptr;
+        return topName() == QLatin1String("speedChallengeIntroScreen") ? startFromIntro(mode, inPlace) : nullptr;
     }
     QQuickItem *card(const QString &letter) { return item(QStringLiteral("optionCard_") + letter); }
     QColor borderOf(QQuickItem *card)
@@ -582,6 +587,135 @@ private slots:
             QCOMPARE(topName(), QStringLiteral("speedChallengePlayScreen"));
             QCOMPARE(c->status(), SpeedChallengeController::Playing);
         }
+    }
+
+    // Two back actions in a row open one "Quit Challenge?" and end with none: the second dismisses
+    // it, whether it reaches the dialog or, coming before the dialog holds the keys, the page. The
+    // first comes while the page is still arriving or once it is still; the second by a key or
+    // straight to the page.
+    void twoBackActionsOneDialog_data()
+    {
+        QTest::addColumn<QString>("first"); // "Escape", "Back" or the app bar's back button
+        QTest::addColumn<bool>("arriving");
+        // Escape to the window (the key a dialog answers on every platform), or a key sent to the
+        // page itself.
+        QTest::addColumn<QString>("second");
+        QTest::newRow("Escape as the page arrives, Escape") << "Escape" << true << "Escape";
+        QTest::newRow("Back as the page arrives, Escape") << "Back" << true << "Escape";
+        QTest::newRow("Escape, Escape") << "Escape" << false << "Escape";
+        QTest::newRow("back button, Escape") << "customAppBarBack" << false << "Escape";
+        QTest::newRow("Escape, Escape to the page") << "Escape" << false << "Escape to the page";
+        QTest::newRow("back button, Back to the page") << "customAppBarBack" << false << "Back to the page";
+    }
+    void twoBackActionsOneDialog()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, arriving);
+        QFETCH(QString, second);
+        open();
+        QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
+        SpeedChallengeController *c = playFromHub(QStringLiteral("quick_sprint"), !arriving);
+        QVERIFY(c);
+        QQuickItem *page = top();
+        if (arriving)
+            QVERIFY2(page->parentItem()->property("busy").toBool(), "the page is already in place");
+        if (first.startsWith(QLatin1String("custom")))
+            QVERIFY(_root->click(shown(first)));
+        else
+            key(first == QLatin1String("Back") ? Qt::Key_Back : Qt::Key_Escape);
+        QCOMPARE(DialogService::instance().openCount(), 1);
+        QCOMPARE(c->status(), SpeedChallengeController::Paused);
+        if (second.endsWith(QLatin1String("to the page"))) {
+            QKeyEvent event(QEvent::KeyPress, second.startsWith(QLatin1String("Back")) ? Qt::Key_Back : Qt::Key_Escape,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(page, &event);
+        } else {
+            QVERIFY(dialogHoldsTheKeys());
+            key(Qt::Key_Escape);
+        }
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 0);
+        QCOMPARE(c->status(), SpeedChallengeController::Paused);
+        QCOMPARE(topName(), QStringLiteral("speedChallengePlayScreen"));
+    }
+
+    // The stats row through a run at narrow widths, and as the page ends (each row ends it one of
+    // four ways): no chip stands alone on a line where the chips as drawn share their lines with
+    // none alone, and nothing warns, neither while the page lives nor as it goes (a row that still
+    // places its chips as they are taken down does, into the error log).
+    void statsRowThroughARunAndItsEnd_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("320, game over") << 320 << "game over";
+        QTest::newRow("340, quit") << 340 << "quit";
+        QTest::newRow("360, pause overlay quit") << 360 << "pause overlay quit";
+        QTest::newRow("380, window closed") << 380 << "window closed";
+        QTest::newRow("420, time up") << 420 << "time up";
+    }
+    void statsRowThroughARunAndItsEnd()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, end);
+        WarningWatch watch;
+        open(width, 720);
+        SpeedChallengeController *c = playFromHub();
+        QVERIFY(c);
+        QPointer<QQuickItem> page = top();
+        QQuickItem *row = item(QStringLiteral("challengeStats"));
+        QVERIFY(row);
+        QList<QQuickItem *> chips;
+        for (const QString name : { "speedTimer", "scorePill", "streakPill" })
+            chips << item(name);
+        QVERIFY(waitSettled(row));
+        QStringList shapes;
+        // Nine answers, the tenth ends the game.
+        for (int answered = 0; answered < 10; ++answered) {
+            QVERIFY(waitPostedEvents());
+            const QList<int> counts = chipsPerLine(chips);
+            const QString shape = lineShape(counts);
+            if (shapes.isEmpty() || shapes.last() != shape)
+                shapes << shape;
+            QVERIFY2(!counts.contains(1) || !drawnShareWithNoneAlone(row, chips),
+                     qPrintable(QStringLiteral("a chip alone in %1 after %2 answers").arg(shape).arg(answered)));
+            if (answered == 0 || answered == 9)
+                QVERIFY(screenshots::saveLightAndDark(_root->view(),
+                                                      QStringLiteral("speed_stats_%1_%2").arg(width).arg(answered)));
+            if (answered == 9 && end != QLatin1String("game over"))
+                break;
+            _timers->advance(1200ms);
+            c->submitAnswer(rightLetter(c));
+            _timers->advance(720ms);
+        }
+        qInfo("%d px: the chips stood %s", width, qPrintable(shapes.join(QStringLiteral(", then "))));
+        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
+
+        // The page ends, and goes.
+        if (end == QLatin1String("game over") || end == QLatin1String("time up")) {
+            if (end == QLatin1String("time up"))
+                _timers->advance(180s);
+            QTRY_COMPARE(topName(), QStringLiteral("speedChallengeResultScreen"));
+        } else if (end == QLatin1String("quit")) {
+            top()->forceActiveFocus();
+            key(Qt::Key_Escape);
+            QVERIFY(dialogHoldsTheKeys());
+            QVERIFY(answerConfirmation(QStringLiteral("dialogContinue")));
+            QCOMPARE(routes(), (QStringList { "start", "/games" }));
+        } else if (end == QLatin1String("pause overlay quit")) {
+            c->pause();
+            QQuickItem *quit = itemNamed(item(QStringLiteral("pauseOverlay")), QStringLiteral("quitChallengeButton"));
+            QVERIFY(quit && quit->isVisible());
+            quit->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Return);
+            QCOMPARE(routes(), QStringList { "start" });
+        } else {
+            _root.reset();
+        }
+        QTRY_VERIFY(page.isNull());
+        QVERIFY(waitPostedEvents());
+        QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
     }
 
     // "Play Again" opens a new intro page in the result page's place.

@@ -540,6 +540,48 @@ private slots:
         PracticeReminderScheduler::instance().clear();
     }
 
+    // Two back actions in a row with unsaved edits open one "Discard your reminder changes?" and end
+    // with none, the edits kept: the second dismisses it, whether it reaches the dialog or, coming
+    // before the dialog holds the keys, the back button that the keyboard pressed first.
+    void twoBackActionsOneDialog_data()
+    {
+        QTest::addColumn<bool>("secondToTheButton");
+        QTest::newRow("back button, Escape") << false;
+        QTest::newRow("back button, Space to the back button") << true;
+    }
+    void twoBackActionsOneDialog()
+    {
+        QFETCH(bool, secondToTheButton);
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openAppRootOnAboutPage();
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QVERIFY(settings()->addTime(QStringLiteral("1"),
+                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
+        QQuickItem *backButton = nullptr;
+        QTRY_VERIFY((backButton = visibleIn(Router::instance().currentItem(), QStringLiteral("customAppBarBack"))));
+        backButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view->window(), Qt::Key_Space);
+        QCOMPARE(DialogService::instance().openCount(), 1);
+        if (secondToTheButton) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(backButton, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(backButton, &release);
+        } else {
+            QTRY_VERIFY(focusInOverlay(view->window()));
+            QTest::keyClick(&view->window(), Qt::Key_Escape);
+        }
+        QTRY_COMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(DialogService::instance().openCount(), 0);
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
+    }
+
     // The discard question opens with the focus shown on "Keep editing": Return or Enter at once
     // keeps the page and its edits, in the wide and the narrow frame, and when the back button was
     // itself pressed by the keyboard.

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QtNumeric>
 #include <QTest>
@@ -61,6 +62,15 @@ QObject *findDeep(QObject *root, const QString &name)
         }
     }
     return nullptr;
+}
+
+bool focusInOverlay(QQuickWindow &window)
+{
+    for (QQuickItem *item = window.activeFocusItem(); item; item = item->parentItem()) {
+        if (qstrcmp(item->metaObject()->className(), "QQuickOverlay") == 0)
+            return true;
+    }
+    return false;
 }
 
 bool focusRingShown(QQuickItem *button)

@@ -6,6 +6,7 @@
 
 class QObject;
 class QQuickItem;
+class QQuickWindow;
 
 // Items of a loaded view by objectName, searched through the visual tree: delegates of repeaters
 // and lists, and popups in the window's overlay, hang only there.
@@ -31,6 +32,10 @@ bool itemShown(QQuickItem *item);
 bool focusRingShown(QQuickItem *button);
 // The item's "text" property, or "<missing>" when there is no item (so a failed comparison says so).
 QString itemText(QQuickItem *item);
+
+// Whether the window's keyboard focus is on an item in its overlay, where popups and dialogs
+// stand (a key goes to the one open then, not to the page under it).
+bool focusInOverlay(QQuickWindow &window);
 
 // In an option row (OptionRow.qml): how far the middle of the first line of the option's text
 // stands below the middle of its letter badge, in pixels; NaN when the row shows no text yet.

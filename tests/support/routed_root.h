@@ -148,6 +148,18 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { _root->key(k, modifiers); }
     bool settle() { return _root->settle(); }
 
+    // Waits until the dialog on top holds the keys, so that the next key goes to it: the page stack
+    // is still and the keyboard focus is in the window's overlay, where the dialogs stand. False
+    // (the reason logged) when it never does.
+    bool dialogHoldsTheKeys()
+    {
+        const auto held = [this] { return DialogService::instance().isDialogOpen() && focusInOverlay(window()); };
+        if (!settle() || !QTest::qWaitFor(held)) {
+            qWarning() << "no dialog holds the keys; the focus is on" << focused();
+            return false;
+        }
+        return true;
+    }
     // Answers the open confirmation and waits for it to close: "Return" or "Enter" pressed at once
     // on its cancel button, which must have the focus, shown; else Space on the named button,
     // given the focus as Tab would. False (the reason logged) when it cannot.

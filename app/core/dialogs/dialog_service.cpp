@@ -33,6 +33,8 @@ int DialogService::start(const QString &url, const QVariant &properties, bool di
     }
     const int id = _nextId++;
     _open.append(id);
+    if (!dismissible)
+        _buttonsOnly.insert(id);
     emit openDialogsChanged();
     emit openRequested(id, url, properties, dismissible);
     return id;
@@ -88,6 +90,7 @@ void DialogService::close(int id, const QVariant &result)
 {
     if (!_open.removeOne(id))
         return;
+    _buttonsOnly.remove(id);
     emit closeRequested(id);
     emit openDialogsChanged();
     emit closed(id, result);
@@ -101,6 +104,15 @@ void DialogService::closeTop(const QVariant &result)
 {
     if (!_open.isEmpty())
         close(_open.last(), result);
+}
+
+bool DialogService::answerBack()
+{
+    if (_open.isEmpty())
+        return false;
+    if (!_buttonsOnly.contains(_open.last()))
+        close(_open.last());
+    return true;
 }
 
 std::optional<bool> DialogService::resultOf(const QVariant &result)

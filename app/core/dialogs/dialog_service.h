@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJSValue>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -77,6 +78,11 @@ public:
     int openCount() const { return int(_open.size()); }
     // The id of the dialog opened last, -1 when none is open.
     Q_INVOKABLE int topId() const { return _open.isEmpty() ? -1 : _open.last(); }
+    // A back action (Escape, the Back key, a back button) that reached the page while a dialog is
+    // open, or opening and not holding the keys yet, belongs to that dialog: the one on top is
+    // dismissed as Escape on it would, unless it closes only through its buttons. True when a
+    // dialog was open: the page does nothing more with the back action then (no second dialog).
+    Q_INVOKABLE bool answerBack();
 
     // The dialog host registers itself while it lives.
     Q_INVOKABLE void attachHost(QObject *host);
@@ -103,6 +109,8 @@ private:
 
     int _nextId = 1;
     QList<int> _open;
+    // The open ones that close only through their own buttons.
+    QSet<int> _buttonsOnly;
     QList<QObject *> _hosts;
     QHash<int, std::shared_ptr<QPromise<QVariant>>> _waiting;
 };

@@ -94,7 +94,8 @@ PlatformLayout {
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back) {
             event.accepted = true
-            if (!event.isAutoRepeat && !page.overlayOpen)
+            // One that comes while a dialog is still opening goes to that dialog.
+            if (!event.isAutoRepeat && !DialogService.answerBack() && !page.overlayOpen)
                 pageState.requestExit()
             return
         }

@@ -258,12 +258,12 @@ void ExamPageController::showResult()
 
 void ExamPageController::requestExit()
 {
-    if (!_controller || _exiting)
+    // A back action while a dialog is open or opening answers that dialog.
+    if (!_controller || DialogService::instance().answerBack())
         return;
     ExamActions &actions = _controller->examActions();
     switch (actions.handlePageExit()) {
     case ExamActions::ExitStep::ConfirmCancel: {
-        _exiting = true;
         const Confirmation question {
             .title = QStringLiteral("Cancel exam?"),
             .message = QStringLiteral("Your current exam progress will be discarded."),
@@ -272,7 +272,6 @@ void ExamPageController::requestExit()
             .isDestructive = true,
         };
         _dialogs.confirm(question, [this](std::optional<bool> answer) {
-            _exiting = false;
             if (!answer.value_or(false) || !_controller)
                 return;
             _controller->examActions().cancelExam();
@@ -281,7 +280,6 @@ void ExamPageController::requestExit()
         break;
     }
     case ExamActions::ExitStep::OfferSave: {
-        _exiting = true;
         const Confirmation question {
             .title = QStringLiteral("Save Result"),
             .message = QStringLiteral("Do you want to save this result?"),
@@ -289,7 +287,6 @@ void ExamPageController::requestExit()
             .cancelLabel = QStringLiteral("No"),
         };
         _dialogs.confirm(question, [this](std::optional<bool> answer) {
-            _exiting = false;
             if (!answer || !_controller)
                 return;
             if (*answer)

@@ -107,5 +107,4 @@ private:
     std::shared_ptr<Exam> _exam;
     QPointer<ExamController> _controller;
     PageDialogs _dialogs { this, [this] { emit askingChanged(); } };
-    bool _exiting = false;
 };

@@ -361,6 +361,9 @@ void TheoryExamController::showOverview()
 
 void TheoryExamController::requestExit()
 {
+    // A back action while a dialog is open or opening answers that dialog.
+    if (DialogService::instance().answerBack())
+        return;
     if (!hasUnsubmittedAnswers()) {
         emit closeRequested();
         return;

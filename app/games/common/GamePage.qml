@@ -20,6 +20,14 @@ PlatformLayout {
     // returns true when it used the key (the focused control did not).
     property var keyHandler: null
     function triggerGameAction(name) { page.gameAction(name) }
+    // Every back action comes here. One that reaches the page while a dialog is still opening (it
+    // has not taken the keys yet) goes to that dialog, as it would once the dialog holds them.
+    function back() {
+        if (DialogService.answerBack())
+            return
+        const action = page.backAction
+        action()
+    }
 
     actions: actionName.length > 0 ? actionComponent : null
     Component {
@@ -27,13 +35,13 @@ PlatformLayout {
         GameToolButton {}
     }
 
-    backHandler: function() { page.backAction() }
+    backHandler: function() { page.back() }
     focus: true
 
     // A held key acts once: its repeats (HeldKeys marks them) reach the key handler and the back
     // action no more; the scroll keys go on scrolling.
-    Keys.onEscapePressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.backAction() }
-    Keys.onBackPressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.backAction() }
+    Keys.onEscapePressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.back() }
+    Keys.onBackPressed: event => { event.accepted = true; if (!event.isAutoRepeat) page.back() }
     Keys.onPressed: event => {
         if (!event.isAutoRepeat && page.keyHandler && page.keyHandler(event)) {
             event.accepted = true

@@ -205,13 +205,13 @@ bool PracticeReminderSettingsController::hasUnsavedEdits() const
 
 void PracticeReminderSettingsController::requestClose()
 {
-    if (_asking)
+    // A back action while a dialog is open or opening answers that dialog.
+    if (DialogService::instance().answerBack())
         return;
     if (!hasUnsavedEdits()) {
         emit closeRequested();
         return;
     }
-    _asking = true;
     spawn(runClose());
 }
 
@@ -225,7 +225,6 @@ QCoro::Task<> PracticeReminderSettingsController::runClose()
         .isDestructive = true,
     };
     const std::optional<bool> answer = co_await guarded(this, DialogService::instance().confirm(std::move(question)));
-    _asking = false;
     if (answer.value_or(false))
         emit closeRequested();
 }

@@ -100,5 +100,4 @@ private:
     ReminderRowModel *_rows;
     // The schedule as last loaded or saved.
     ReminderMap _stored;
-    bool _asking = false;
 };
