@@ -1,12 +1,38 @@
+#include "await_task.h"
 #include "qml_view.h"
+#include "test_registry.h"
+#include "zip_fixture.h"
+#include "content/download/extract_zip_file.h"
 #include "core/custom/custom_param.h"
 #include "shell/start/start_application.h"
-#include "test_registry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// A chooser that holds the extraction on its worker, its first entry written, until the test lets
+// it go; then it takes every entry.
+struct HeldChooser : ExtractZipFile::Chooser
+{
+    QSemaphore reached;
+    QSemaphore go;
+
+    bool readsFirst(const QString &name) const override { return name == QLatin1String("questions/first.json"); }
+    void read(const QString &, const QStringList &) override
+    {
+        reached.release();
+        go.acquire();
+    }
+    bool takes(const QString &) const override { return true; }
+};
+
+}
 
 class TestStartApplication : public QObject
 {
@@ -49,6 +75,37 @@ private slots:
         QCOMPARE(appRoot->width(), 800.0);
         window.resize(640, 480);
         QTRY_COMPARE(appRoot->width(), 640.0);
+    }
+
+    // The quit begins (the event loop has ended and the application says so) while a zip is being
+    // extracted: the extraction stops then, before the views and the window are torn down, and
+    // nothing of the zip goes in however long it is held. Last: the quit tears the views down.
+    void anExtractionStopsAsTheQuitBegins()
+    {
+        QTemporaryDir root;
+        qputenv("BP_DATA_ROOT", root.path().toUtf8());
+        QQuickWindow window;
+        QCOMPARE(startApplication(&window, {}), 0);
+        const QString zip = root.filePath(QStringLiteral("subject.zip"));
+        const QString target = root.filePath(QStringLiteral("content/3/"));
+        QVERIFY(zipfixture::write(zip,
+                                  { zipfixture::Entry::file(QStringLiteral("questions/first.json"), "[]"),
+                                    zipfixture::Entry::file(QStringLiteral("images/a.png"), "picture") }));
+        auto chooser = std::make_shared<HeldChooser>();
+        bool succeeded = false;
+        QString error;
+        ExtractZipFile::Callbacks callbacks;
+        callbacks.onSuccess = [&succeeded] { succeeded = true; };
+        callbacks.onError = [&error](const QString &reason) { error = reason; };
+        QCoro::Task<> extraction = ExtractZipFile::run(zip, target, callbacks, chooser);
+        QVERIFY(chooser->reached.tryAcquire(1, 60000));
+
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        chooser->go.release();
+        awaitTask(std::move(extraction), std::chrono::seconds(120));
+        QVERIFY2(!succeeded, "the extraction ended well: no stop came as the quit began");
+        QCOMPARE(error, QStringLiteral("The extraction was stopped: the program is ending"));
+        QVERIFY2(!QFileInfo::exists(target + QStringLiteral("images/a.png")), "the zip went in");
     }
 };
 
