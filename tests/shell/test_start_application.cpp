@@ -13,6 +13,9 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+
+#include <optional>
 
 namespace {
 
@@ -77,9 +80,10 @@ private slots:
         QTRY_COMPARE(appRoot->width(), 640.0);
     }
 
-    // The quit begins (the event loop has ended and the application says so) while a zip is being
-    // extracted: the extraction stops then, before the views and the window are torn down, and
-    // nothing of the zip goes in however long it is held. Last: the quit tears the views down.
+    // The quit begins (the event loop has ended and the application says so) while one zip is
+    // being extracted and another waits for a worker: both stop then, before the views and the
+    // window are torn down, and nothing of either zip goes in however long they are held; the
+    // waiting one reads nothing. Last: the quit tears the views down.
     void anExtractionStopsAsTheQuitBegins()
     {
         QTemporaryDir root;
@@ -87,25 +91,56 @@ private slots:
         QQuickWindow window;
         QCOMPARE(startApplication(&window, {}), 0);
         const QString zip = root.filePath(QStringLiteral("subject.zip"));
-        const QString target = root.filePath(QStringLiteral("content/3/"));
         QVERIFY(zipfixture::write(zip,
                                   { zipfixture::Entry::file(QStringLiteral("questions/first.json"), "[]"),
                                     zipfixture::Entry::file(QStringLiteral("images/a.png"), "picture") }));
-        auto chooser = std::make_shared<HeldChooser>();
-        bool succeeded = false;
-        QString error;
-        ExtractZipFile::Callbacks callbacks;
-        callbacks.onSuccess = [&succeeded] { succeeded = true; };
-        callbacks.onError = [&error](const QString &reason) { error = reason; };
-        QCoro::Task<> extraction = ExtractZipFile::run(zip, target, callbacks, chooser);
-        QVERIFY(chooser->reached.tryAcquire(1, 60000));
+        struct Extraction
+        {
+            explicit Extraction(QString folder)
+                : target(std::move(folder))
+            {
+            }
+            QString target;
+            std::shared_ptr<HeldChooser> chooser = std::make_shared<HeldChooser>();
+            bool succeeded = false;
+            QString error;
+            std::optional<QCoro::Task<>> task;
+        };
+        Extraction running(root.filePath(QStringLiteral("content/3/")));
+        Extraction queued(root.filePath(QStringLiteral("content/4/")));
+        const auto begin = [&zip](Extraction &extraction) {
+            ExtractZipFile::Callbacks callbacks;
+            callbacks.onSuccess = [&extraction] { extraction.succeeded = true; };
+            callbacks.onError = [&extraction](const QString &reason) { extraction.error = reason; };
+            extraction.task.emplace(ExtractZipFile::run(zip, extraction.target, callbacks, extraction.chooser));
+        };
+        begin(running);
+        QVERIFY(running.chooser->reached.tryAcquire(1, 60000));
+        // Every other worker of the pool busy until the quit has begun: the second zip waits.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore busy;
+        QSemaphore go;
+        const int others = pool->maxThreadCount() - 1;
+        for (int i = 0; i < others; ++i) {
+            pool->start([&busy, &go] {
+                busy.release();
+                go.acquire();
+            });
+        }
+        QVERIFY(busy.tryAcquire(others, 60000));
+        begin(queued);
 
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
-        chooser->go.release();
-        awaitTask(std::move(extraction), std::chrono::seconds(120));
-        QVERIFY2(!succeeded, "the extraction ended well: no stop came as the quit began");
-        QCOMPARE(error, QStringLiteral("The extraction was stopped: the program is ending"));
-        QVERIFY2(!QFileInfo::exists(target + QStringLiteral("images/a.png")), "the zip went in");
+        go.release(others);
+        running.chooser->go.release();
+        queued.chooser->go.release();
+        for (Extraction *extraction : { &running, &queued }) {
+            awaitTask(std::move(*extraction->task), std::chrono::seconds(120));
+            QVERIFY2(!extraction->succeeded, "an extraction ended well: no stop came as the quit began");
+            QCOMPARE(extraction->error, QStringLiteral("The extraction was stopped: the program is ending"));
+            QVERIFY2(!QFileInfo::exists(extraction->target + QStringLiteral("images/a.png")), "a zip went in");
+        }
+        QVERIFY2(queued.chooser->reached.available() == 0, "the waiting extraction read its zip");
     }
 };
 
