@@ -39,9 +39,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <zip.h>
 
@@ -52,6 +55,15 @@
 #endif
 
 namespace quitatstart {
+
+// The longest wait for one step of the program (a page to show, the program to end), and the time
+// one row of the extraction's quit may take in all: its three rows stay well within the test
+// function's watchdog, which spans all of them.
+constexpr int kWaitMs = 120000;
+constexpr int kRowMs = 240000;
+
+// The file of the program's preferences, open from its start until its quit begins.
+const QString kPreferenceBox = QStringLiteral("prefs.box");
 
 // The warning of a pack of the shipped formulas that cannot be kept.
 const QString kPackWarning = QStringLiteral("cannot keep the pack of the shipped formulas");
@@ -72,6 +84,16 @@ cpu_set_t sharedCores()
         }
     }
     return shared;
+}
+
+// In a child the test starts, before it runs its program: the child is killed when the test ends
+// in any way (also by an abort or a kill), so that no display or program of the test outlives it.
+void endWithTheTest(pid_t test)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The test ended before the line above.
+    if (::getppid() != test)
+        ::_exit(1);
 }
 
 // Threads that spin on the shared cores while they live: two a core, as a loaded machine's other
@@ -111,6 +133,7 @@ class OwnDisplay
 public:
     bool start()
     {
+        _server.setChildProcessModifier([test = ::getpid()] { endWithTheTest(test); });
         _server.start(QStringLiteral("Xvfb"),
                       { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
@@ -233,6 +256,24 @@ public:
         return colour;
     }
 
+    // The whole screen, for a look at what it showed when a wait ran out.
+    QImage screen() const
+    {
+        const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data;
+        xcb_get_image_reply_t *image =
+            xcb_get_image_reply(_connection,
+                                xcb_get_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root->root, 0, 0,
+                                              root->width_in_pixels, root->height_in_pixels, ~0u),
+                                nullptr);
+        QImage shot;
+        if (image && xcb_get_image_data_length(image) >= 4 * root->width_in_pixels * root->height_in_pixels)
+            shot =
+                QImage(xcb_get_image_data(image), root->width_in_pixels, root->height_in_pixels, QImage::Format_RGB32)
+                    .copy();
+        free(image);
+        return shot;
+    }
+
     // A click of the first button at (x, y); twice in a row makes a double click.
     void click(int x, int y, int times = 1)
     {
@@ -288,6 +329,52 @@ private:
     mutable xcb_extension_t _xtest { "XTEST", 0 };
 };
 #endif
+
+// A file whose opening by others the test holds back, through a write lease on it: another
+// process's open of the file waits until the test lets it go (or, at the latest, until the
+// system's lease break time has passed: /proc/sys/fs/lease-break-time, 45 s by default). The test
+// sees when an open waits.
+class HeldOpening
+{
+public:
+    explicit HeldOpening(const QString &file)
+    {
+        // The notice of a waiting open (SIGIO would end the test).
+        std::signal(SIGIO, SIG_IGN);
+        _fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        if (_fd >= 0 && ::fcntl(_fd, F_SETLEASE, F_WRLCK) != 0)
+            release();
+    }
+    ~HeldOpening() { release(); }
+    HeldOpening(const HeldOpening &) = delete;
+    HeldOpening &operator=(const HeldOpening &) = delete;
+
+    bool holds() const { return _fd >= 0 && ::fcntl(_fd, F_GETLEASE) != F_UNLCK; }
+    // Whether an open of the file waits.
+    bool waiting() const { return _fd >= 0 && ::fcntl(_fd, F_GETLEASE) == F_RDLCK; }
+    void release()
+    {
+        if (_fd < 0)
+            return;
+        ::fcntl(_fd, F_SETLEASE, F_UNLCK);
+        ::close(_fd);
+        _fd = -1;
+    }
+
+private:
+    int _fd = -1;
+};
+
+// Whether the process has a file of that name open.
+bool hasOpen(qint64 pid, const QString &fileName)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fd.symLinkTarget()).fileName() == fileName)
+            return true;
+    }
+    return false;
+}
 
 enum class Ending { Screenshot, TerminateBeforeHold, Terminate, CloseWindow };
 
@@ -351,7 +438,8 @@ class TestQuitAtStart : public QObject
         process->setProgram(QStringLiteral(BP_HOST_PROGRAM));
         process->setArguments(arguments);
         process->setStandardOutputFile(QProcess::nullDevice());
-        process->setChildProcessModifier([] {
+        process->setChildProcessModifier([test = ::getpid()] {
+            endWithTheTest(test);
             const cpu_set_t cores = sharedCores();
             sched_setaffinity(0, sizeof cores, &cores);
         });
@@ -473,11 +561,11 @@ class TestQuitAtStart : public QObject
         return int(questions.entryList({ QStringLiteral("course_*_formulas.json") }, QDir::Files).size());
     }
 
-    // Whether the program ends within two minutes (one that does not is killed); errors gets what
-    // it printed on its standard error.
-    static bool awaitEnd(QProcess &program, QString *errors)
+    // Whether the program ends within the time, two minutes unless less is left (one that does not
+    // is killed); errors gets what it printed on its standard error.
+    static bool awaitEnd(QProcess &program, QString *errors, int withinMs = kWaitMs)
     {
-        const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(120000);
+        const bool ended = program.state() == QProcess::NotRunning || program.waitForFinished(withinMs);
         *errors = QString::fromLocal8Bit(program.readAllStandardError());
         if (!ended) {
             program.kill();
@@ -716,14 +804,17 @@ private slots:
 
     // A quit while a subject zip is being extracted, imported or downloaded: the extraction stops
     // and the program ends with 0, nothing of the zip is installed (the content folder holds what
-    // it held) and no staging folder is left. Without that stop, the end of the process would wait
-    // for the extraction (Qt's application object waits for the shared pool) and the zip would go
-    // in. The zip is brought in through the window as a learner does it, each click once the page
-    // it needs shows: the package picker (no main server: no profile form), the WAEC SSCE
-    // package, then on its set-up page "Import file" and the zip picked in the file dialog (which
-    // opens in the program's working folder, where the zip is alone), or "Download all" from the
-    // stand-in content server, whose catalogue declares the zip's size. The quit comes once the
-    // staging folder is there.
+    // it held) and no staging folder is left. The zip is brought in through the window as a
+    // learner does it, each click once the page it needs shows: the package picker (no main
+    // server: no profile form), the WAEC SSCE package, then on its set-up page "Import file" and
+    // the zip picked in the file dialog (which opens in the program's working folder, where the
+    // zip is alone), or "Download all" from the stand-in content server, whose catalogue declares
+    // the zip's size.
+    // The extraction is held open: the content folder holds an installed subject, whose papers file
+    // the extraction reads once it has written the zip's subject files, and the test holds that
+    // reading back until the quit has begun (the program has closed its preference box, which it
+    // does after the extraction's stop); then the extraction has all the time it needs, and
+    // without a stop at the quit's beginning it moves the zip in.
     void aQuitStopsARunningExtraction_data()
     {
         QTest::addColumn<Ending>("ending");
@@ -743,11 +834,23 @@ private slots:
         FakePointer pointer(_display.name());
         if (!pointer.usable())
             QSKIP("the display has no XTEST extension");
+        // Every wait of the row takes from one budget, well within the test function's watchdog.
+        const QDeadlineTimer row(kRowMs);
+        const auto upTo = [&row](int ms) { return int(std::clamp<qint64>(row.remainingTime(), 1, ms)); };
         const QString root = path(QStringLiteral("extraction%1").arg(++_started));
         const QString picked = path(QStringLiteral("picked%1").arg(_started));
         QVERIFY(QDir().mkpath(picked));
         const QString zip = picked + QStringLiteral("/subject.zip");
-        QVERIFY(writeLargeSubjectZip(zip, 200));
+        QVERIFY(writeLargeSubjectZip(zip, 2));
+        // An installed subject of the same exam content.
+        const QString installedPapers =
+            root + QStringLiteral("/documents/Brightpath/content/3/questions/course_98_sessions.json");
+        QVERIFY(QDir().mkpath(QFileInfo(installedPapers).absolutePath()));
+        {
+            QFile papers(installedPapers);
+            QVERIFY(papers.open(QIODevice::WriteOnly));
+            QVERIFY(papers.write("[]") == 2);
+        }
         StandInServer server;
         QStringList arguments;
         if (download) {
@@ -773,12 +876,11 @@ private slots:
 
         const std::unique_ptr<QProcess> program = start(root, arguments, picked);
         QVERIFY(program->waitForStarted());
-        // Waits until the colour at (x, y) passes the check and the page has settled there: that
-        // colour and the one at the place to click next stay the same over five looks. Then
-        // clicks that place.
-        const auto clickOnceShown = [&](QPoint probe, const std::function<bool(int, int, int)> &check, QPoint target,
-                                        int times, const char *what) {
-            const QDeadlineTimer giveUp(120000);
+        // Waits until the colour at the probe passes the check and the page has settled there: that
+        // colour and the one at the place to click next stay the same over five looks.
+        const auto shown = [&](QPoint probe, const std::function<bool(int, int, int)> &check, QPoint target,
+                               const char *what) {
+            const QDeadlineTimer giveUp(upTo(kWaitMs));
             qint64 colour = -1;
             std::pair<qint64, qint64> last { -1, -1 };
             int same = 0;
@@ -787,15 +889,14 @@ private slots:
                 const std::pair<qint64, qint64> now { colour, pointer.colourAt(target.x(), target.y()) };
                 same = now == last ? same + 1 : 0;
                 last = now;
-                if (colour >= 0 && check(int(colour >> 16), int((colour >> 8) & 0xff), int(colour & 0xff))
-                    && same >= 4) {
-                    pointer.click(target.x(), target.y(), times);
+                if (colour >= 0 && check(int(colour >> 16), int((colour >> 8) & 0xff), int(colour & 0xff)) && same >= 4)
                     return true;
-                }
                 QTest::qWait(50); // the stand-in server answers meanwhile
             }
-            qWarning("%s: the colour at %d,%d stayed #%06llx", what, probe.x(), probe.y(),
-                     static_cast<unsigned long long>(colour));
+            const QString shot = path(QStringLiteral("screen%1.png").arg(_started));
+            pointer.screen().save(shot);
+            qWarning("%s: the colour at %d,%d stayed #%06llx (the screen: %s)", what, probe.x(), probe.y(),
+                     static_cast<unsigned long long>(colour), qPrintable(shot));
             return false;
         };
         const auto blue = [](int r, int, int b) { return b > 150 && r < 90; };
@@ -803,26 +904,43 @@ private slots:
         // The picker: the WAEC SSCE card's shield; the card is clicked. The set-up page: its
         // "Download all" button, clicked, or "Import file". The file dialog: white where the
         // page's banner was blue; its first (and only) file is double-clicked.
-        QVERIFY(clickOnceShown({ 500, 343 }, blue, { 500, 380 }, 1, "the package picker"));
+        QVERIFY(shown({ 500, 343 }, blue, { 500, 380 }, "the package picker"));
+        pointer.click(500, 380);
         // What the content folder holds before the zip comes.
         const QStringList before = installedContent(root);
         if (download) {
-            QVERIFY(clickOnceShown({ 985, 303 }, blue, { 985, 303 }, 1, "the set-up page"));
+            QVERIFY(shown({ 985, 303 }, blue, { 985, 303 }, "the set-up page"));
         } else {
-            QVERIFY(clickOnceShown({ 985, 303 }, blue, { 1104, 303 }, 1, "the set-up page"));
-            QVERIFY(clickOnceShown({ 400, 199 }, white, { 650, 310 }, 2, "the file dialog"));
+            QVERIFY(shown({ 985, 303 }, blue, { 1104, 303 }, "the set-up page"));
+            pointer.click(1104, 303);
+            QVERIFY(shown({ 400, 199 }, white, { 650, 310 }, "the file dialog"));
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(program->state() != QProcess::Running || !stagingFolders(root).isEmpty(),
-                                  "no extraction began", 120000);
+        // The reading of the installed subject is held from the click that brings the zip in.
+        HeldOpening held(installedPapers);
+        QVERIFY2(held.holds(), "the test cannot hold the opening of a file (a file lease)");
+        if (download)
+            pointer.click(985, 303);
+        else
+            pointer.click(650, 310, 2);
+        QTRY_VERIFY2_WITH_TIMEOUT(program->state() != QProcess::Running || held.waiting(),
+                                  "no extraction read the installed subject", upTo(kWaitMs));
         QVERIFY2(program->state() == QProcess::Running,
                  qPrintable(QStringLiteral("the program ended before the quit:\n")
                             + QString::fromLocal8Bit(program->readAllStandardError())));
+        QVERIFY2(!stagingFolders(root).isEmpty(), "the installed subject was read before an extraction began");
+        // The quit's beginning shows as the closing of the preference box.
+        QVERIFY2(hasOpen(program->processId(), kPreferenceBox), "the program has not opened its preference box");
         if (ending == Ending::Terminate)
             ::kill(pid_t(program->processId()), SIGTERM);
         else
             QVERIFY(shownWindowsOf(_display.name(), program->processId(), WindowAction::Close));
+        QTRY_VERIFY2_WITH_TIMEOUT(program->state() != QProcess::Running
+                                      || !hasOpen(program->processId(), kPreferenceBox),
+                                  "the quit did not begin", upTo(kWaitMs));
+        held.release();
         QString errors;
-        QVERIFY2(awaitEnd(*program, &errors), qPrintable(QStringLiteral("the program did not end:\n") + errors));
+        QVERIFY2(awaitEnd(*program, &errors, upTo(kWaitMs)),
+                 qPrintable(QStringLiteral("the program did not end:\n") + errors));
         const QString end = notEndedWithZero(*program, errors);
         QVERIFY2(end.isEmpty(), qPrintable(end));
         QCOMPARE(stagingFolders(root), QStringList());

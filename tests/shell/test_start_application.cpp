@@ -1,12 +1,41 @@
+#include "await_task.h"
 #include "qml_view.h"
+#include "test_registry.h"
+#include "zip_fixture.h"
+#include "content/download/extract_zip_file.h"
 #include "core/custom/custom_param.h"
 #include "shell/start/start_application.h"
-#include "test_registry.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+
+#include <optional>
+
+namespace {
+
+// A chooser that holds the extraction on its worker, its first entry written, until the test lets
+// it go; then it takes every entry.
+struct HeldChooser : ExtractZipFile::Chooser
+{
+    QSemaphore reached;
+    QSemaphore go;
+
+    bool readsFirst(const QString &name) const override { return name == QLatin1String("questions/first.json"); }
+    void read(const QString &, const QStringList &) override
+    {
+        reached.release();
+        go.acquire();
+    }
+    bool takes(const QString &) const override { return true; }
+};
+
+}
 
 class TestStartApplication : public QObject
 {
@@ -49,6 +78,69 @@ private slots:
         QCOMPARE(appRoot->width(), 800.0);
         window.resize(640, 480);
         QTRY_COMPARE(appRoot->width(), 640.0);
+    }
+
+    // The quit begins (the event loop has ended and the application says so) while one zip is
+    // being extracted and another waits for a worker: both stop then, before the views and the
+    // window are torn down, and nothing of either zip goes in however long they are held; the
+    // waiting one reads nothing. Last: the quit tears the views down.
+    void anExtractionStopsAsTheQuitBegins()
+    {
+        QTemporaryDir root;
+        qputenv("BP_DATA_ROOT", root.path().toUtf8());
+        QQuickWindow window;
+        QCOMPARE(startApplication(&window, {}), 0);
+        const QString zip = root.filePath(QStringLiteral("subject.zip"));
+        QVERIFY(zipfixture::write(zip,
+                                  { zipfixture::Entry::file(QStringLiteral("questions/first.json"), "[]"),
+                                    zipfixture::Entry::file(QStringLiteral("images/a.png"), "picture") }));
+        struct Extraction
+        {
+            explicit Extraction(QString folder)
+                : target(std::move(folder))
+            {
+            }
+            QString target;
+            std::shared_ptr<HeldChooser> chooser = std::make_shared<HeldChooser>();
+            bool succeeded = false;
+            QString error;
+            std::optional<QCoro::Task<>> task;
+        };
+        Extraction running(root.filePath(QStringLiteral("content/3/")));
+        Extraction queued(root.filePath(QStringLiteral("content/4/")));
+        const auto begin = [&zip](Extraction &extraction) {
+            ExtractZipFile::Callbacks callbacks;
+            callbacks.onSuccess = [&extraction] { extraction.succeeded = true; };
+            callbacks.onError = [&extraction](const QString &reason) { extraction.error = reason; };
+            extraction.task.emplace(ExtractZipFile::run(zip, extraction.target, callbacks, extraction.chooser));
+        };
+        begin(running);
+        QVERIFY(running.chooser->reached.tryAcquire(1, 60000));
+        // Every other worker of the pool busy until the quit has begun: the second zip waits.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore busy;
+        QSemaphore go;
+        const int others = pool->maxThreadCount() - 1;
+        for (int i = 0; i < others; ++i) {
+            pool->start([&busy, &go] {
+                busy.release();
+                go.acquire();
+            });
+        }
+        QVERIFY(busy.tryAcquire(others, 60000));
+        begin(queued);
+
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        go.release(others);
+        running.chooser->go.release();
+        queued.chooser->go.release();
+        for (Extraction *extraction : { &running, &queued }) {
+            awaitTask(std::move(*extraction->task), std::chrono::seconds(120));
+            QVERIFY2(!extraction->succeeded, "an extraction ended well: no stop came as the quit began");
+            QCOMPARE(extraction->error, QStringLiteral("The extraction was stopped: the program is ending"));
+            QVERIFY2(!QFileInfo::exists(extraction->target + QStringLiteral("images/a.png")), "a zip went in");
+        }
+        QVERIFY2(queued.chooser->reached.available() == 0, "the waiting extraction read its zip");
     }
 };
 

@@ -55,6 +55,10 @@ int startApplication(QQuickWindow *window, const QStringList &arguments, const b
     }
     static const bool finishesAtQuit = [] {
         qAddPostRoutine(&finishAtQuit);
+        // A zip extraction stops as the quit begins: before the views, the databases and the
+        // window are torn down, which takes long enough on a busy machine for a running extraction
+        // to move its zip in whole meanwhile. Connected before anything else that ends at quit.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &ExtractZipFile::stopAll);
         return true;
     }();
     Q_UNUSED(finishesAtQuit);
