@@ -162,7 +162,50 @@ function(bp_test_environment)
   set_tests_properties(${ARGN} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;BP_SOURCE_DIR=${PROJECT_SOURCE_DIR};BP_BUILD_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 300)
+  bp_test_watchdogs()
 endfunction()
+
+# bp_test_watchdogs()
+#   Sets Qt Test's function watchdog (QTEST_FUNCTION_TIMEOUT, else 300 s) of every CTest entry of
+#   the calling folder to the entry's own time limit (TIMEOUT), read at the end of the folder, after
+#   every limit the folder sets: a function that hangs runs until CTest ends the entry with all its
+#   processes, and never aborts sooner on its own, leaving the processes it started behind. Every
+#   entry has a limit in whole seconds. bp_test_environment asks for it; a folder that adds
+#   entries otherwise calls it once (the configure step fails on a folder whose entries it missed).
+function(bp_test_watchdogs)
+  get_property(_asked DIRECTORY PROPERTY BP_TEST_WATCHDOGS)
+  if(NOT _asked)
+    set_property(DIRECTORY PROPERTY BP_TEST_WATCHDOGS ON)
+    cmake_language(DEFER CALL _bp_set_test_watchdogs)
+  endif()
+endfunction()
+
+function(_bp_set_test_watchdogs)
+  get_property(_tests DIRECTORY PROPERTY TESTS)
+  foreach(_test IN LISTS _tests)
+    get_test_property(${_test} TIMEOUT _limit)
+    if(NOT _limit MATCHES "^[1-9][0-9]*$")
+      message(FATAL_ERROR "The test ${_test} has no time limit in whole seconds (TIMEOUT '${_limit}')")
+    endif()
+    math(EXPR _milliseconds "${_limit} * 1000")
+    # Applied over ENVIRONMENT, whatever the folder set there.
+    set_property(TEST ${_test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QTEST_FUNCTION_TIMEOUT=set:${_milliseconds}")
+  endforeach()
+endfunction()
+
+# At the end of the whole configuration: every folder with CTest entries has had its watchdogs set.
+function(_bp_check_test_watchdogs folder)
+  get_property(_tests DIRECTORY ${folder} PROPERTY TESTS)
+  get_property(_set DIRECTORY ${folder} PROPERTY BP_TEST_WATCHDOGS)
+  if(_tests AND NOT _set)
+    message(FATAL_ERROR "The tests of ${folder} have no watchdog set (bp_test_watchdogs): ${_tests}")
+  endif()
+  get_property(_folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _folders)
+    _bp_check_test_watchdogs(${_sub})
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL _bp_check_test_watchdogs ${PROJECT_SOURCE_DIR})
 
 # bp_test_groups(<test> GROUP <group> <functions...> [GROUP <group> <functions...>]...)
 #   Runs a heavy test of the calling folder as one CTest entry per group of its test functions,

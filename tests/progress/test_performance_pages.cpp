@@ -4,6 +4,7 @@
 // the pages are saved there (run under Xvfb for faithful ones).
 #include "asset_folder_fixture.h"
 #include "answering_chooser.h"
+#include "contrast_ratio.h"
 #include "screenshots.h"
 #include "../storage/database/db_test_support.h"
 #include "installed_readers.h"
@@ -577,6 +578,49 @@ private slots:
         QTRY_VERIFY(
             itemNamed(view->window().contentItem(), QStringLiteral("clearHistoryItem"), ItemVisibility::VisibleOnly));
         shootPage(*view, QStringLiteral("topic_page_menu"));
+    }
+
+    // The menu button stands on the app bar: its icon reads on the bar at 4.5:1 at least, on the
+    // desktop bar and on the narrow one, in both themes.
+    void menuButtonReadsOnTheAppBar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : { "light", "dark" }) {
+            QTest::addRow("desktop %s", mode) << 1280 << "platformLayoutDesktopBar" << QString::fromLatin1(mode);
+            QTest::addRow("narrow %s", mode) << 800 << "platformLayoutNarrowBar" << QString::fromLatin1(mode);
+        }
+    }
+    void menuButtonReadsOnTheAppBar()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, bar);
+        QFETCH(QString, mode);
+        Learner learner;
+        learner.content.courses[7] = { performanceCourse(2, "MTH", { performanceTopic(11, 2, "Algebra", 20) }) };
+        learner.choose({ 2 });
+        Theme::instance().setModeName(mode);
+        auto view = openCoursePage();
+        resizeView(*view, width);
+        clickShown(visibleItems(QStringLiteral("subjectCard")).first());
+        QVERIFY(waitForTopics());
+        QQuickItem *button = visibleItem(QStringLiteral("performanceMenuButton"));
+        QVERIFY(button);
+        QQuickItem *icon = button->property("contentItem").value<QQuickItem *>();
+        QQuickItem *toolBar = button->parentItem();
+        while (toolBar && !toolBar->inherits("QQuickToolBar"))
+            toolBar = toolBar->parentItem();
+        QVERIFY(icon && toolBar);
+        QCOMPARE(toolBar->objectName(), bar);
+        QQuickItem *fill = toolBar->property("background").value<QQuickItem *>();
+        QVERIFY(fill);
+        const QColor under = fill->property("color").value<QColor>();
+        QCOMPARE(under.alpha(), 255);
+        const QString poor = poorContrast(QStringLiteral("the menu button"), icon->property("color").value<QColor>(),
+                                          icon->opacity() * button->opacity(), under);
+        QVERIFY2(poor.isEmpty(), qPrintable(poor));
+        shootPage(*view, QStringLiteral("topic_page_menu_button_%1_%2").arg(width).arg(mode));
     }
 
     void topicCounts_data()

@@ -431,6 +431,51 @@ private slots:
                  (QStringList { "Motion (0.0%)", "Prose and poetry (50.0%)", "CRS topic (100.0%)" }));
     }
 
+    // After a package switch, the subjects studied in the package used before are held by another
+    // stored package: their topics are read from the exam content that holds them there, in
+    // whichever stored package and exam content, never from the active package's first one.
+    void topicTitlesOfAnotherStoredPackage_data()
+    {
+        QTest::addColumn<bool>("activeFirst"); // the active package is stored before the other
+        QTest::addColumn<bool>("twoContents"); // the other package holds Chemistry in its second content
+        QTest::addColumn<bool>("decoyTopics"); // the active package's first content has topics of that id
+        QTest::newRow("the package used before, its only exam content") << false << false << false;
+        QTest::newRow("a later stored package, its second exam content") << true << true << false;
+        QTest::newRow("the active package's first content naming other topics") << false << true << true;
+    }
+    void topicTitlesOfAnotherStoredPackage()
+    {
+        QFETCH(bool, activeFirst);
+        QFETCH(bool, twoContents);
+        QFETCH(bool, decoyTopics);
+        ReportFixture fixture;
+        fixture.answers(at(2025, 3, 5), 1, 101, 1, 1);
+        fixture.answers(at(2025, 3, 5, 13), 30, 3001, 0, 2);
+        fixture.answers(at(2025, 3, 5, 14), 30, 3002, 1, 2);
+        fixture.answers(at(2025, 3, 5, 15), 30, 3003, 2, 3);
+        Sources sources;
+        sources.active = reportPackage({ examContentOf(1, { courseStatus(1, 1, "Physics") }) });
+        std::vector<ExamContent> before;
+        if (twoContents)
+            before.push_back(examContentOf(8, { courseStatus(20, 8, "Biology") }));
+        before.push_back(examContentOf(9, { courseStatus(30, 9, "Chemistry") }));
+        auto used = reportPackage(before);
+        used->id = 4;
+        sources.stored = activeFirst ? std::vector { sources.active, used } : std::vector { used, sources.active };
+        sources.topics[1][1] = { Topic(101, 1, QStringLiteral("Motion")) };
+        if (decoyTopics)
+            sources.topics[1][30] = { Topic(3001, 30, QStringLiteral("Not this one")) };
+        sources.topics[8][30] = { Topic(3001, 30, QStringLiteral("Not this one either")) };
+        sources.topics[9][30] = { Topic(3001, 30, QStringLiteral("Organic chemistry")),
+                                  Topic(3002, 30, QStringLiteral("Acids and bases")),
+                                  Topic(3003, 30, QStringLiteral("Periodic table")) };
+        const ProgressReport report = generate(at(2025, 3, 3), at(2025, 3, 9), sources);
+        QCOMPARE(report.topicsToFocus,
+                 (QStringList { "Organic chemistry (0.0%)", "Acids and bases (50.0%)", "Periodic table (66.7%)",
+                                "Motion (100.0%)" }));
+        QCOMPARE(report.weakestSubject, QStringLiteral("Chemistry (42.9%)"));
+    }
+
     // Unreadable content readers and packages fall back and never fail the report.
     void unreadableTitlesFallBack()
     {

@@ -6,6 +6,8 @@
 #include "installed_readers.h"
 #include "test_registry.h"
 
+#include "content_fixtures.h"
+#include "content/files/file_handler.h"
 #include "content/readers/file_reader.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/platform/local_notifications.h"
@@ -20,8 +22,12 @@
 #include "progress/report/progress_report_page_controller.h"
 #include "qml_items.h"
 #include "recording_link_opener.h"
+#include "storage/boxes/box_store.h"
+#include "storage/packages/package_service.h"
 
+#include <QProcess>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <optional>
@@ -293,6 +299,77 @@ private slots:
             QStringLiteral(
                 "The report was saved as progress_report_20250310_090000.pdf but its folder could not be opened."));
         QVERIFY(visibleItem(QStringLiteral("sharePdfAction"))->isEnabled());
+    }
+
+    // After a switch of package, the learner's Chemistry of the package used before (course 40 of
+    // exam content 12, installed on disk) is no subject of the active one: its topics read as that
+    // exam content names them, on the page and in the shared PDF, from the real stored packages and
+    // content files.
+    void topicsOfThePackageUsedBeforeASwitch()
+    {
+        ReportFixture fixture;
+        QTemporaryDir folders;
+        const QString extractBefore = FileHandler::extractDir;
+        FileHandler::extractDir = folders.filePath(QStringLiteral("content"));
+        BoxStore boxes;
+        boxes.init(folders.filePath(QStringLiteral("boxes")));
+        BoxStore::setInstance(&boxes);
+        PackageService packages;
+        PackageService::setInstance(&packages);
+        const auto restore = qScopeGuard([&] {
+            PackageService::setInstance(nullptr);
+            BoxStore::setInstance(nullptr);
+            FileHandler::extractDir = extractBefore;
+        });
+        const QString topicsFile = FileHandler::getCourseContentDir(12) + FileReader::topicsFile(40);
+        QVERIFY(QDir().mkpath(QFileInfo(topicsFile).path()));
+        QFile topics(topicsFile);
+        QVERIFY(topics.open(QIODevice::WriteOnly));
+        topics.write(encipheredContent(R"([{"id":4001,"course_id":40,"title":"Organic chemistry"},)"
+                                       R"({"id":4002,"course_id":40,"title":"Acids and bases"},)"
+                                       R"({"id":4003,"course_id":40,"title":"Periodic table"}])"));
+        topics.close();
+        auto usedBefore = std::make_shared<Package>();
+        usedBefore->id = 2;
+        ExamContent content;
+        content.id = 12;
+        CourseStatus chemistry;
+        chemistry.id = 40;
+        chemistry.exam_content_id = 12;
+        chemistry.course_code = QStringLiteral("Chemistry");
+        chemistry.downloaded = true;
+        content.courses.push_back(chemistry);
+        usedBefore->exam_contents.push_back(content);
+        awaitTask(packages.saveAll({ usedBefore, FileReader::activePackage() }));
+
+        fixture.answers(at(2025, 3, 6), 40, 4001, 0, 2);
+        fixture.answers(at(2025, 3, 6, 13), 40, 4002, 1, 2);
+        fixture.answers(at(2025, 3, 6, 14), 40, 4003, 2, 3);
+        fixture.answers(at(2025, 3, 7), 1, 101, 3, 3);
+        fixture.clock.set(at(2025, 3, 10, 10));
+        const QStringList focus { "Organic chemistry (0.0%)", "Acids and bases (50.0%)", "Periodic table (66.7%)",
+                                  "Physics topic (100.0%)" };
+        RecordingLinkOpener opener;
+        auto view = open();
+        QCOMPARE(shownPart(controller()), QStringLiteral("report"));
+        QStringList chips;
+        for (QQuickItem *chip :
+             itemsNamed(visibleItem(QStringLiteral("reportFocusTopics")), QStringLiteral("focusChip")))
+            chips << chip->property("modelData").toString();
+        QCOMPARE(chips, focus);
+
+        click(*view, visibleItem(QStringLiteral("sharePdfButton")));
+        QTRY_VERIFY(!controller()->sharing());
+        const QString pdf = PlatformFolders::documents() + QStringLiteral("/progress_report_20250310_100000.pdf");
+        const auto removePdf = qScopeGuard([&pdf] { QFile::remove(pdf); });
+        QVERIFY(QFile::exists(pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+        QVERIFY(text.waitForFinished(60000) && text.exitCode() == 0);
+        const QString written = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        for (const QString &topic : focus)
+            QVERIFY2(written.contains(topic), qPrintable(topic + QStringLiteral(" is not in: ") + written));
+        QVERIFY2(!written.contains(QStringLiteral("Chemistry topic")), qPrintable(written));
     }
 
     // Each highlight draws its icon beside its title, clear of the value below, at every width

@@ -416,6 +416,14 @@ void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
         const auto installedLinks = installedClassesRecords<TopicClassification>(folder, pair.links);
         const auto zipLinks = bringsLinks ? zipClassesRecords<TopicClassification>(staging, pair.links)
                                           : ClassesRecords<TopicClassification>();
+        // The classes that a link of one of the zip's topics names, as the links stand once merged.
+        QSet<qint64> ownClasses;
+        const auto noteOwnClasses = [&](const std::vector<TopicClassification> &links) {
+            for (const TopicClassification &link : links) {
+                if (ownTopic(link.topic_id))
+                    ownClasses.insert(link.classification_id);
+            }
+        };
         if (bringsLinks) {
             const auto mayChange = [this](const TopicClassification &kept, const TopicClassification &given) {
                 return !anotherSubjectsTopic(kept.topic_id) && !anotherSubjectsTopic(given.topic_id);
@@ -426,6 +434,12 @@ void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
             const Json merged = mergedClassesRecords(pair.links, installedLinks, zipLinks, mayChange, mayGive);
             checkReadable(pair.links, merged);
             writeMerged(pair.links, merged);
+            noteOwnClasses(jsonfields::readValue<std::vector<TopicClassification>>(merged, pair.links));
+        } else {
+            std::vector<TopicClassification> links;
+            for (const ClassesRecord<TopicClassification> &link : installedLinks)
+                links.push_back(link.record);
+            noteOwnClasses(links);
         }
         if (bringsClasses) {
             // A class another installed subject uses: one of the folder's links leads to a topic of
@@ -437,10 +451,19 @@ void SubjectZip::mergeClasses(const QString &staging, const QStringList &files)
                 }
                 return true;
             };
+            const auto installedClasses = installedClassesRecords<Classification>(folder, pair.classes);
+            QSet<qint64> installedIds;
+            for (const ClassesRecord<Classification> &each : installedClasses)
+                installedIds.insert(each.record.id);
+            // A class of the zip that the folder lacks goes in only with a link of one of the zip's
+            // topics: the exam content's whole classes file comes with every subject, and a class
+            // that no topic of the zip's subjects is linked to is not the zip's to add.
+            const auto mayGive = [&](const Classification &given) {
+                return installedIds.contains(given.id) || ownClasses.contains(given.id);
+            };
             const Json merged =
-                mergedClassesRecords(pair.classes, installedClassesRecords<Classification>(folder, pair.classes),
-                                     zipClassesRecords<Classification>(staging, pair.classes), mayChange,
-                                     [](const Classification &) { return true; });
+                mergedClassesRecords(pair.classes, installedClasses,
+                                     zipClassesRecords<Classification>(staging, pair.classes), mayChange, mayGive);
             checkReadable(pair.classes, merged);
             writeMerged(pair.classes, merged);
         }

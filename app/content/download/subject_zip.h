@@ -27,7 +27,8 @@
 // zip when another installed subject uses it (a link of one of its topics, a class linked to one),
 // else the zip's takes its place (the zip's own subjects' classes change with them). A link goes in
 // only for a topic of the zip's own subjects: its links of other topics, installed or not, are
-// left out. The merged file is what moves in, and only when the readers can read it: a merge past
+// left out. A class the folder lacks goes in only when a link of a topic of the zip's own subjects
+// (the zip's, or the folder's) names it: the zip's other new classes are left out. The merged file is what moves in, and only when the readers can read it: a merge past
 // the JSON limits of a read refuses the zip.
 class Package;
 

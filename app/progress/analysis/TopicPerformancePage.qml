@@ -41,7 +41,7 @@ PlatformLayout {
             ToolTip.visible: hovered
             ToolTip.text: "More performance actions"
             Accessible.name: "More performance actions"
-            contentItem: MaterialIcon { name: "more_vert"; color: Theme.error }
+            contentItem: MaterialIcon { name: "more_vert"; color: Theme.appBarForeground }
             onClicked: actionsMenu.open()
 
             Menu {

@@ -180,19 +180,22 @@ QCoro::Task<Titles> courseTitles(Sources sources, QSet<qint64> wanted)
             }
         }
     }
-    // 3. The subjects of every stored package.
-    bool titled = true;
-    for (qint64 id : wanted)
-        titled = titled && titles.course.contains(id);
-    if (!titled) {
+    // 3. The subjects of every stored package, and the exam content that holds each there: a subject
+    // of a package used before a switch is read from its own exam content.
+    QHash<qint64, qint64> storedContentOf;
+    if (!complete()) {
         try {
             const std::vector<std::shared_ptr<Package>> all = co_await sources.allPackages();
             for (const auto &stored : all) {
                 if (!stored)
                     continue;
-                for (const ExamContent &content : stored->exam_contents)
-                    for (const CourseStatus &status : content.courses)
+                for (const ExamContent &content : stored->exam_contents) {
+                    for (const CourseStatus &status : content.courses) {
                         give(status.id, status.course_code);
+                        if (wanted.contains(status.id) && !storedContentOf.contains(status.id))
+                            storedContentOf.insert(status.id, content.id);
+                    }
+                }
             }
         } catch (const std::exception &error) {
             qCWarning(lcProgress) << "Progress report: the stored packages cannot be read:" << error.what();
@@ -221,6 +224,10 @@ QCoro::Task<Titles> courseTitles(Sources sources, QSet<qint64> wanted)
             }
         }
     }
+    // The active package holds a subject before any stored one does.
+    for (auto it = storedContentOf.cbegin(); it != storedContentOf.cend(); ++it)
+        if (!titles.contentOf.contains(it.key()))
+            titles.contentOf.insert(it.key(), it.value());
     // 5. The newest stored subject result of a subject still without a title.
     for (qint64 id : wanted) {
         if (titles.course.contains(id))
@@ -239,8 +246,8 @@ QCoro::Task<Titles> courseTitles(Sources sources, QSet<qint64> wanted)
     co_return titles;
 }
 
-// Topic titles by "course:topic", read from the exam content that holds each subject (the first
-// exam content of the active package when none is known).
+// Topic titles by "course:topic", read from the exam content that holds each subject, in the active
+// package or another stored one (the first exam content of the active package when none is known).
 QCoro::Task<QHash<TopicKey, QString>> topicTitles(Sources sources, Titles titles, QList<qint64> courseIds)
 {
     QHash<TopicKey, QString> result;

@@ -1170,7 +1170,7 @@ private slots:
     // a file that contradicts itself or does not decode, refuses the zip and the installed files
     // stay byte for byte. A link of a topic that is not the zip's (another installed subject's, or
     // no subject's) is left out, new or moved: the readers, Practice by Class among them, never
-    // see it. Installed: class 1 of subject 99's topic 99001, class 3 of topic 181001 (of subject
+    // see it, and so is a new class that no link of the zip's own topics names. Installed: class 1 of subject 99's topic 99001, class 3 of topic 181001 (of subject
     // 181, which the zip brings with its topics 181001 and 181002).
     void classesFilesAreMerged_data()
     {
@@ -1215,6 +1215,21 @@ private slots:
                 << QByteArray(R"([{"id":20,"classification_id":2,"topic_id":181002},)"
                               R"({"id":40,"classification_id":2,"topic_id":99001}])")
                 << QStringList { "1:A", "3:Own", "2:B" } << QStringList { "10:1:99001", "30:3:181001", "20:2:181002" }
+                << QString();
+            QTest::addRow("%s: a new class no link names, left out", road)
+                << download << QByteArray(R"([{"id":2,"title":"B"}])") << QByteArray() << installedClasses
+                << installedLinks << QString();
+            QTest::addRow("%s: a new class linked only to another subject's topic, both left out", road)
+                << download << QByteArray(R"([{"id":2,"title":"B"}])")
+                << QByteArray(R"([{"id":40,"classification_id":2,"topic_id":99001}])") << installedClasses
+                << installedLinks << QString();
+            QTest::addRow("%s: the exam content's whole classes file, one new class linked to its topic", road)
+                << download
+                << QByteArray(R"([{"id":1,"title":"A"},{"id":2,"title":"B"},{"id":3,"title":"Own"},)"
+                              R"({"id":4,"title":"D"},{"id":5,"title":"E"}])")
+                << QByteArray(R"([{"id":50,"classification_id":5,"topic_id":555001},)"
+                              R"({"id":20,"classification_id":4,"topic_id":181002}])")
+                << QStringList { "1:A", "3:Own", "4:D" } << QStringList { "10:1:99001", "30:3:181001", "20:4:181002" }
                 << QString();
             QTest::addRow("%s: a new link of a topic no subject holds", road)
                 << download << QByteArray() << QByteArray(R"([{"id":50,"classification_id":3,"topic_id":555001}])")
@@ -1311,12 +1326,15 @@ private slots:
     // jsonValueLimit()): the second is refused with its reason, downloaded or imported alike, and
     // the installed file stays byte for byte; the readers would refuse the merged file whole. Up
     // to the budget the second goes in and the merged file reads. A class counts 3 values in the
-    // file's text, a link 4, the whole file 1. Subject 181's zip goes in first, then 182's.
+    // file's text, a link 4, the whole file 1. Subject 181's zip goes in first, then 182's. A new
+    // class goes in only with a link of the zip's own topic, and such links reach their budget
+    // before the classes do: for the classes file the first part is the folder's own, as an earlier
+    // install left it, and the second zip links each of its classes to its topic.
     void classesMergePastTheReadLimitIsRefused_data()
     {
         QTest::addColumn<bool>("download"); // the second zip's road, else an import
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("first");  // records of the first zip's file
+        QTest::addColumn<int>("first");  // records of the first zip's file (of the folder's classes file)
         QTest::addColumn<int>("second"); // new records of the second zip's file
         QTest::addColumn<bool>("refused");
         const int classesAtTheLimit = int((jsonValueLimit() - 1) / 3);
@@ -1329,7 +1347,7 @@ private slots:
                 << download << "questions/topic_classes_6.json" << 100000 << linksAtTheLimit - 100000 + 1 << true;
         }
         QTest::newRow("import: classes of the unnamed file far past the limit")
-            << false << "questions/classes.json" << 150000 << 150000 << true;
+            << false << "questions/classes.json" << 150000 << 100000 << true;
         QTest::newRow("import: classes up to the limit")
             << false << "questions/classes_6.json" << 100000 << classesAtTheLimit - 100000 << false;
         QTest::newRow("download: links up to the limit")
@@ -1344,39 +1362,50 @@ private slots:
         QFETCH(int, second);
         QFETCH(bool, refused);
         const bool links = file.contains("topic_classes");
-        // Records from..(to - 1) of the file, the links to a topic of the subject.
-        const auto records = [links](int from, int to, qint64 courseId) {
+        // The links file of the classes file.
+        const QString linksFile = links ? file : QString(file).replace("classes", "topic_classes");
+        // Records from..(to - 1) of the file: classes, or links to a topic of the subject (of class
+        // 1 in the links file, of the class of their id beside the classes file).
+        const auto records = [links](bool linksOf, int from, int to, qint64 courseId) {
             QByteArray text = "[";
             for (int id = from; id < to; ++id) {
                 if (id > from)
                     text += ',';
-                text += links ? QStringLiteral(R"({"id":%1,"classification_id":1,"topic_id":%2})")
-                                    .arg(id)
-                                    .arg(courseId * 1000 + 1)
-                                    .toUtf8()
-                              : QStringLiteral(R"({"id":%1,"title":"c"})").arg(id).toUtf8();
+                text += linksOf ? QStringLiteral(R"({"id":%1,"classification_id":%2,"topic_id":%3})")
+                                      .arg(id)
+                                      .arg(links ? 1 : id)
+                                      .arg(courseId * 1000 + 1)
+                                      .toUtf8()
+                                : QStringLiteral(R"({"id":%1,"title":"c"})").arg(id).toUtf8();
             }
             return text + ']';
         };
-        const auto zipOf = [&](qint64 courseId, const QByteArray &classes) {
+        // A zip of the subject with its records from..(to - 1); a classes file comes with its links.
+        const auto zipOf = [&](qint64 courseId, int from, int to) {
             QList<Entry> entries = subjectZipEntries(courseId, 4);
             entries << Entry::file(QStringLiteral("questions/course_%1_topics.json").arg(courseId),
                                    encipheredContent(QStringLiteral(R"([{"id":%1,"course_id":%2,"title":"T"}])")
                                                          .arg(courseId * 1000 + 1)
                                                          .arg(courseId)
                                                          .toUtf8()))
-                    << Entry::file(file, classes);
+                    << Entry::file(file, records(links, from, to, courseId));
+            if (!links)
+                entries << Entry::file(linksFile, records(true, from, to, courseId));
             return entries;
         };
         const QString installed = contentDir() + file;
         auto package = queuedPackage({ 181, 182 }, 4);
-        bringIn(false, zipOf(181, records(1, 1 + first, 181)), package, 181);
-        QCOMPARE(_messages, QStringList { "Imported C181 (1 paper) into E6" });
+        if (links) {
+            bringIn(false, zipOf(181, 1, 1 + first), package, 181);
+            QCOMPARE(_messages, QStringList { "Imported C181 (1 paper) into E6" });
+        } else {
+            put(installed, records(false, 1, 1 + first, 181));
+        }
         const QByteArray before = fileContents(installed);
         QVERIFY(!before.isEmpty());
         _messages.clear();
 
-        bringIn(download, zipOf(182, records(1 + first, 1 + first + second, 182)), package, 182);
+        bringIn(download, zipOf(182, 1 + first, 1 + first + second), package, 182);
         QCOMPARE(queuedCourse(*package, 182).downloaded, !refused);
         if (refused) {
             QCOMPARE(_messages,

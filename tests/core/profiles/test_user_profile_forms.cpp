@@ -479,6 +479,8 @@ private slots:
 
     // The details page opened while the start-up's registration is under way: saved before the
     // server answers, or after; either way the learner is registered once and keeps the server id.
+    // The server holds its answer until the test hands it on, so that the save comes while the
+    // request runs however slowly the machine goes.
     void detailsSavedDuringTheStartUpRegistration_data()
     {
         QTest::addColumn<bool>("answeredFirst");
@@ -490,9 +492,9 @@ private slots:
     {
         QFETCH(bool, answeredFirst);
         ProfileFixture profiles;
-        StandInServer::Reply slow = StandInServer::Reply::json(R"({"success":true,"data":{"id":77}})");
-        slow.delayMs = 1000;
-        _server.on(RegisterPath, slow);
+        StandInServer::Reply held = StandInServer::Reply::json(R"({"success":true,"data":{"id":77}})");
+        held.paced = true;
+        _server.on(RegisterPath, held);
         auto view = openRoot();
         // The page copies the learner as the app knows it at start-up: without a server id.
         Router::instance().push(QStringLiteral("/user-details-page"), userArgument(*profiles.appState.user));
@@ -503,19 +505,24 @@ private slots:
         auto registration = RegisterUserDetails::run(profiles.base, profiles.appState);
         QTRY_COMPARE(registrations(), 1);
         if (answeredFirst) {
+            _server.release(held.body.size());
             awaitTask(std::move(registration));
             QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->id, std::optional<qint64>(77));
         }
         form->setProperty("name", QStringLiteral("Edited Meanwhile"));
         QSignalSpy saved(form, &UserDetailsForm::saved);
         clickFormItem(view->window(), item(QStringLiteral("saveDetailsButton")));
-        QVERIFY(saved.wait());
+        // The save may have ended within the click's own round of events.
+        QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->name, QStringLiteral("Edited Meanwhile"));
         if (answeredFirst) {
             QCOMPARE(profiles.storedProfile(profiles.base.localUserId)->id, std::optional<qint64>(77));
             QCOMPARE(profiles.storedCopy()->id, std::optional<qint64>(77));
             QCOMPARE(profiles.appState.user->id, std::optional<qint64>(77));
         } else {
+            // Saved while the request still waits for its answer.
+            QVERIFY(!profiles.storedProfile(profiles.base.localUserId)->id);
+            _server.release(held.body.size());
             awaitTask(std::move(registration));
         }
         // A second registration sent by now would have reached the server before this probe.
