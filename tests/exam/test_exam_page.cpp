@@ -1,6 +1,7 @@
 // The exam page pushed through the Router and driven by keys and clicks: its tabs, countdown,
 // keys, calculator, menu, submit dialogs, time-out and exit rules. With BP_SCREENSHOT_DIR set
 // (under Xvfb) the page, its sheet and dialogs are saved as pictures, light and dark.
+#include "one_dialog.h"
 #include "app_root.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
@@ -799,10 +800,7 @@ private slots:
             QTRY_VERIFY(focusInOverlay(view->window()));
             key(Qt::Key_Escape);
         }
-        QTRY_COMPARE(DialogService::instance().openCount(), 0);
-        QVERIFY(waitPostedEvents());
-        QCOMPARE(opened.count(), 1);
-        QCOMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(oneDialogOpenedAndClosed(opened));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
         QVERIFY(controller()->isRunning());
     }

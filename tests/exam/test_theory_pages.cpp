@@ -2,6 +2,7 @@
 // while answering and after marking, its action bar at 359 and 360 wide, leaving with a written
 // answer, the saved list and the saved review (a question gone from its paper, the overview
 // opening by itself, marking a pending result from there). Screenshots go to BP_SCREENSHOT_DIR.
+#include "one_dialog.h"
 #include "screenshots.h"
 #include "app_root.h"
 #include "fixed_active_package.h"
@@ -389,10 +390,7 @@ private slots:
             QTRY_VERIFY(focusInOverlay(view->window()));
             QTest::keyClick(&view->window(), Qt::Key_Escape);
         }
-        QTRY_COMPARE(DialogService::instance().openCount(), 0);
-        QVERIFY(waitPostedEvents());
-        QCOMPARE(opened.count(), 1);
-        QCOMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(oneDialogOpenedAndClosed(opened));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
         QVERIFY(controller->hasUnsubmittedAnswers());
     }

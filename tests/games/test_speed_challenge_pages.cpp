@@ -1,3 +1,4 @@
+#include "one_dialog.h"
 #include "screenshots.h"
 #include "held_key.h"
 #include "fake_time.h"
@@ -633,10 +634,7 @@ private slots:
             QVERIFY(dialogHoldsTheKeys());
             key(Qt::Key_Escape);
         }
-        QTRY_COMPARE(DialogService::instance().openCount(), 0);
-        QVERIFY(waitPostedEvents());
-        QCOMPARE(opened.count(), 1);
-        QCOMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(oneDialogOpenedAndClosed(opened));
         QCOMPARE(c->status(), SpeedChallengeController::Paused);
         QCOMPARE(topName(), QStringLiteral("speedChallengePlayScreen"));
     }

@@ -1,6 +1,7 @@
 // Weekly practice reminders: the schedule edits of the reminders page, the time dialog, the page
 // itself over the real preference store, and the scheduler on fake time (one notification per
 // slot, a profile switch dropping the old learner's times).
+#include "one_dialog.h"
 #include "screenshots.h"
 #include "core/dialogs/dialog_service.h"
 #include "core/init/initial_setup.h"
@@ -574,10 +575,7 @@ private slots:
             QTRY_VERIFY(focusInOverlay(view->window()));
             QTest::keyClick(&view->window(), Qt::Key_Escape);
         }
-        QTRY_COMPARE(DialogService::instance().openCount(), 0);
-        QVERIFY(waitPostedEvents());
-        QCOMPARE(opened.count(), 1);
-        QCOMPARE(DialogService::instance().openCount(), 0);
+        QVERIFY(oneDialogOpenedAndClosed(opened));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));
         QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
     }
