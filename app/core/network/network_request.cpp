@@ -48,10 +48,6 @@ class AnswerTooLarge : public std::exception
 {
 };
 
-// How many bytes of an answer Qt holds before the client has read them: the transfer pauses
-// there, so that an answer past its limit is not taken in whole before it is refused.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
-
 // An abort from a timer or another object's end waits for the events already posted: a reply
 // aborted before the event loop has started it is started afterwards all the same, and Qt then
 // ends it a second time (a warning, then a crash when its owner goes).
@@ -379,7 +375,7 @@ QCoro::Task<NetworkRequest::Answer> NetworkRequest::send(Method method, QString 
 
 void NetworkRequest::watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch)
 {
-    reply->setReadBufferSize(kReadBufferBytes);
+    reply->setReadBufferSize(readBufferBytes);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > watch->limit) {

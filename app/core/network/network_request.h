@@ -122,6 +122,9 @@ public:
     // HTTP/1.1 only (the HTTP/2 code of the Qt 6.4 this runs on has known faults).
     static void applyTransportRules(QNetworkRequest &request);
 
+    // How many bytes of an answer Qt holds before the program has read them: the transfer pauses
+    // there, so that an answer past its limit is not taken in whole before it is refused.
+    static constexpr qint64 readBufferBytes = 256 * 1024;
     // What is read of an answer's body as it arrives, up to its limit in bytes.
     struct BodyWatch
     {

@@ -18,9 +18,6 @@
 
 namespace {
 
-// How many bytes of an answer Qt holds before the reply has read them: the transfer pauses there.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
-
 // A reply that hands on the answer of the real one, or fails: for a refused address at once (the
 // real request is never made), for a redirect once its status arrives (its target is never
 // shown, so no reader can follow it), and for an answer that is not a PNG, JPEG or GIF picture by
@@ -78,7 +75,7 @@ public:
     {
         _inner = inner;
         inner->setParent(this);
-        inner->setReadBufferSize(kReadBufferBytes);
+        inner->setReadBufferSize(NetworkRequest::readBufferBytes);
         connect(inner, &QNetworkReply::metaDataChanged, this, &GuardedReply::takeMetaData);
         connect(inner, &QIODevice::readyRead, this, [this] {
             if (admitted() && takeBody())
