@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "qml_view.h"
 #include "test_registry.h"
+#include "thread_names.h"
 #include "zip_fixture.h"
 #include "content/download/extract_zip_file.h"
 #include "core/custom/custom_param.h"
@@ -83,7 +84,8 @@ private slots:
     // The quit begins (the event loop has ended and the application says so) while one zip is
     // being extracted and another waits for a worker: both stop then, before the views and the
     // window are torn down, and nothing of either zip goes in however long they are held; the
-    // waiting one reads nothing. Last: the quit tears the views down.
+    // waiting one reads nothing; no box of the start-up still runs. Last: the quit tears the views
+    // down.
     void anExtractionStopsAsTheQuitBegins()
     {
         QTemporaryDir root;
@@ -141,6 +143,9 @@ private slots:
             QVERIFY2(!QFileInfo::exists(extraction->target + QStringLiteral("images/a.png")), "a zip went in");
         }
         QVERIFY2(queued.chooser->reached.available() == 0, "the waiting extraction read its zip");
+        // The start-up still going when the quit came opens no box afterwards, and a box it was
+        // opening ended its thread: none runs on to the end of the process.
+        QVERIFY2(threadsNamedReach("box", 0), "a box thread runs on after the quit");
     }
 };
 

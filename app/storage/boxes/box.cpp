@@ -62,13 +62,17 @@ public:
         _thread.start();
     }
 
-    ~BoxFile()
+    ~BoxFile() { stop(); }
+
+    // Lets the work already queued finish, closes the file and ends the thread; nothing queued
+    // later runs.
+    void stop()
     {
-        if (_thread.isRunning()) {
-            QMetaObject::invokeMethod(
-                &_context, [this] { closeDatabase(); }, Qt::BlockingQueuedConnection);
-            stopThread();
-        }
+        if (!_thread.isRunning())
+            return;
+        QMetaObject::invokeMethod(
+            &_context, [this] { closeDatabase(); }, Qt::BlockingQueuedConnection);
+        stopThread();
     }
 
     template <typename F>
@@ -250,7 +254,14 @@ private:
     QObject _context;
 };
 
-Box::Box(QString name, QString path, const BoxTypeRegistry &types, std::unique_ptr<BoxFile> file)
+void BoxOpening::stop()
+{
+    _stopped = true;
+    if (const std::shared_ptr<BoxFile> file = _file.lock())
+        file->stop();
+}
+
+Box::Box(QString name, QString path, const BoxTypeRegistry &types, std::shared_ptr<BoxFile> file)
     : _name(std::move(name))
     , _path(std::move(path))
     , _types(types)
@@ -263,11 +274,17 @@ Box::~Box()
     // BoxFile's destructor lets the queued writes finish before it closes the file.
 }
 
-QCoro::Task<std::shared_ptr<Box>> Box::open(QString name, QString path, const BoxTypeRegistry &types)
+QCoro::Task<std::shared_ptr<Box>> Box::open(QString name, QString path, const BoxTypeRegistry &types,
+                                            std::shared_ptr<BoxOpening> opening)
 {
-    auto file = std::make_unique<BoxFile>(path);
+    auto file = std::make_shared<BoxFile>(path);
+    if (opening)
+        opening->_file = file;
     BoxFile *worker = file.get();
     const BoxFile::Rows rows = co_await worker->run([worker] { return worker->openAndLoad(); });
+    // The file was read before its thread ended: no box comes of it.
+    if (opening && opening->_stopped)
+        throw StateError(QStringLiteral("The box \"%1\" cannot be opened: the application is quitting.").arg(name));
 
     std::shared_ptr<Box> box(new Box(std::move(name), std::move(path), types, std::move(file)));
     for (const auto &[key, bytes] : rows) {

@@ -15,6 +15,19 @@
 
 class BoxFile;
 
+// A box as it is being opened, held by whoever opens it: stop() ends the thread of its file before
+// the box exists (the program is ending), and the open then fails.
+class BoxOpening
+{
+public:
+    void stop();
+
+private:
+    friend class Box;
+    std::weak_ptr<BoxFile> _file;
+    bool _stopped = false;
+};
+
 // A text value with its encoding, made on any thread by Box::encodeText, so that storing it costs
 // the box's thread no encoding.
 class EncodedBoxText
@@ -88,11 +101,13 @@ public:
 
     // Opens (creating when missing) the box file at path and decodes every entry with types.
     // A file that is not a box of ours or holds a value that cannot be decoded fails with
-    // BoxFormatError; other failures (folder missing, no permission) with DatabaseError.
-    static QCoro::Task<std::shared_ptr<Box>> open(QString name, QString path, const BoxTypeRegistry &types);
+    // BoxFormatError; other failures (folder missing, no permission) with DatabaseError; an opening
+    // stopped meanwhile with StateError.
+    static QCoro::Task<std::shared_ptr<Box>> open(QString name, QString path, const BoxTypeRegistry &types,
+                                                  std::shared_ptr<BoxOpening> opening = nullptr);
 
 private:
-    Box(QString name, QString path, const BoxTypeRegistry &types, std::unique_ptr<BoxFile> file);
+    Box(QString name, QString path, const BoxTypeRegistry &types, std::shared_ptr<BoxFile> file);
 
     void requireOpen() const;
     void adopt(const BoxValue &value);
@@ -101,7 +116,7 @@ private:
     QString _name;
     QString _path;
     const BoxTypeRegistry &_types;
-    std::unique_ptr<BoxFile> _file;
+    std::shared_ptr<BoxFile> _file;
     std::map<BoxKey, BoxValue> _entries;
     bool _open = true;
 };

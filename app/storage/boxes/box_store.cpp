@@ -13,11 +13,14 @@ namespace {
 
 BoxStore &processStore()
 {
-    // Lives for the whole process; its boxes are closed when the application quits.
+    // Lives for the whole process; its boxes are closed when the application quits, or at the
+    // latest when the application object goes (a program that never runs its event loop, such as
+    // a test): a box's thread must not run on as the process ends.
     static BoxStore *store = [] {
         auto *made = new BoxStore;
         if (auto *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, [made] { made->closeAll(); });
+        qAddPostRoutine([] { store->closeAll(); });
         return made;
     }();
     return *store;
@@ -67,17 +70,20 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
     if (auto open = box(name))
         co_return open;
     if (const auto pending = _opening.find(name); pending != _opening.end()) {
-        QFuture<std::shared_ptr<Box>> future = pending->second;
+        QFuture<std::shared_ptr<Box>> future = pending->second.box;
         auto box = co_await future;
         co_return box;
     }
+    if (_closed)
+        throw StateError(QStringLiteral("The box \"%1\" cannot be opened: the application is quitting.").arg(name));
     const QString path = pathOf(name);
 
     auto promise = std::make_shared<QPromise<std::shared_ptr<Box>>>();
     promise->start();
-    _opening[name] = promise->future();
+    auto opening = std::make_shared<BoxOpening>();
+    _opening[name] = { promise->future(), opening };
     try {
-        std::shared_ptr<Box> opened = co_await Box::open(name, path, _types);
+        std::shared_ptr<Box> opened = co_await Box::open(name, path, _types, opening);
         _opening.erase(name);
         _boxes[name] = opened;
         promise->addResult(opened);
@@ -127,6 +133,11 @@ QCoro::Task<> BoxStore::deleteBoxFromDisk(QString name)
 
 void BoxStore::closeAll()
 {
+    _closed = true;
+    // A box still being opened has its thread already: it ends now, or it would run on past the
+    // program's end (nothing resumes the opening once the event loop has ended).
+    for (auto &[name, opening] : _opening)
+        opening.file->stop();
     auto boxes = std::move(_boxes);
     _boxes.clear();
     for (auto &[name, open] : boxes)

@@ -34,7 +34,8 @@ public:
 
     // The open box of that name, opening (or creating) its file when needed. Overlapping calls
     // give the same box. Fails with BoxFormatError when the file cannot be decoded, with
-    // DatabaseError when it cannot be opened, and with StateError before init().
+    // DatabaseError when it cannot be opened, and with StateError before init() and after
+    // closeAll().
     QCoro::Task<std::shared_ptr<Box>> openBox(QString name);
     bool isBoxOpen(const QString &name) const;
     // The open box of that name, or nullptr.
@@ -44,12 +45,20 @@ public:
     QCoro::Task<void> deleteBoxFromDisk(QString name);
     QString pathOf(const QString &name) const;
 
-    // Lets every open box finish its writes and closes it (at the end of the run).
+    // At the end of the run: lets every open box finish its writes and closes it; a box still
+    // being opened stops with them and its opening fails. No box opens afterwards.
     void closeAll();
 
 private:
+    struct Opening
+    {
+        QFuture<std::shared_ptr<Box>> box;
+        std::shared_ptr<BoxOpening> file;
+    };
+
     QString _folder;
     BoxTypeRegistry _types;
     std::map<QString, std::shared_ptr<Box>> _boxes;
-    std::map<QString, QFuture<std::shared_ptr<Box>>> _opening;
+    std::map<QString, Opening> _opening;
+    bool _closed = false;
 };

@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "storage/boxes/box_store.h"
+#include "thread_names.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -355,6 +356,53 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, open(store, QStringLiteral("dir")));
     }
 
+    // The quit closes the store: an open box and one still being opened (its open read, nothing
+    // yet resumed by the event loop) end their threads at once, the opening fails, and no box
+    // opens afterwards. What was written before stays.
+    void theQuitEndsEveryBoxThread()
+    {
+        QVERIFY2(threadsNamedReach("box", 0), "a box thread of an earlier test still runs");
+        const QString folder = dir.filePath(QStringLiteral("quit"));
+        auto store = makeStore(folder);
+        const auto kept = open(*store, QStringLiteral("kept"));
+        awaitTask(kept->put(qint64(1), QStringLiteral("written")));
+        auto opening = store->openBox(QStringLiteral("opening"));
+        QVERIFY2(threadsNamedReach("box", 2), "the opening box has no thread of its own");
+
+        store->closeAll();
+        QVERIFY(!kept->isOpen());
+        QVERIFY2(threadsNamedReach("box", 0), "a box thread runs on after the quit");
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(opening)));
+        QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("later")));
+        QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("kept")));
+        QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("opening")));
+        QCOMPARE(threadsNamed("box"), 0);
+
+        auto next = makeStore(folder);
+        QCOMPARE(heldAs<QString>(open(*next, QStringLiteral("kept"))->get(qint64(1))), QStringLiteral("written"));
+    }
+
+    // A program that never runs its event loop (so never hears of the quit) still ends the threads
+    // of the process's boxes as its application object goes, a box being opened included.
+    void theProcessStoreEndsWithTheApplication()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BOX_LEFT_FOLDER"), dir.filePath(QStringLiteral("left")));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        const bool ended = child.waitForFinished(120000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const QByteArray said = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(ended, said.constData());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, said.constData());
+    }
+
     void killedWriterKeepsAwaitedWrites()
     {
         const QString folder = dir.filePath(QStringLiteral("killed"));
@@ -389,6 +437,26 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    // Child mode of the process store's test: one box open and one being opened, then the
+    // application object goes without a quit.
+    if (const QString folder = qEnvironmentVariable("BOX_LEFT_FOLDER"); !folder.isEmpty()) {
+        {
+            QCoreApplication app(argc, argv);
+            BoxStore &store = BoxStore::instance();
+            store.init(folder);
+            awaitTask(store.openBox(QStringLiteral("open")));
+            auto opening = store.openBox(QStringLiteral("opening"));
+            if (!threadsNamedReach("box", 2)) {
+                std::printf("the boxes have no threads of their own\n");
+                return 2;
+            }
+        }
+        if (!threadsNamedReach("box", 0)) {
+            std::printf("a box thread runs on after the application object has gone\n");
+            return 3;
+        }
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     const QString burstFolder = qEnvironmentVariable("BOX_BURST_FOLDER");
     if (!burstFolder.isEmpty()) {
