@@ -458,7 +458,8 @@ class TestQuitAtStart : public QObject
     // What is wrong with the error log below the data root, whole: it is valid UTF-8, each entry a
     // line of its own that begins with its stamp, it holds every warning of the packs of the
     // shipped formulas that the program printed (errors: what it printed on its standard error),
-    // and its writer had ended as the program ended. Empty when nothing is wrong.
+    // and its writer had ended as the program ended (and no box or database thread still ran).
+    // Empty when nothing is wrong.
     static QString wrongLog(const QString &dataRoot, const QString &errors)
     {
         const qsizetype printed = errors.count(kPackWarning);
@@ -485,14 +486,19 @@ class TestQuitAtStart : public QObject
                 .arg(written)
                 .arg(printed)
                 .arg(text);
-        return logThreadAtExit(errors);
+        return threadsAtExit(errors);
     }
 
-    // What is wrong with the program's end for its error log (errors: what it printed on its
-    // standard error): a thread that opened the log still ran beside the exit handlers, where the
-    // entries it held could be lost or cut short. Empty when nothing is wrong.
-    static QString logThreadAtExit(const QString &errors)
+    // What is wrong with the program's end for its threads (errors: what it printed on its
+    // standard error): a thread that opened the error log still ran beside the exit handlers, where
+    // the entries it held could be lost or cut short; or a box's or a database's thread still ran
+    // its event loop there, as what it relies on was being torn down. Empty when nothing is wrong.
+    static QString threadsAtExit(const QString &errors)
     {
+        if (errors.contains(QLatin1String("exit check: a box or database thread still runs")))
+            return QStringLiteral("a box or database thread still ran as the program ended:\n") + errors;
+        if (!errors.contains(QLatin1String("exit check: no box or database thread runs")))
+            return QStringLiteral("the program's end was not checked (no exit check):\n") + errors;
         if (errors.contains(QLatin1String("exit check: no thread that opened the error log runs")))
             return {};
         if (errors.contains(QLatin1String("exit check: a thread that opened the error log still runs")))
@@ -798,7 +804,7 @@ private slots:
         QVERIFY(QFileInfo(log).exists() && !QFileInfo(log).isFile());
         // The FIFO is not opened: the log's writer is not held up in it and has ended at the end,
         // not given up.
-        const QString end = logThreadAtExit(errors);
+        const QString end = threadsAtExit(errors);
         QVERIFY2(end.isEmpty(), qPrintable(end));
     }
 
@@ -943,6 +949,8 @@ private slots:
                  qPrintable(QStringLiteral("the program did not end:\n") + errors));
         const QString end = notEndedWithZero(*program, errors);
         QVERIFY2(end.isEmpty(), qPrintable(end));
+        const QString threads = threadsAtExit(errors);
+        QVERIFY2(threads.isEmpty(), qPrintable(threads));
         QCOMPARE(stagingFolders(root), QStringList());
         QCOMPARE(installedContent(root), before);
         QDir(root).removeRecursively();

@@ -3,10 +3,14 @@
 // standard error whether one of them still runs, in one line:
 //   "exit check: no thread that opened the error log runs"
 //   "exit check: a thread that opened the error log still runs (thread <id>)"
+// On a second line it says whether a thread of a box or of a database still runs then:
+//   "exit check: no box or database thread runs"
+//   "exit check: a box or database thread still runs (<name>)"
 // It takes itself out of the environment, so that the program's own children run without it.
 #undef _FORTIFY_SOURCE
 #undef _FILE_OFFSET_BITS
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -133,6 +137,39 @@ int openat64(int folder, const char *path, int flags, ...)
     return real(folder, path, flags, mode);
 }
 
+// The name of a thread of this process that serves a box ("box") or a database ("sql-worker-<n>")
+// and still runs, into name; whether there is one.
+static int storeThreadRuns(char *name, size_t size)
+{
+    DIR *tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    int found = 0;
+    const struct dirent *task;
+    while (!found && (task = readdir(tasks)) != NULL) {
+        if (task->d_name[0] == '.')
+            continue;
+        char path[300];
+        snprintf(path, sizeof path, "/proc/self/task/%s/comm", task->d_name);
+        const int fd = (int)syscall(SYS_openat, AT_FDCWD, path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char comm[64];
+        const ssize_t length = read(fd, comm, sizeof comm - 1);
+        close(fd);
+        if (length <= 0)
+            continue;
+        comm[length] = '\0';
+        comm[strcspn(comm, "\n")] = '\0';
+        if (strcmp(comm, "box") == 0 || strncmp(comm, "sql-worker-", 11) == 0) {
+            snprintf(name, size, "%s", comm);
+            found = 1;
+        }
+    }
+    closedir(tasks);
+    return found;
+}
+
 __attribute__((constructor)) static void leaveTheEnvironment(void)
 {
     unsetenv("LD_PRELOAD");
@@ -141,7 +178,7 @@ __attribute__((constructor)) static void leaveTheEnvironment(void)
 __attribute__((destructor)) static void checkAtExit(void)
 {
     const pid_t self = (pid_t)syscall(SYS_gettid);
-    char line[160];
+    char line[320];
     snprintf(line, sizeof line, "exit check: no thread that opened the error log runs\n");
     pthread_mutex_lock(&g_lock);
     for (int i = 0; i < g_count; ++i) {
@@ -151,6 +188,13 @@ __attribute__((destructor)) static void checkAtExit(void)
                      (int)opener.thread);
     }
     pthread_mutex_unlock(&g_lock);
+    char store[64];
+    char second[160];
+    if (storeThreadRuns(store, sizeof store))
+        snprintf(second, sizeof second, "exit check: a box or database thread still runs (%s)\n", store);
+    else
+        snprintf(second, sizeof second, "exit check: no box or database thread runs\n");
+    strncat(line, second, sizeof line - strlen(line) - 1);
     const ssize_t written = write(STDERR_FILENO, line, strlen(line));
     (void)written;
 }
