@@ -261,6 +261,11 @@ void BoxOpening::stop()
         file->stop();
 }
 
+QString BoxOpening::quittingMessage(const QString &name)
+{
+    return QStringLiteral("The box \"%1\" cannot be opened: the application is quitting.").arg(name);
+}
+
 Box::Box(QString name, QString path, const BoxTypeRegistry &types, std::shared_ptr<BoxFile> file)
     : _name(std::move(name))
     , _path(std::move(path))
@@ -284,7 +289,7 @@ QCoro::Task<std::shared_ptr<Box>> Box::open(QString name, QString path, const Bo
     const BoxFile::Rows rows = co_await worker->run([worker] { return worker->openAndLoad(); });
     // The file was read before its thread ended: no box comes of it.
     if (opening && opening->_stopped)
-        throw StateError(QStringLiteral("The box \"%1\" cannot be opened: the application is quitting.").arg(name));
+        throw StateError(BoxOpening::quittingMessage(name));
 
     std::shared_ptr<Box> box(new Box(std::move(name), std::move(path), types, std::move(file)));
     for (const auto &[key, bytes] : rows) {

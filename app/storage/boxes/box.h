@@ -21,6 +21,8 @@ class BoxOpening
 {
 public:
     void stop();
+    // What an opening that meets the program's end fails with.
+    static QString quittingMessage(const QString &name);
 
 private:
     friend class Box;

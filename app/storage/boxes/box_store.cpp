@@ -75,7 +75,7 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
         co_return box;
     }
     if (_closed)
-        throw StateError(QStringLiteral("The box \"%1\" cannot be opened: the application is quitting.").arg(name));
+        throw StateError(BoxOpening::quittingMessage(name));
     const QString path = pathOf(name);
 
     auto promise = std::make_shared<QPromise<std::shared_ptr<Box>>>();
