@@ -367,12 +367,15 @@ private slots:
         const auto kept = open(*store, QStringLiteral("kept"));
         awaitTask(kept->put(qint64(1), QStringLiteral("written")));
         auto opening = store->openBox(QStringLiteral("opening"));
+        // A second caller waits for the same opening.
+        auto alsoOpening = store->openBox(QStringLiteral("opening"));
         QVERIFY2(threadsNamedReach("box", 2), "the opening box has no thread of its own");
 
         store->closeAll();
         QVERIFY(!kept->isOpen());
         QVERIFY2(threadsNamedReach("box", 0), "a box thread runs on after the quit");
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(opening)));
+        QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(alsoOpening)));
         QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("later")));
         QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("kept")));
         QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("opening")));
