@@ -254,14 +254,14 @@ private:
     QObject _context;
 };
 
-void BoxOpening::stop()
+void BoxTransition::stop()
 {
     _stopped = true;
     if (const std::shared_ptr<BoxFile> file = _file.lock())
         file->stop();
 }
 
-QString BoxOpening::quittingMessage(const QString &name)
+QString BoxTransition::quittingMessage(const QString &name)
 {
     return QStringLiteral("The box \"%1\" cannot be opened: the application is quitting.").arg(name);
 }
@@ -280,7 +280,7 @@ Box::~Box()
 }
 
 QCoro::Task<std::shared_ptr<Box>> Box::open(QString name, QString path, const BoxTypeRegistry &types,
-                                            std::shared_ptr<BoxOpening> opening)
+                                            std::shared_ptr<BoxTransition> opening)
 {
     auto file = std::make_shared<BoxFile>(path);
     if (opening)
@@ -289,7 +289,7 @@ QCoro::Task<std::shared_ptr<Box>> Box::open(QString name, QString path, const Bo
     const BoxFile::Rows rows = co_await worker->run([worker] { return worker->openAndLoad(); });
     // The file was read before its thread ended: no box comes of it.
     if (opening && opening->_stopped)
-        throw StateError(BoxOpening::quittingMessage(name));
+        throw StateError(BoxTransition::quittingMessage(name));
 
     std::shared_ptr<Box> box(new Box(std::move(name), std::move(path), types, std::move(file)));
     for (const auto &[key, bytes] : rows) {
@@ -456,15 +456,19 @@ QFuture<void> Box::write(BoxFile::Rows upserts, std::vector<BoxKey> deletes)
     });
 }
 
-QCoro::Task<> Box::close()
+QCoro::Task<> Box::close(std::shared_ptr<BoxTransition> closing)
 {
     if (!_open)
         co_return;
     _open = false;
-    BoxFile *worker = _file.get();
+    // The closing holds the file from here: a stop meanwhile ends its thread, and what is left to
+    // do below finds it ended.
+    const std::shared_ptr<BoxFile> file = std::move(_file);
+    if (closing)
+        closing->_file = file;
+    BoxFile *worker = file.get();
     co_await worker->run([worker] { worker->closeDatabase(); });
     worker->stopThread();
-    _file.reset();
 }
 
 void Box::closeNow()

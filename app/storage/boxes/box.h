@@ -15,9 +15,10 @@
 
 class BoxFile;
 
-// A box as it is being opened, held by whoever opens it: stop() ends the thread of its file before
-// the box exists (the program is ending), and the open then fails.
-class BoxOpening
+// A box's file while the box is being opened or closed, held by whoever opens or closes it: stop()
+// ends the file's thread at once (the program is ending). An opening so stopped fails; a closing
+// is done.
+class BoxTransition
 {
 public:
     void stop();
@@ -97,7 +98,7 @@ public:
     QFuture<void> saveObject(const BoxObject *object) override;
 
     // Lets the pending writes finish, then closes the file. Reads and writes fail afterwards.
-    QCoro::Task<void> close();
+    QCoro::Task<void> close(std::shared_ptr<BoxTransition> closing = nullptr);
     // The same, blocking the calling thread until the file is closed.
     void closeNow();
 
@@ -106,7 +107,7 @@ public:
     // BoxFormatError; other failures (folder missing, no permission) with DatabaseError; an opening
     // stopped meanwhile with StateError.
     static QCoro::Task<std::shared_ptr<Box>> open(QString name, QString path, const BoxTypeRegistry &types,
-                                                  std::shared_ptr<BoxOpening> opening = nullptr);
+                                                  std::shared_ptr<BoxTransition> opening = nullptr);
 
 private:
     Box(QString name, QString path, const BoxTypeRegistry &types, std::shared_ptr<BoxFile> file);

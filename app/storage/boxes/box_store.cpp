@@ -70,27 +70,29 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
     if (auto open = box(name))
         co_return open;
     if (const auto pending = _opening.find(name); pending != _opening.end()) {
-        QFuture<std::shared_ptr<Box>> future = pending->second.box;
+        QFuture<std::shared_ptr<Box>> future = pending->second;
         auto box = co_await future;
         co_return box;
     }
     if (_closed)
-        throw StateError(BoxOpening::quittingMessage(name));
+        throw StateError(BoxTransition::quittingMessage(name));
     const QString path = pathOf(name);
 
     auto promise = std::make_shared<QPromise<std::shared_ptr<Box>>>();
     promise->start();
-    auto opening = std::make_shared<BoxOpening>();
-    _opening[name] = { promise->future(), opening };
+    _opening[name] = promise->future();
+    const auto opening = underway();
     try {
         std::shared_ptr<Box> opened = co_await Box::open(name, path, _types, opening);
         _opening.erase(name);
+        std::erase(_underway, opening);
         _boxes[name] = opened;
         promise->addResult(opened);
         promise->finish();
         co_return opened;
     } catch (...) {
         _opening.erase(name);
+        std::erase(_underway, opening);
         promise->setException(std::current_exception());
         promise->finish();
         throw;
@@ -113,9 +115,16 @@ QCoro::Task<> BoxStore::closeBox(QString name)
     const auto it = _boxes.find(name);
     if (it == _boxes.end())
         co_return;
-    std::shared_ptr<Box> closing = it->second;
+    const std::shared_ptr<Box> box = it->second;
     _boxes.erase(it);
-    co_await closing->close();
+    const auto closing = underway();
+    co_await box->close(closing);
+    std::erase(_underway, closing);
+}
+
+std::shared_ptr<BoxTransition> BoxStore::underway()
+{
+    return _underway.emplace_back(std::make_shared<BoxTransition>());
 }
 
 QCoro::Task<> BoxStore::deleteBoxFromDisk(QString name)
@@ -134,10 +143,11 @@ QCoro::Task<> BoxStore::deleteBoxFromDisk(QString name)
 void BoxStore::closeAll()
 {
     _closed = true;
-    // A box still being opened has its thread already: it ends now, or it would run on past the
-    // program's end (nothing resumes the opening once the event loop has ended).
-    for (auto &[name, opening] : _opening)
-        opening.file->stop();
+    // A box being opened has its thread already, and one being closed still has its thread: it
+    // ends now, or it would run on past the program's end (nothing resumes the opening or the
+    // closing once the event loop has ended).
+    for (const auto &transition : _underway)
+        transition->stop();
     auto boxes = std::move(_boxes);
     _boxes.clear();
     for (auto &[name, open] : boxes)

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 // The key-value box store: one file per box ("<name>.box") in one folder, and the record types
 // the boxes may hold. One store serves the process (instance()); tests install their own.
@@ -46,19 +47,20 @@ public:
     QString pathOf(const QString &name) const;
 
     // At the end of the run: lets every open box finish its writes and closes it; a box still
-    // being opened stops with them and its opening fails. No box opens afterwards.
+    // being opened or closed stops with them (its opening fails, its closing is done). No box opens
+    // afterwards.
     void closeAll();
 
 private:
-    struct Opening
-    {
-        QFuture<std::shared_ptr<Box>> box;
-        std::shared_ptr<BoxOpening> file;
-    };
+    // A transition that closeAll() stops, held until the opening or closing is over.
+    std::shared_ptr<BoxTransition> underway();
 
     QString _folder;
     BoxTypeRegistry _types;
     std::map<QString, std::shared_ptr<Box>> _boxes;
-    std::map<QString, Opening> _opening;
+    // The boxes being opened, for a second caller to wait on.
+    std::map<QString, QFuture<std::shared_ptr<Box>>> _opening;
+    // Every box being opened or closed: a box being closed is out of _boxes already.
+    std::vector<std::shared_ptr<BoxTransition>> _underway;
     bool _closed = false;
 };

@@ -356,9 +356,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, open(store, QStringLiteral("dir")));
     }
 
-    // The quit closes the store: an open box and one still being opened (its open read, nothing
-    // yet resumed by the event loop) end their threads at once, the opening fails, and no box
-    // opens afterwards. What was written before stays.
+    // The quit closes the store: an open box, one still being opened (its open read, nothing yet
+    // resumed by the event loop) and one being closed (the same) end their threads at once, the
+    // opening fails, and no box opens afterwards. What was written before stays, also the writes
+    // no one waited for before the close.
     void theQuitEndsEveryBoxThread()
     {
         QVERIFY2(threadsNamedReach("box", 0), "a box thread of an earlier test still runs");
@@ -366,16 +367,21 @@ private slots:
         auto store = makeStore(folder);
         const auto kept = open(*store, QStringLiteral("kept"));
         awaitTask(kept->put(qint64(1), QStringLiteral("written")));
+        const auto closed = open(*store, QStringLiteral("closing"));
+        for (qint64 key = 0; key < 20; ++key)
+            closed->put(key, QStringLiteral("before the close %1").arg(key));
+        auto closing = store->closeBox(QStringLiteral("closing"));
         auto opening = store->openBox(QStringLiteral("opening"));
         // A second caller waits for the same opening.
         auto alsoOpening = store->openBox(QStringLiteral("opening"));
-        QVERIFY2(threadsNamedReach("box", 2), "the opening box has no thread of its own");
+        QVERIFY2(threadsNamedReach("box", 3), "the opening box has no thread of its own");
 
         store->closeAll();
         QVERIFY(!kept->isOpen());
         QVERIFY2(threadsNamedReach("box", 0), "a box thread runs on after the quit");
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(opening)));
         QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(alsoOpening)));
+        awaitTask(std::move(closing));
         QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("later")));
         QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("kept")));
         QVERIFY_THROWS_EXCEPTION(StateError, open(*store, QStringLiteral("opening")));
@@ -383,10 +389,14 @@ private slots:
 
         auto next = makeStore(folder);
         QCOMPARE(heldAs<QString>(open(*next, QStringLiteral("kept"))->get(qint64(1))), QStringLiteral("written"));
+        const auto reopened = open(*next, QStringLiteral("closing"));
+        QCOMPARE(reopened->size(), std::size_t(20));
+        for (qint64 key = 0; key < 20; ++key)
+            QCOMPARE(heldAs<QString>(reopened->get(key)), QStringLiteral("before the close %1").arg(key));
     }
 
     // A program that never runs its event loop (so never hears of the quit) still ends the threads
-    // of the process's boxes as its application object goes, a box being opened included.
+    // of the process's boxes as its application object goes, a box being opened or closed included.
     void theProcessStoreEndsWithTheApplication()
     {
         QProcess child;
@@ -440,16 +450,18 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // Child mode of the process store's test: one box open and one being opened, then the
-    // application object goes without a quit.
+    // Child mode of the process store's test: one box open, one being opened and one being
+    // closed, then the application object goes without a quit.
     if (const QString folder = qEnvironmentVariable("BOX_LEFT_FOLDER"); !folder.isEmpty()) {
         {
             QCoreApplication app(argc, argv);
             BoxStore &store = BoxStore::instance();
             store.init(folder);
             awaitTask(store.openBox(QStringLiteral("open")));
+            awaitTask(store.openBox(QStringLiteral("closing")));
+            auto closing = store.closeBox(QStringLiteral("closing"));
             auto opening = store.openBox(QStringLiteral("opening"));
-            if (!threadsNamedReach("box", 2)) {
+            if (!threadsNamedReach("box", 3)) {
                 std::printf("the boxes have no threads of their own\n");
                 return 2;
             }
