@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,9 +15,66 @@
 
 #include <algorithm>
 
+#include <csignal>
+
 namespace {
 
 const char *const kEntry = "home/.local/share/applications/brightpath_utme.desktop";
+
+// A process as the system shows it: its state (R, S, Z for an ended one not yet reaped, ...), 0
+// when there is no such process, and its parent.
+struct ProcessView
+{
+    char state = 0;
+    qint64 parent = 0;
+    QString name;
+};
+
+ProcessView viewOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    // "pid (name) state parent ...": the name may hold spaces and brackets.
+    const QByteArray text = stat.readAll();
+    const qsizetype open = text.indexOf('(');
+    const qsizetype close = text.lastIndexOf(')');
+    const QList<QByteArray> fields = close > open && open > 0 ? text.mid(close + 2).split(' ') : QList<QByteArray>();
+    if (fields.size() < 2 || fields[0].isEmpty())
+        return {};
+    return { fields[0][0], fields[1].toLongLong(), QString::fromUtf8(text.mid(open + 1, close - open - 1)) };
+}
+
+// Whether the process is there and has not ended.
+bool runs(qint64 pid)
+{
+    const char state = viewOf(pid).state;
+    return state != 0 && state != 'Z';
+}
+
+// The processes whose parent is pid, each as "<pid> <name> <state>", ended ones not yet reaped
+// included.
+QStringList childrenOf(qint64 pid)
+{
+    QStringList children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 other = entry.toLongLong(&number);
+        const ProcessView view = number ? viewOf(other) : ProcessView();
+        if (view.state != 0 && view.parent == pid)
+            children << QStringLiteral("%1 %2 %3").arg(other).arg(view.name, QChar::fromLatin1(view.state));
+    }
+    return children;
+}
+
+// The lines of a file, none when it is missing.
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 }
 
@@ -79,6 +137,17 @@ class TestDesktopIntegration : public QObject
         return {};
     }
 
+    // The program that handles "tutorella:" links for the desktop in that environment, as
+    // xdg-mime says; empty when none is set.
+    QByteArray handlerOfLinks(const QProcessEnvironment &environment)
+    {
+        QByteArray handler;
+        run(QStringLiteral("xdg-mime"),
+            { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
+            environment, &handler);
+        return handler.trimmed();
+    }
+
     static bool hasXvfb() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
     // Starts a display server of its own in xvfb; its name (":N"), or empty when it did not start.
@@ -97,13 +166,23 @@ class TestDesktopIntegration : public QObject
         return QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
     }
 
-    QStringList recorded() const
+    // Stand-ins for the desktop's tools in folder, each a shell script that runs body with its
+    // name in $tool.
+    static bool writeTools(const QString &folder, const QByteArray &body)
     {
-        QFile log(path(QStringLiteral("spawned.txt")));
-        if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!QDir().mkpath(folder))
+            return false;
+        for (const char *tool : { "xdg-mime", "update-desktop-database" }) {
+            QFile file(folder + QLatin1Char('/') + QString::fromLatin1(tool));
+            if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\ntool=$(basename \"$0\")\n" + body) < 0)
+                return false;
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        return true;
     }
+
+    QStringList recorded() const { return linesOf(path(QStringLiteral("spawned.txt"))); }
 
 private slots:
     void initTestCase()
@@ -116,17 +195,23 @@ private slots:
         QDir(_dir.path()).mkpath(QStringLiteral("home"));
         QDir(_dir.path()).mkpath(QStringLiteral("run"));
         QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // Stand-ins that only note that they were run.
-        QDir(_dir.path()).mkpath(QStringLiteral("recorders"));
-        for (const char *tool : { "xdg-mime", "update-desktop-database" }) {
-            const QString script = path(QStringLiteral("recorders/")) + QString::fromLatin1(tool);
-            QFile file(script);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8()
-                       + "'\nenv > '" + path(QStringLiteral("recorders/")).toUtf8() + "'\"$(basename \"$0\")\".env\n");
-            file.close();
-            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+        // Stand-ins that only note that they were run, and the environment they got (which shows
+        // whole or not at all: the test reads it as soon as it shows).
+        const QByteArray recorders = path(QStringLiteral("recorders")).toUtf8();
+        QVERIFY(writeTools(path(QStringLiteral("recorders")),
+                           "echo \"$tool $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8() + "'\n"
+                               + "env > '" + recorders + "/'\"$tool.env.new\" && mv '" + recorders
+                               + "/'\"$tool.env.new\" '" + recorders + "/'\"$tool.env\"\n"));
+        // Stand-ins that note their process, then wait until the test lets them finish (two
+        // minutes at most, when the test has ended without a word), and note that they finished.
+        const QByteArray slow = path(QStringLiteral("slow")).toUtf8();
+        QVERIFY(writeTools(path(QStringLiteral("slow")),
+                           "echo $$ > '" + slow + "/'\"$tool.pid\"\n"
+                               + "waited=0\n"
+                               + "while [ ! -e '" + slow + "/release' ] && [ $waited -lt 2400 ]; do\n"
+                               + "  sleep 0.05; waited=$((waited + 1))\n"
+                               + "done\n"
+                               + "[ -e '" + slow + "/release' ] && echo \"$tool $*\" >> '" + slow + "/finished.txt'\n"));
     }
 
     void firstStartWritesAValidEntryAndRegistersTheLinkHandler()
@@ -144,13 +229,8 @@ private slots:
             0);
         QCOMPARE(validation.trimmed(), QByteArray());
 
-        QByteArray handler;
-        QCOMPARE(
-            run(QStringLiteral("xdg-mime"),
-                { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
-                session(), &handler),
-            0);
-        QCOMPARE(handler.trimmed(), QByteArray("brightpath_utme.desktop"));
+        // The tools finish on their own, also after the program's end.
+        QTRY_COMPARE_WITH_TIMEOUT(handlerOfLinks(session()), QByteArray("brightpath_utme.desktop"), 60000);
     }
 
     void secondStartSpawnsNothing()
@@ -180,6 +260,65 @@ private slots:
             5000);
         // Registered for real again, for the next case.
         QCOMPARE(startOnce(QStringLiteral(BP_HOST_PROGRAM), false), 0);
+    }
+
+    // A quit while the desktop's tools still register a first start: the program does not wait
+    // for them and holds none of them as its child (none is left for it to reap, none ends with
+    // it); they run one after the other and finish on their own after the program has ended; and a
+    // second start meanwhile runs as an instance of its own.
+    void theQuitLeavesTheDesktopToolsToFinishOnTheirOwn()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString slow = path(QStringLiteral("slow"));
+        const QString release = slow + QStringLiteral("/release");
+        // However the test ends, the stand-ins finish.
+        const auto finishTools = qScopeGuard([release] { QFile(release).open(QIODevice::WriteOnly); });
+        QProcessEnvironment environment = session();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("PATH"), slow + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+
+        QProcess instance;
+        instance.setProcessEnvironment(environment);
+        instance.setProcessChannelMode(QProcess::MergedChannels);
+        instance.start(QStringLiteral(BP_HOST_PROGRAM), {});
+        QVERIFY(instance.waitForStarted());
+        // The tools run after the first frame, once the entry is written.
+        const auto toolProcess = [&slow](const char *tool) {
+            const QStringList lines = linesOf(slow + QLatin1Char('/') + QLatin1String(tool) + QStringLiteral(".pid"));
+            return lines.isEmpty() ? qint64(0) : lines.first().toLongLong();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(toolProcess("update-desktop-database") > 0 || instance.state() != QProcess::Running,
+                                  instance.readAll().constData(), 120000);
+        QCOMPARE(instance.state(), QProcess::Running);
+        const qint64 first = toolProcess("update-desktop-database");
+        const QStringList children = childrenOf(instance.processId());
+        QVERIFY2(children.isEmpty(), qPrintable(QStringLiteral("the program's children: ") + children.join(", ")));
+        QCOMPARE(toolProcess("xdg-mime"), qint64(0));
+
+        ::kill(pid_t(instance.processId()), SIGTERM);
+        QVERIFY2(instance.waitForFinished(120000), instance.readAll().constData());
+        QCOMPARE(instance.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(instance.exitCode(), 0);
+        QVERIFY2(runs(first), "update-desktop-database ended with the program");
+
+        // The entry is there: the second start runs no tool, and takes its picture as the instance.
+        const QString shot = path(QStringLiteral("second.png"));
+        QByteArray output;
+        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM),
+                     { QStringLiteral("--screenshot"), shot, QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
+                     environment, &output),
+                 0);
+        QVERIFY2(QFileInfo(shot).size() > 0, output.constData());
+        QVERIFY(runs(first));
+
+        QVERIFY(QFile(release).open(QIODevice::WriteOnly));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            linesOf(slow + QStringLiteral("/finished.txt")),
+            (QStringList { "update-desktop-database " + home.filePath(QStringLiteral(".local/share/applications")),
+                           "xdg-mime default brightpath_utme.desktop x-scheme-handler/tutorella" }),
+            120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runs(first) && !runs(toolProcess("xdg-mime")), 120000);
     }
 
     // The desktop's tools get the environment the program was started with, with the program's
@@ -254,11 +393,17 @@ private slots:
         QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM), { QStringLiteral("tutorella://exam/R") }, environment, &handOff),
                  0);
         instance.terminate();
-        // The program waits for the tools it started before it ends.
         QVERIFY(instance.waitForFinished(120000));
         const QByteArray output = instance.readAll() + handOff;
         QCOMPARE(instance.exitStatus(), QProcess::NormalExit);
         QCOMPARE(instance.exitCode(), 0);
+        // The tools, which finish on their own, have registered the program in the root: the link
+        // handler resolves there.
+        QVERIFY(QFile::exists(entry));
+        QProcessEnvironment inRoot = environment;
+        inRoot.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("appdata")));
+        inRoot.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        QTRY_COMPARE_WITH_TIMEOUT(handlerOfLinks(inRoot), QByteArray("brightpath_utme.desktop"), 60000);
 
         QStringList written;
         QDirIterator walk(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -266,18 +411,6 @@ private slots:
         while (walk.hasNext())
             written << walk.next();
         QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n')) + QLatin1Char('\n') + output));
-
-        QVERIFY(QFile::exists(entry));
-        QProcessEnvironment inRoot = environment;
-        inRoot.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("appdata")));
-        inRoot.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        QByteArray handler;
-        QCOMPARE(
-            run(QStringLiteral("xdg-mime"),
-                { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/tutorella") },
-                inRoot, &handler),
-            0);
-        QCOMPARE(handler.trimmed(), QByteArray("brightpath_utme.desktop"));
         xvfb.terminate();
         xvfb.waitForFinished(5000);
     }

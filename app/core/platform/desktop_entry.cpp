@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -30,71 +29,41 @@ QString existingExec(const QString &path)
     return {};
 }
 
-// One command after the other, in the background; a failure is logged.
-struct PendingCommand
+// Starts the commands, one after the other, in a shell detached from the program (a process of
+// its own session, not a child of the program): the program's quit does not wait for them, and no
+// child is left for the program to reap. Each word reaches the shell as an argument of its own,
+// never inside its script. A command that is not installed is left out, and said so.
+void runDetached(const QList<QStringList> &commands)
 {
-    QString program;
-    QStringList arguments;
-};
-QList<PendingCommand> pendingCommands;
-QPointer<QProcess> runningCommand;
-
-// A program that ends soon after its start still lets the commands finish (a short wait each).
-void finishCommandsAtQuit()
-{
-    while (runningCommand && runningCommand->state() != QProcess::NotRunning) {
-        QProcess *process = runningCommand;
-        if (!process->waitForFinished(5000)) {
-            qCWarning(lcCore).noquote() << process->program() << "did not finish for the desktop entry.";
-            return;
-        }
-    }
-}
-
-void runNextCommand()
-{
-    if (runningCommand || pendingCommands.isEmpty())
-        return;
-    const PendingCommand next = pendingCommands.takeFirst();
-    auto *process = new QProcess(QCoreApplication::instance());
-    process->setProgram(next.program);
-    process->setArguments(next.arguments);
     // The tools register the program in its own folders: with a data root, the root's.
-    process->setProcessEnvironment(StartEnvironment::withOwnFolders());
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    runningCommand = process;
-    auto done = [process] {
-        if (runningCommand == process)
-            runningCommand = nullptr;
-        process->deleteLater();
-        runNextCommand();
-    };
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        qCWarning(lcCore).noquote() << "Cannot run" << process->program()
-                                    << "for the desktop entry:" << process->errorString();
-        done();
-    });
-    QObject::connect(process, &QProcess::finished, process, [process, done](int code, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit || code != 0)
-            qCWarning(lcCore).noquote() << process->program() << process->arguments().join(QLatin1Char(' '))
-                                        << "failed with" << code;
-        done();
-    });
-    process->start();
-}
-
-void runInBackground(const QString &program, const QStringList &arguments)
-{
-    static const bool waitsAtQuit = [] {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &finishCommandsAtQuit);
-        return true;
-    }();
-    Q_UNUSED(waitsAtQuit);
-    pendingCommands.append({ program, arguments });
-    runNextCommand();
+    const QProcessEnvironment environment = StartEnvironment::withOwnFolders();
+    const QStringList searched =
+        environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QString script;
+    QStringList words;
+    for (const QStringList &command : commands) {
+        const QString program = QStandardPaths::findExecutable(command.first(), searched);
+        if (program.isEmpty()) {
+            qCWarning(lcCore).noquote() << "Cannot run" << command.first()
+                                        << "for the desktop entry: it is not installed.";
+            continue;
+        }
+        for (const QString &word : QStringList { program } + command.mid(1)) {
+            words << word;
+            script += QStringLiteral("\"${%1}\" ").arg(words.size());
+        }
+        script += QLatin1Char('\n');
+    }
+    if (words.isEmpty())
+        return;
+    QProcess shell;
+    shell.setProgram(QStringLiteral("/bin/sh"));
+    shell.setArguments(QStringList { QStringLiteral("-c"), script, QStringLiteral("sh") } + words);
+    shell.setProcessEnvironment(environment);
+    shell.setStandardInputFile(QProcess::nullDevice());
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    if (!shell.startDetached())
+        qCWarning(lcCore).noquote() << "Cannot run the desktop's tools for the desktop entry:" << shell.errorString();
 }
 
 }
@@ -158,8 +127,8 @@ bool DesktopEntry::ensure(const Setup &setup, const Runner &runner)
         qCWarning(lcCore).noquote() << "Cannot write the desktop entry" << entryPath << entry.errorString();
         return false;
     }
-    runner(QStringLiteral("update-desktop-database"), { applications });
-    runner(QStringLiteral("xdg-mime"), { QStringLiteral("default"), kFileName, kLinkType });
+    runner({ { QStringLiteral("update-desktop-database"), applications },
+             { QStringLiteral("xdg-mime"), QStringLiteral("default"), kFileName, kLinkType } });
     return true;
 }
 
@@ -171,5 +140,5 @@ void DesktopEntry::ensureForThisProgram()
     setup.iconSource = QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/images/") + kIconName
         + QStringLiteral(".png");
     setup.dataHome = QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    ensure(setup, &runInBackground);
+    ensure(setup, &runDetached);
 }

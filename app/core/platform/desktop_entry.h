@@ -24,9 +24,10 @@ public:
         QString dataHome;   // the XDG data folder
     };
 
-    // Runs a command (program, arguments) after the entry was written; the default starts it in
-    // the background and logs a failure.
-    using Runner = std::function<void(const QString &program, const QStringList &arguments)>;
+    // Runs commands (each a program and its arguments), one after the other, after the entry was
+    // written. The default starts them in a process of their own that the program neither waits
+    // for nor holds: they finish on their own, also when the program has ended before them.
+    using Runner = std::function<void(const QList<QStringList> &commands)>;
 
     // The entry's text.
     static QString contents(const QString &program, const QString &title);

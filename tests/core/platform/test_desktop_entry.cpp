@@ -15,8 +15,9 @@ struct Ran
     QStringList commands;
     DesktopEntry::Runner runner()
     {
-        return [this](const QString &program, const QStringList &arguments) {
-            commands.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+        return [this](const QList<QStringList> &run) {
+            for (const QStringList &command : run)
+                commands.append(command.join(QLatin1Char(' ')));
         };
     }
 };
