@@ -1,7 +1,10 @@
 #pragma once
 
+#include "test_wait.h"
+
 #include <QList>
 #include <QMap>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QString>
 
@@ -25,24 +28,44 @@ inline QString lineShape(const QList<int> &counts)
     return shape;
 }
 
-// Whether the chips, as wide as they are drawn, fit the row's width on lines of two or more each,
-// shared evenly in their order (five on two lines stand three and two).
-inline bool drawnShareWithNoneAlone(QQuickItem *row, const QList<QQuickItem *> &chips)
+// The top of the question within the column that holds the row: it moves as the row's lines do.
+inline qreal questionTop(QQuickItem *row, QQuickItem *question)
 {
-    const qreal spacing = row->property("spacing").toReal();
-    const int n = int(chips.size());
-    for (int count = 1; 2 * count <= n; ++count) {
-        bool fits = true;
-        for (int line = 0, next = 0; line < count; ++line) {
-            const int size = n / count + (line < n % count ? 1 : 0);
-            qreal width = (size - 1) * spacing;
-            for (int i = next; i < next + size; ++i)
-                width += chips[i]->width();
-            next += size;
-            fits = fits && width <= row->width() + 0.5;
+    return question->mapToItem(row->parentItem(), QPointF()).y();
+}
+
+// The numbers of the pills (their value), 9, 99 and so on to 99 999, shown in turn as a growing
+// score would show them; the games' own figures do not reach them all (a Speed CBT run scores some
+// thousands at most). After each, once the page is still, the chips must stand on the lines they
+// stood on at first (`shape`) within the row's width, and the question at `top`. Gives what
+// differed, empty when nothing did.
+inline QString growFigures(QQuickItem *row, const QList<QQuickItem *> &chips, const QList<QQuickItem *> &pills,
+                           QQuickItem *question, const QString &shape, qreal top)
+{
+    for (int number = 9; number <= 99999; number = number * 10 + 9) {
+        for (QQuickItem *pill : pills) {
+            if (!QQmlProperty::write(pill, QStringLiteral("value"), number))
+                return QStringLiteral("%1 shows no %2").arg(pill->objectName()).arg(number);
         }
-        if (fits)
-            return true;
+        if (!waitPostedEvents() || !waitSettled(question))
+            return QStringLiteral("the page never settled at %1").arg(number);
+        const QString now = lineShape(chipsPerLine(chips));
+        if (now != shape)
+            return QStringLiteral("the chips stood %1 at first, %2 at %3").arg(shape, now).arg(number);
+        for (QQuickItem *chip : chips) {
+            if (chip->x() < 0 || chip->x() + chip->width() > row->width() + 0.5)
+                return QStringLiteral("%1 stood beyond the row (%2 to %3 of %4) at %5")
+                    .arg(chip->objectName())
+                    .arg(chip->x())
+                    .arg(chip->x() + chip->width())
+                    .arg(row->width())
+                    .arg(number);
+        }
+        if (questionTop(row, question) != top)
+            return QStringLiteral("the question moved from %1 to %2 at %3")
+                .arg(top)
+                .arg(questionTop(row, question))
+                .arg(number);
     }
-    return false;
+    return {};
 }
