@@ -510,20 +510,18 @@ private slots:
         MathsSprintController *c = playFromHub(QStringLiteral("brain_race"));
         QVERIFY(c);
         QPointer<QQuickItem> page = top();
-        QQuickItem *question = item(QStringLiteral("questionText"));
-        QQuickItem *row = item(QStringLiteral("sprintStats"));
-        QVERIFY(question && row);
-        QList<QQuickItem *> chips;
+        StatsRow stats { item(QStringLiteral("sprintStats")), {}, item(QStringLiteral("questionText")) };
         for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" })
-            chips << item(name);
-        QVERIFY(waitSettled(question));
-        const QList<int> firstCounts = chipsPerLine(chips);
-        const QString firstShape = lineShape(firstCounts);
-        const qreal questionY = questionTop(row, question);
-        QVERIFY2(!firstCounts.contains(1), qPrintable(QStringLiteral("a chip alone in ") + firstShape));
+            stats.chips << item(name);
+        QVERIFY(stats.row && stats.question);
+        QVERIFY(waitSettled(stats.question));
+        const QList<int> counts = chipsPerLine(stats.chips);
+        QVERIFY2(!counts.contains(1), qPrintable(QStringLiteral("a chip alone in ") + lineShape(counts)));
         if (width == 1280)
-            QVERIFY2(firstCounts.count(firstCounts.first()) == firstCounts.size(),
-                     qPrintable(QStringLiteral("lines of %1 chips").arg(firstShape)));
+            QVERIFY2(counts.count(counts.first()) == counts.size(),
+                     qPrintable(QStringLiteral("lines of %1 chips").arg(lineShape(counts))));
+        const QString first = stats.places();
+        const QString firstChips = stats.places(false);
         // Pictures of the narrow rows, light and dark, the row's theme kept.
         auto pictures = [&](const QString &name) {
             if (dark || width > 420)
@@ -540,21 +538,19 @@ private slots:
             c->submitAnswer();
             _timers->advance(650ms);
             QVERIFY(waitPostedEvents());
-            const QString shape = lineShape(chipsPerLine(chips));
-            QVERIFY2(shape == firstShape, qPrintable(QStringLiteral("the chips stood %1 at first, %2 at score %3")
-                                                          .arg(firstShape, shape)
-                                                          .arg(c->score())));
+            const QString now = stats.places(false);
+            QVERIFY2(now == firstChips,
+                     qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(firstChips, now).arg(c->score())));
             // The layouts follow at the next frame: the question's place once the page is still.
             if (c->correctCount() % 10 == 0) {
-                QVERIFY(waitSettled(question));
-                QCOMPARE(questionTop(row, question), questionY);
+                QVERIFY(waitSettled(stats.question));
+                QCOMPARE(stats.places(), first);
             }
         }
-        // The pills: the chips after the clock.
-        const QString grown = growFigures(row, chips, chips.mid(1), question, firstShape, questionY);
+        const QString grown = stats.growFigures(first);
         QVERIFY2(grown.isEmpty(), qPrintable(grown));
         QVERIFY(pictures(QStringLiteral("maths_sprint_stats_%1_99999").arg(width)));
-        qInfo("%d px: the chips stood %s", width, qPrintable(firstShape));
+        qInfo("%d px: the chips stood %s", width, qPrintable(first));
         QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
 
         // The page ends, and goes.

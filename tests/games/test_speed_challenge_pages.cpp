@@ -670,17 +670,14 @@ private slots:
         SpeedChallengeController *c = playFromHub();
         QVERIFY(c);
         QPointer<QQuickItem> page = top();
-        QQuickItem *row = item(QStringLiteral("challengeStats"));
-        QQuickItem *question = item(QStringLiteral("questionPanel"));
-        QVERIFY(row && question);
-        QList<QQuickItem *> chips;
+        StatsRow stats { item(QStringLiteral("challengeStats")), {}, item(QStringLiteral("questionPanel")) };
         for (const QString name : { "speedTimer", "scorePill", "streakPill" })
-            chips << item(name);
-        QVERIFY(waitSettled(question));
-        const QList<int> firstCounts = chipsPerLine(chips);
-        const QString firstShape = lineShape(firstCounts);
-        const qreal questionY = questionTop(row, question);
-        QVERIFY2(!firstCounts.contains(1), qPrintable(QStringLiteral("a chip alone in ") + firstShape));
+            stats.chips << item(name);
+        QVERIFY(stats.row && stats.question);
+        QVERIFY(waitSettled(stats.question));
+        const QList<int> counts = chipsPerLine(stats.chips);
+        QVERIFY2(!counts.contains(1), qPrintable(QStringLiteral("a chip alone in ") + lineShape(counts)));
+        const QString first = stats.places();
         // Pictures, light and dark, the row's theme kept.
         auto pictures = [&](const QString &name) {
             if (dark)
@@ -695,22 +692,19 @@ private slots:
             _timers->advance(1200ms);
             c->submitAnswer(rightLetter(c));
             _timers->advance(720ms);
-            QVERIFY(waitSettled(question));
-            const QString shape = lineShape(chipsPerLine(chips));
-            QVERIFY2(shape == firstShape, qPrintable(QStringLiteral("the chips stood %1 at first, %2 at score %3")
-                                                          .arg(firstShape, shape)
-                                                          .arg(c->score())));
-            QCOMPARE(questionTop(row, question), questionY);
+            QVERIFY(waitSettled(stats.question));
+            const QString now = stats.places();
+            QVERIFY2(now == first,
+                     qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(first, now).arg(c->score())));
         }
-        // The pills: the chips after the clock.
-        const QString grown = growFigures(row, chips, chips.mid(1), question, firstShape, questionY);
+        const QString grown = stats.growFigures(first);
         QVERIFY2(grown.isEmpty(), qPrintable(grown));
         QVERIFY(pictures(QStringLiteral("speed_stats_%1_99999").arg(width)));
         if (end == QLatin1String("game over")) {
             c->submitAnswer(rightLetter(c));
             _timers->advance(720ms);
         }
-        qInfo("%d px: the chips stood %s", width, qPrintable(firstShape));
+        qInfo("%d px: the chips stood %s", width, qPrintable(first));
         QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
 
         // The page ends, and goes.
