@@ -6,8 +6,14 @@ import QtQuick
 //
 // Where it wraps, the items share the lines evenly (four items on two lines stand two and two).
 // An item may give a reservedWidth: the lines are chosen as if it were that wide, so a figure
-// that grows within it (a score) moves no item to another line. The reserve gives way where it
-// would leave an item alone on a line and the items as drawn share their lines with none alone.
+// that grows within it (a score) moves no item to another line. The lines follow the reserves
+// alone, never the figures shown: those the row takes when it first shows hold while the figures
+// stay within their reserves.
+//
+// An item may also have a compact form, narrower: a `compact` property that the row sets, and
+// both reserves (compactReservedWidth in that form). Where the items at their reserved widths
+// would leave one alone on a line, the row turns them compact and shares the lines as they are
+// then.
 //
 // The items are placed after the sizes they depend on have settled (one call per event loop
 // turn), never while a size is being worked out: a layout that sizes this row from its height,
@@ -29,15 +35,24 @@ Item {
         property real height: 0
         // The items whose sizes are watched.
         property var watched: []
+        // The changes of an item that move the items: its size, its visibility and its reserves.
+        readonly property var changes: ["widthChanged", "heightChanged", "visibleChanged", "reservedWidthChanged",
+                                        "compactReservedWidthChanged"]
     }
 
-    function room(item) {
+    function canCompact(item) {
+        return typeof item.compactReservedWidth === "number"
+    }
+    // The width the lines give the item, compact or not: an item with a compact form counts by its
+    // reserves alone, so that the form it is drawn in never decides the form it takes.
+    function room(item, compact) {
+        if (flow.canCompact(item))
+            return compact ? item.compactReservedWidth : item.reservedWidth
         const reserved = item.reservedWidth
         return typeof reserved === "number" && reserved > item.width ? reserved : item.width
     }
-    // The fewest lines on which the items, shared evenly in their order, fit the width, each item
-    // taking its reserved width or (drawn) its own.
-    function shareAt(shown, drawn) {
+    // The fewest lines on which the items, shared evenly in their order, fit the width.
+    function shareAt(shown, compact) {
         const width = flow.width > 0 ? flow.width : Infinity
         for (let count = 1; count < shown.length; ++count) {
             const lines = []
@@ -47,21 +62,19 @@ Item {
                 lines.push(shown.slice(next, next + size))
                 next += size
             }
-            const fits = lines.every(line => line.reduce((sum, item) => sum + (drawn ? item.width : flow.room(item)), 0)
+            const fits = lines.every(line => line.reduce((sum, item) => sum + flow.room(item, compact), 0)
                                               + (line.length - 1) * flow.spacing <= width + 0.5)
             if (fits)
                 return lines
         }
         return shown.map(item => [item])
     }
+    // The lines, and whether the items take their compact form on them.
     function share(shown) {
-        const reserved = shareAt(shown, false)
-        if (shown.length > 1 && reserved.some(line => line.length === 1)) {
-            const drawn = shareAt(shown, true)
-            if (drawn.every(line => line.length > 1))
-                return drawn
-        }
-        return reserved
+        const lines = shareAt(shown, false)
+        if (lines.some(line => line.length === 1) && shown.length > 1 && shown.some(flow.canCompact))
+            return { lines: shareAt(shown, true), compact: true }
+        return { lines: lines, compact: false }
     }
     function relayout() {
         const shown = []
@@ -70,7 +83,12 @@ Item {
             if (item.visible && item.width > 0)
                 shown.push(item)
         }
-        const lines = shown.length > 0 ? share(shown) : []
+        const shared = share(shown)
+        for (let i = 0; i < children.length; ++i) {
+            if (canCompact(children[i]))
+                children[i].compact = shared.compact
+        }
+        const lines = shared.lines
         let natural = 0
         for (const item of shown)
             natural += item.width
@@ -99,29 +117,27 @@ Item {
         Qt.callLater(flow.relayout) // qmllint disable type property
     }
 
-    // Follows the sizes and visibility of each item it holds.
+    // Follows the items it holds.
     function watch() {
         for (let i = 0; i < children.length; ++i) {
             const item = children[i]
             if (laid.watched.indexOf(item) >= 0)
                 continue
             laid.watched = laid.watched.concat([item])
-            item.widthChanged.connect(flow.schedule)
-            item.heightChanged.connect(flow.schedule)
-            item.visibleChanged.connect(flow.schedule)
-            if (item.reservedWidthChanged)
-                item.reservedWidthChanged.connect(flow.schedule)
+            for (const change of laid.changes) {
+                if (item[change])
+                    item[change].connect(flow.schedule)
+            }
         }
     }
     // Lets them go as this row goes: they still change as the page is taken down, when there is no
     // row left to place them.
     function unwatch() {
         for (const item of laid.watched) {
-            item.widthChanged.disconnect(flow.schedule)
-            item.heightChanged.disconnect(flow.schedule)
-            item.visibleChanged.disconnect(flow.schedule)
-            if (item.reservedWidthChanged)
-                item.reservedWidthChanged.disconnect(flow.schedule)
+            for (const change of laid.changes) {
+                if (item[change])
+                    item[change].disconnect(flow.schedule)
+            }
         }
         laid.watched = []
     }

@@ -475,76 +475,82 @@ private slots:
         QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_1000")));
     }
 
-    // The stats row while the score grows to 10 000, at widths from 320 to 1280, and then as the
-    // page ends (each row ends it one of four ways): it never warns, neither while it lives (a
+    // The stats row while the score grows, by play to 10 000 and then shown to 99 999, at widths
+    // from 320 to 1280 (the narrow ones in both themes), and then as the page ends (each row ends
+    // it one of four ways). The chips keep the lines they took when the row first showed, none
+    // alone on one, and the question does not move. It never warns, neither while it lives (a
     // layout that loops on its own size does, into the error log) nor as it goes (one that still
-    // places its chips as they are taken down does). No chip stands alone on a line where the
-    // chips as drawn share their lines with none alone. In the default 1280x720 window it stands
-    // on one line or on lines of as many chips each, and the question does not move.
+    // places its chips as they are taken down does). In the default 1280x720 window the chips
+    // stand on one line or on lines of as many chips each.
     void statsRowAsTheScoreGrows_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("end");
         const QStringList ends { "game over", "quit", "pause overlay quit", "window closed" };
         int row = 0;
         for (int width : { 320, 340, 360, 380, 420, 480, 560, 640, 720, 800, 900, 1024, 1152, 1280 }) {
-            const QString end = ends[row++ % ends.size()];
-            QTest::addRow("%d, %s", width, qPrintable(end)) << width << end;
+            for (bool dark : { false, true }) {
+                if (dark && width > 420)
+                    continue;
+                const QString end = ends[row++ % ends.size()];
+                QTest::addRow("%d, %s, %s", width, dark ? "dark" : "light", qPrintable(end)) << width << dark << end;
+            }
         }
     }
     void statsRowAsTheScoreGrows()
     {
         QFETCH(int, width);
+        QFETCH(bool, dark);
         QFETCH(QString, end);
         WarningWatch watch;
+        const Theme::Mode mode = dark ? Theme::Dark : Theme::Light;
+        Theme::instance().setMode(mode);
         open(width, 720);
         MathsSprintController *c = playFromHub(QStringLiteral("brain_race"));
         QVERIFY(c);
         QPointer<QQuickItem> page = top();
-        QQuickItem *pane = item(QStringLiteral("questionPane"));
-        QQuickItem *question = item(QStringLiteral("questionText"));
-        QQuickItem *row = item(QStringLiteral("sprintStats"));
-        QVERIFY(pane && question && row);
-        QList<QQuickItem *> chips;
+        StatsRow stats { item(QStringLiteral("sprintStats")), {}, item(QStringLiteral("questionText")) };
         for (const QString name : { "sprintTimer", "scorePill", "correctPill", "streakPill" })
-            chips << item(name);
-        QVERIFY(waitSettled(question));
-        const qreal questionY = question->mapToItem(pane, QPointF()).y();
-        QStringList shapes;
-        for (bool first = true; first || c->score() < 10000; first = false) {
-            if (!first) {
-                QVERIFY2(c->currentQuestion(), qPrintable(QStringLiteral("no question at %1").arg(c->score())));
-                for (const QChar ch : c->currentQuestion()->answer)
-                    c->appendInput(QString(ch));
-                c->submitAnswer();
-                _timers->advance(650ms);
-            }
+            stats.chips << item(name);
+        QVERIFY(stats.row && stats.question);
+        QVERIFY(waitSettled(stats.question));
+        const QList<int> counts = chipsPerLine(stats.chips);
+        QVERIFY2(!counts.contains(1), qPrintable(QStringLiteral("a chip alone in ") + lineShape(counts)));
+        if (width == 1280)
+            QVERIFY2(counts.count(counts.first()) == counts.size(),
+                     qPrintable(QStringLiteral("lines of %1 chips").arg(lineShape(counts))));
+        const QString first = stats.places();
+        const QString firstChips = stats.places(false);
+        // Pictures of the narrow rows, light and dark, the row's theme kept.
+        auto pictures = [&](const QString &name) {
+            if (dark || width > 420)
+                return true;
+            const bool saved = screenshots::saveLightAndDark(_root->view(), name);
+            Theme::instance().setMode(mode);
+            return saved;
+        };
+        QVERIFY(pictures(QStringLiteral("maths_sprint_stats_%1_0").arg(width)));
+        while (c->score() < 10000) {
+            QVERIFY2(c->currentQuestion(), qPrintable(QStringLiteral("no question at %1").arg(c->score())));
+            for (const QChar ch : c->currentQuestion()->answer)
+                c->appendInput(QString(ch));
+            c->submitAnswer();
+            _timers->advance(650ms);
             QVERIFY(waitPostedEvents());
-            const QList<int> counts = chipsPerLine(chips);
-            const QString shape = lineShape(counts);
-            const bool changed = shapes.isEmpty() || shapes.last() != shape;
-            if (changed)
-                shapes << shape;
-            QVERIFY2(!counts.contains(1) || !drawnShareWithNoneAlone(row, chips),
-                     qPrintable(QStringLiteral("a chip alone in %1 at score %2").arg(shape).arg(c->score())));
-            if (first && width <= 380)
-                QVERIFY(
-                    screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_%1").arg(width)));
-            if (width == 1280) {
-                QVERIFY2(counts.count(counts.first()) == counts.size(),
-                         qPrintable(QStringLiteral("lines of %1 chips at score %2").arg(shape).arg(c->score())));
-                // The layouts follow at the next frame: the question's place once the page is still.
-                if (changed || c->correctCount() % 10 == 0) {
-                    QVERIFY(waitSettled(question));
-                    QCOMPARE(question->mapToItem(pane, QPointF()).y(), questionY);
-                }
+            const QString now = stats.places(false);
+            QVERIFY2(now == firstChips,
+                     qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(firstChips, now).arg(c->score())));
+            // The layouts follow at the next frame: the question's place once the page is still.
+            if (c->correctCount() % 10 == 0) {
+                QVERIFY(waitSettled(stats.question));
+                QCOMPARE(stats.places(), first);
             }
         }
-        QVERIFY(waitSettled(question));
-        if (width <= 380)
-            QVERIFY(
-                screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_stats_%1_10000").arg(width)));
-        qInfo("%d px: the chips stood %s", width, qPrintable(shapes.join(QStringLiteral(", then "))));
+        const QString grown = stats.growFigures(first);
+        QVERIFY2(grown.isEmpty(), qPrintable(grown));
+        QVERIFY(pictures(QStringLiteral("maths_sprint_stats_%1_99999").arg(width)));
+        qInfo("%d px: the chips stood %s", width, qPrintable(first));
         QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
 
         // The page ends, and goes.

@@ -639,55 +639,72 @@ private slots:
         QCOMPARE(topName(), QStringLiteral("speedChallengePlayScreen"));
     }
 
-    // The stats row through a run at narrow widths, and as the page ends (each row ends it one of
-    // four ways): no chip stands alone on a line where the chips as drawn share their lines with
-    // none alone, and nothing warns, neither while the page lives nor as it goes (a row that still
-    // places its chips as they are taken down does, into the error log).
+    // The stats row through a run at narrow widths, in both themes, its score shown on to 99 999,
+    // and as the page ends (each row ends it one of five ways): the chips keep the lines they took
+    // when the row first showed, none alone on one, the question does not move, and nothing warns,
+    // neither while the page lives nor as it goes (a row that still places its chips as they are
+    // taken down does, into the error log).
     void statsRowThroughARunAndItsEnd_data()
     {
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("end");
-        QTest::newRow("320, game over") << 320 << "game over";
-        QTest::newRow("340, quit") << 340 << "quit";
-        QTest::newRow("360, pause overlay quit") << 360 << "pause overlay quit";
-        QTest::newRow("380, window closed") << 380 << "window closed";
-        QTest::newRow("420, time up") << 420 << "time up";
+        const QStringList ends { "game over", "quit", "pause overlay quit", "window closed", "time up" };
+        int row = 0;
+        for (int width : { 320, 340, 360, 380, 420 }) {
+            for (bool dark : { false, true }) {
+                const QString end = ends[row++ % ends.size()];
+                QTest::addRow("%d, %s, %s", width, dark ? "dark" : "light", qPrintable(end)) << width << dark << end;
+            }
+        }
     }
     void statsRowThroughARunAndItsEnd()
     {
         QFETCH(int, width);
+        QFETCH(bool, dark);
         QFETCH(QString, end);
         WarningWatch watch;
+        const Theme::Mode mode = dark ? Theme::Dark : Theme::Light;
+        Theme::instance().setMode(mode);
         open(width, 720);
         SpeedChallengeController *c = playFromHub();
         QVERIFY(c);
         QPointer<QQuickItem> page = top();
-        QQuickItem *row = item(QStringLiteral("challengeStats"));
-        QVERIFY(row);
-        QList<QQuickItem *> chips;
+        StatsRow stats { item(QStringLiteral("challengeStats")), {}, item(QStringLiteral("questionPanel")) };
         for (const QString name : { "speedTimer", "scorePill", "streakPill" })
-            chips << item(name);
-        QVERIFY(waitSettled(row));
-        QStringList shapes;
-        // Nine answers, the tenth ends the game.
-        for (int answered = 0; answered < 10; ++answered) {
-            QVERIFY(waitPostedEvents());
-            const QList<int> counts = chipsPerLine(chips);
-            const QString shape = lineShape(counts);
-            if (shapes.isEmpty() || shapes.last() != shape)
-                shapes << shape;
-            QVERIFY2(!counts.contains(1) || !drawnShareWithNoneAlone(row, chips),
-                     qPrintable(QStringLiteral("a chip alone in %1 after %2 answers").arg(shape).arg(answered)));
-            if (answered == 0 || answered == 9)
-                QVERIFY(screenshots::saveLightAndDark(_root->view(),
-                                                      QStringLiteral("speed_stats_%1_%2").arg(width).arg(answered)));
-            if (answered == 9 && end != QLatin1String("game over"))
-                break;
+            stats.chips << item(name);
+        QVERIFY(stats.row && stats.question);
+        QVERIFY(waitSettled(stats.question));
+        const QList<int> counts = chipsPerLine(stats.chips);
+        QVERIFY2(!counts.contains(1), qPrintable(QStringLiteral("a chip alone in ") + lineShape(counts)));
+        const QString first = stats.places();
+        // Pictures, light and dark, the row's theme kept.
+        auto pictures = [&](const QString &name) {
+            if (dark)
+                return true;
+            const bool saved = screenshots::saveLightAndDark(_root->view(), name);
+            Theme::instance().setMode(mode);
+            return saved;
+        };
+        QVERIFY(pictures(QStringLiteral("speed_stats_%1_0").arg(width)));
+        // Nine answers; a tenth would end the game.
+        for (int answered = 1; answered < 10; ++answered) {
             _timers->advance(1200ms);
             c->submitAnswer(rightLetter(c));
             _timers->advance(720ms);
+            QVERIFY(waitSettled(stats.question));
+            const QString now = stats.places();
+            QVERIFY2(now == first,
+                     qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(first, now).arg(c->score())));
         }
-        qInfo("%d px: the chips stood %s", width, qPrintable(shapes.join(QStringLiteral(", then "))));
+        const QString grown = stats.growFigures(first);
+        QVERIFY2(grown.isEmpty(), qPrintable(grown));
+        QVERIFY(pictures(QStringLiteral("speed_stats_%1_99999").arg(width)));
+        if (end == QLatin1String("game over")) {
+            c->submitAnswer(rightLetter(c));
+            _timers->advance(720ms);
+        }
+        qInfo("%d px: the chips stood %s", width, qPrintable(first));
         QVERIFY2(watch.warnings().isEmpty(), qPrintable(watch.text()));
 
         // The page ends, and goes.

@@ -164,19 +164,22 @@ GamePage {
                             id: scorePill
                             objectName: "scorePill"
                             iconName: "star"
-                            text: "Score " + (page.controller ? page.controller.score : 0)
+                            label: "Score"
+                            value: page.controller ? page.controller.score : 0
                         }
                         MathsSprintPill {
                             id: correctPill
                             objectName: "correctPill"
                             iconName: "check"
-                            text: "Correct " + (page.controller ? page.controller.correctCount : 0)
+                            label: "Correct"
+                            value: page.controller ? page.controller.correctCount : 0
                         }
                         MathsSprintPill {
                             id: streakPill
                             objectName: "streakPill"
                             iconName: "local_fire_department"
-                            text: "Streak " + (page.controller ? page.controller.streak : 0)
+                            label: "Streak"
+                            value: page.controller ? page.controller.streak : 0
                         }
                     }
                     ProgressBar {
