@@ -1,19 +1,21 @@
 // The host's window part, loaded by the program when no running instance took its link without
-// Qt: runs the single-instance election; as the instance it creates the application object and
-// the hidden main window, loads the application library from the folder "data" beside the
-// program and starts it (reading the program's icon meanwhile), shows the window with the icon
-// once the application's first view is in place and runs the event loop.
+// Qt: runs the single-instance election; as the instance it loads the application library from
+// the folder "data" beside the program, creates the application object and the hidden main window
+// and starts the application (reading the program's icon meanwhile), shows the window with the
+// icon once the application's first view is in place and runs the event loop.
 
 #include "app_entry.h"
 #include "host_main.h"
 #include "host_window.h"
 #include "link_server.h"
 #include "single_instance.h"
+#include "support/data_root.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -182,13 +184,26 @@ void report(void *context, const char *state)
 // listening already.
 int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
 {
+    // The application library is loaded first: it copies the environment the program was started
+    // with as it loads (the one the browser and the mail program get).
+    const QDir dataFolder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/data"));
+    QLibrary library(dataFolder.filePath(QStringLiteral("libapp.so")));
+    if (!library.load()) {
+        qCritical().noquote() << "Cannot load the application library:" << library.errorString();
+        return 1;
+    }
+    // With a data root, the graphics driver and the font library find their caches in it as the
+    // window system opens. A folder that cannot be made is reported by the application.
+    const QString dataRoot = DataRoot::path();
+    if (!dataRoot.isEmpty())
+        DataRoot::applyXdgFolders(dataRoot);
+
     handlerBeforeWindowSystem = qInstallMessageHandler(&endStartOnFatal);
     QApplication application(argc, argv);
     qInstallMessageHandler(handlerBeforeWindowSystem);
     QApplication::setApplicationName(QStringLiteral("brightpath_utme"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QGuiApplication::setDesktopFileName(QStringLiteral("brightpath_utme"));
-    const QDir dataFolder(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data")));
     std::future<QImage> icon = std::async(std::launch::async, readProgramIcon, dataFolder);
     quitOnSignals(&application);
     const HostOptions options = parseArguments(argc, argv);
@@ -204,11 +219,6 @@ int runInstance(int argc, char **argv, const QByteArray &link, int listenFd)
         window.bringForward();
     });
 
-    QLibrary library(dataFolder.filePath(QStringLiteral("libapp.so")));
-    if (!library.load()) {
-        qCritical().noquote() << "Cannot load the application library:" << library.errorString();
-        return 1;
-    }
     const auto entry = reinterpret_cast<bp_app_entry_fn>(library.resolve(BP_APP_ENTRY_SYMBOL));
     if (!entry) {
         qCritical().noquote() << "The application library has no entry" << BP_APP_ENTRY_SYMBOL;

@@ -411,6 +411,13 @@ private slots:
         while (walk.hasNext())
             written << walk.next();
         QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char('\n')) + QLatin1Char('\n') + output));
+        // The graphics driver takes its shader cache folder from XDG_CACHE_HOME as the window system
+        // opens, else from the home of the user's password entry, not from HOME.
+        if (platform == QLatin1String("xcb")) {
+            const QDir cache(root.filePath(QStringLiteral("cache")));
+            QVERIFY2(!cache.entryList({ QStringLiteral("mesa_shader_cache*") }, QDir::Dirs).isEmpty(),
+                     qPrintable(cache.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')));
+        }
         xvfb.terminate();
         xvfb.waitForFinished(5000);
     }

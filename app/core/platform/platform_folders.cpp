@@ -1,6 +1,7 @@
 #include "platform_folders.h"
 
 #include "storage/packages/edition_folder.h"
+#include "support/data_root.h"
 #include "support/own_files.h"
 
 #include <QDir>
@@ -25,30 +26,17 @@ QString PlatformFolders::editionFolder()
 
 bool PlatformFolders::applyDataRoot()
 {
-    const QString rootText = qEnvironmentVariable("BP_DATA_ROOT").trimmed();
-    if (rootText.isEmpty())
+    const QString root = DataRoot::path();
+    if (root.isEmpty())
         return true;
-    const QString root = QDir::fromNativeSeparators(QDir(rootText).absolutePath());
-    const QString documentsFolder = root + QStringLiteral("/documents");
-    const QString dataFolder = root + QStringLiteral("/appdata");
-    const QString configFolder = root + QStringLiteral("/config");
-    const QString cacheFolder = root + QStringLiteral("/cache");
-    const QString stateFolder = root + QStringLiteral("/state");
-    for (const QString &folder : { documentsFolder, dataFolder, configFolder, cacheFolder, stateFolder }) {
-        if (!QDir().mkpath(folder))
-            return false;
-    }
+    const QString documentsFolder = DataRoot::documentsFolder(root);
+    if (!QDir().mkpath(documentsFolder) || !DataRoot::applyXdgFolders(root))
+        return false;
     // The platform reads the documents folder from the user-dirs file of the configuration folder.
-    QFile userDirs(configFolder + QStringLiteral("/user-dirs.dirs"));
+    QFile userDirs(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"));
     if (!OwnFiles::openForWriting(userDirs, QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     userDirs.write("XDG_DOCUMENTS_DIR=\"" + documentsFolder.toUtf8() + "\"\n");
     userDirs.close();
-    qputenv("XDG_DATA_HOME", dataFolder.toUtf8());
-    qputenv("XDG_CONFIG_HOME", configFolder.toUtf8());
-    // What the libraries keep between starts: Qt's and the graphics driver's compiled shaders, the
-    // font cache.
-    qputenv("XDG_CACHE_HOME", cacheFolder.toUtf8());
-    qputenv("XDG_STATE_HOME", stateFolder.toUtf8());
     return true;
 }
