@@ -6,6 +6,7 @@
 #include "core/util/message_service.h"
 #include "screenshots.h"
 #include "test_registry.h"
+#include "test_wait.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -88,16 +89,18 @@ private slots:
         QVERIFY(_view->dialog(log.second)->property("visible").toBool());
     }
 
-    // Escape or a press outside closes the dialog with no result and runs neither action.
+    // Escape, the Back key or a press outside closes the dialog with no result and runs neither
+    // action.
     void dismissalRunsNothing_data()
     {
-        QTest::addColumn<bool>("pressOutside");
-        QTest::newRow("escape") << false;
-        QTest::newRow("press outside") << true;
+        QTest::addColumn<QString>("dismissal");
+        QTest::newRow("escape") << "Escape";
+        QTest::newRow("Back key") << "Back";
+        QTest::newRow("press outside") << "press outside";
     }
     void dismissalRunsNothing()
     {
-        QFETCH(bool, pressOutside);
+        QFETCH(QString, dismissal);
         ActionLog log;
         QCoro::Task<std::optional<bool>> shown = DialogService::instance().show(
             ConfirmUrl,
@@ -108,13 +111,30 @@ private slots:
         QQuickItem *continueButton = _view->item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QVERIFY(waitSettled(continueButton)); // the dialog stands where the press misses it
-        if (pressOutside)
+        if (dismissal == QLatin1String("press outside"))
             QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, QPoint(5, 5));
         else
-            QTest::keyClick(&_view->window(), Qt::Key_Escape);
+            QTest::keyClick(&_view->window(), dismissal == QLatin1String("Back") ? Qt::Key_Back : Qt::Key_Escape);
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
         QVERIFY(log.calls.isEmpty());
         QVERIFY(!DialogService::instance().isDialogOpen());
+    }
+
+    // A dialog that closes only through its buttons stays open under Escape and the Back key.
+    void keysLeaveAButtonsOnlyDialogOpen()
+    {
+        QCoro::Task<std::optional<bool>> shown =
+            DialogService::instance().show(ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Restart?") } }, false);
+        const int id = DialogService::instance().topId();
+        QQuickItem *cancelButton = _view->item(id, QStringLiteral("dialogCancel"));
+        QVERIFY(cancelButton);
+        QTRY_VERIFY(focusInOverlay(_view->window()));
+        QTest::keyClick(&_view->window(), Qt::Key_Back);
+        QTest::keyClick(&_view->window(), Qt::Key_Escape);
+        QVERIFY(waitPostedEvents());
+        QVERIFY(DialogService::instance().isOpen(id));
+        QVERIFY(clickItem(cancelButton));
+        QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(false));
     }
 
     // A confirmation always has cancel, which closes it with false; a message without a cancel
