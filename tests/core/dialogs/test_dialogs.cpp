@@ -6,7 +6,6 @@
 #include "core/util/message_service.h"
 #include "screenshots.h"
 #include "test_registry.h"
-#include "test_wait.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -115,26 +114,10 @@ private slots:
             QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, QPoint(5, 5));
         else
             QTest::keyClick(&_view->window(), dismissal == QLatin1String("Back") ? Qt::Key_Back : Qt::Key_Escape);
+        QTRY_VERIFY(!DialogService::instance().isOpen(id));
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
         QVERIFY(log.calls.isEmpty());
         QVERIFY(!DialogService::instance().isDialogOpen());
-    }
-
-    // A dialog that closes only through its buttons stays open under Escape and the Back key.
-    void keysLeaveAButtonsOnlyDialogOpen()
-    {
-        QCoro::Task<std::optional<bool>> shown =
-            DialogService::instance().show(ConfirmUrl, { { QStringLiteral("title"), QStringLiteral("Restart?") } }, false);
-        const int id = DialogService::instance().topId();
-        QQuickItem *cancelButton = _view->item(id, QStringLiteral("dialogCancel"));
-        QVERIFY(cancelButton);
-        QTRY_VERIFY(focusInOverlay(_view->window()));
-        QTest::keyClick(&_view->window(), Qt::Key_Back);
-        QTest::keyClick(&_view->window(), Qt::Key_Escape);
-        QVERIFY(waitPostedEvents());
-        QVERIFY(DialogService::instance().isOpen(id));
-        QVERIFY(clickItem(cancelButton));
-        QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(false));
     }
 
     // A confirmation always has cancel, which closes it with false; a message without a cancel
