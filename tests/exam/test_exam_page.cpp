@@ -819,6 +819,8 @@ private slots:
         waitForKeysBack();
         key(Qt::Key_B);
         QTRY_COMPARE(answersOf(running->exam_courses[0]), QStringLiteral("B--"));
+        if (dismissal == Qt::Key_Back)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("exam_exit_question_dismissed")));
         key(Qt::Key_Back);
         QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
         QVERIFY(controller()->isRunning());

@@ -425,6 +425,9 @@ private slots:
         QVERIFY(keep);
         QCOMPARE(keep->property("text").toString(), QStringLiteral("Keep writing"));
         QTRY_VERIFY(keep->hasActiveFocus());
+        const bool pictured = answerKey == Qt::Key_Return;
+        if (pictured)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_discard_question")));
         QTest::keyClick(&view->window(), Qt::Key(answerKey));
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QTRY_VERIFY2(input->hasActiveFocus(), "the answer box did not take the keys back");
@@ -433,6 +436,8 @@ private slots:
         QCOMPARE(exam->questionActivities->find(101)->attempt,
                  std::optional<QString>(QStringLiteral("Heat is absorbed")));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
+        if (pictured)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_kept_writing")));
     }
 
     // The answer box stands clear of the action bar wherever it shows, and what is typed in it is

@@ -612,6 +612,8 @@ private slots:
         QVERIFY(settle());
         key(Qt::Key_Escape);
         QVERIFY(dismissByKey(Qt::Key(dismissal)));
+        if (dismissal == Qt::Key_Escape && then == Qt::Key_Return)
+            QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("speed_quit_dismissed")));
         QCOMPARE(c->status(), SpeedChallengeController::Paused);
         key(Qt::Key(then));
         if (then == Qt::Key_Escape) {

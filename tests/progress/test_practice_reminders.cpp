@@ -666,6 +666,8 @@ private slots:
         QTRY_VERIFY(!DialogService::instance().isDialogOpen());
         QTRY_VERIFY2(backButton->hasActiveFocus(), "the back button did not take the keys back");
         QVERIFY2(backButton->property("visualFocus").toBool(), "the focus on the back button is not shown");
+        if (answerKey == Qt::Key_Escape)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("reminders_keep_editing")));
         QTest::keyClick(&view->window(), Qt::Key_Space);
         QCOMPARE(opened.count(), 2);
         QTRY_VERIFY(DialogService::instance().isDialogOpen());

@@ -17,7 +17,7 @@ Item {
     property var dialogs: ({})
     // The page stack: when the control that had the focus is gone or hidden, the page on top takes
     // the focus (its own control that had it last). The application root gives its stack.
-    property StackView pageStack: null
+    property T.StackView pageStack: null
     // The control outside the overlay that held the keyboard focus last, and the reason it got it
     // (a focus ring that showed shows again).
     property Item lastFocused: null
