@@ -197,14 +197,7 @@ class TestExamPage : public QObject
     QQuickItem *inTopDialog(const QString &name) const { return topDialog() ? item(name) : nullptr; }
     void grab(const QString &name) { QVERIFY(screenshots::save(*view, name)); }
     // Whether the page or one of its controls holds the focus, so that the exam keys reach it.
-    bool pageHoldsFocus() const
-    {
-        QQuickItem *shown = page();
-        for (QQuickItem *focused = view->window().activeFocusItem(); focused; focused = focused->parentItem())
-            if (focused == shown)
-                return true;
-        return false;
-    }
+    bool pageHoldsFocus() const { return focusWithin(view->window(), page()); }
     // Waits for the page's first frame (the countdown starts then), the end of the push and the
     // focus on the page.
     void waitForStart()
@@ -802,6 +795,34 @@ private slots:
         }
         QVERIFY(oneDialogOpenedAndClosed(opened));
         QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-page"));
+        QVERIFY(controller()->isRunning());
+    }
+
+    // Once "Cancel exam?" is dismissed, by Escape or by the Back key (a second back action), the
+    // keys work on the page as before it asked: a letter answers, and the Back key asks again.
+    void keysAfterTheExitQuestionIsDismissed_data()
+    {
+        QTest::addColumn<int>("dismissal");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Back") << int(Qt::Key_Back);
+    }
+    void keysAfterTheExitQuestionIsDismissed()
+    {
+        QFETCH(int, dismissal);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        key(Qt::Key_Back);
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
+        QTRY_VERIFY(focusInOverlay(view->window()));
+        key(dismissal);
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        waitForKeysBack();
+        key(Qt::Key_B);
+        QTRY_COMPARE(answersOf(running->exam_courses[0]), QStringLiteral("B--"));
+        if (dismissal == Qt::Key_Back)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("exam_exit_question_dismissed")));
+        key(Qt::Key_Back);
+        QTRY_COMPARE(topDialogTitle(), QStringLiteral("Cancel exam?"));
         QVERIFY(controller()->isRunning());
     }
 

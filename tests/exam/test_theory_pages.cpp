@@ -395,6 +395,51 @@ private slots:
         QVERIFY(controller->hasUnsubmittedAnswers());
     }
 
+    // What the learner types after answering "Discard your answers?" with "Keep writing" goes on in
+    // the answer box, with no click first: the answer by Return on the focused "Keep writing", by
+    // Escape, or by the Back key (a second back action).
+    void typingGoesOnAfterKeepWriting_data()
+    {
+        QTest::addColumn<int>("answerKey");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Back") << int(Qt::Key_Back);
+    }
+    void typingGoesOnAfterKeepWriting()
+    {
+        QFETCH(int, answerKey);
+        QVERIFY(openRoot());
+        const auto exam = theoryPageExam(2);
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+        QVERIFY(page);
+        QTRY_VERIFY(!view->find(QStringLiteral("appStack"))->property("busy").toBool());
+        QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_0"));
+        QVERIFY(input);
+        clickInWindow(view->window(), input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        type(view->window(), QStringLiteral("Heat"));
+        QTest::keyClick(&view->window(), Qt::Key_Back);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("confirmDialog"));
+        QCOMPARE(topDialog()->property("title").toString(), QStringLiteral("Discard your answers?"));
+        QQuickItem *keep = overlayItem(QStringLiteral("dialogCancel"));
+        QVERIFY(keep);
+        QCOMPARE(keep->property("text").toString(), QStringLiteral("Keep writing"));
+        QTRY_VERIFY(keep->hasActiveFocus());
+        const bool pictured = answerKey == Qt::Key_Return;
+        if (pictured)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_discard_question")));
+        QTest::keyClick(&view->window(), Qt::Key(answerKey));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QTRY_VERIFY2(input->hasActiveFocus(), "the answer box did not take the keys back");
+        type(view->window(), QStringLiteral(" is absorbed"));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Heat is absorbed"));
+        QCOMPARE(exam->questionActivities->find(101)->attempt,
+                 std::optional<QString>(QStringLiteral("Heat is absorbed")));
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/theory-exam-page"));
+        if (pictured)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_kept_writing")));
+    }
+
     // The answer box stands clear of the action bar wherever it shows, and what is typed in it is
     // as large as the question's text; in a short window the box once ran on under the bar.
     void answerBoxClearOfTheBarInTheQuestionsSize_data()

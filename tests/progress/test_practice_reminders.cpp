@@ -633,6 +633,49 @@ private slots:
         QCOMPARE(ReminderSchedule::count(awaitTask(PrefService::instance().reminders())), 0);
     }
 
+    // Once the discard question asked by the back button under the keyboard is answered "Keep
+    // editing" (Return) or dismissed (Escape, or the Back key: a second back action), that button
+    // holds the keys again with its focus shown, with no click or Tab: Space asks once more.
+    void keysAfterKeepEditing_data()
+    {
+        QTest::addColumn<int>("answerKey");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Back") << int(Qt::Key_Back);
+    }
+    void keysAfterKeepEditing()
+    {
+        QFETCH(int, answerKey);
+        ProfileFixture fixture;
+        fixture.clock.set(now());
+        auto view = openAppRootOnAboutPage();
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        QTRY_VERIFY(settings() && !settings()->loading());
+        QVERIFY(settings()->addTime(QStringLiteral("1"),
+                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QQuickItem *backButton = nullptr;
+        QTRY_VERIFY((backButton = visibleIn(Router::instance().currentItem(), QStringLiteral("customAppBarBack"))));
+        QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
+        backButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view->window(), Qt::Key_Space);
+        QCOMPARE(opened.count(), 1);
+        QQuickItem *keep = visibleIn(view->window().contentItem(), QStringLiteral("dialogCancel"));
+        QVERIFY(keep);
+        QTRY_VERIFY(keep->hasActiveFocus());
+        QTest::keyClick(&view->window(), Qt::Key(answerKey));
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+        QTRY_VERIFY2(backButton->hasActiveFocus(), "the back button did not take the keys back");
+        QVERIFY2(backButton->property("visualFocus").toBool(), "the focus on the back button is not shown");
+        if (answerKey == Qt::Key_Escape)
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("reminders_keep_editing")));
+        QTest::keyClick(&view->window(), Qt::Key_Space);
+        QCOMPARE(opened.count(), 2);
+        QTRY_VERIFY(DialogService::instance().isDialogOpen());
+        DialogService::instance().closeTop();
+        QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/practice-reminder-settings"));
+        QCOMPARE(settings()->rows()->times(QStringLiteral("1")), QStringList { "07:00" });
+    }
+
     void aFailedSaveKeepsTheEdits()
     {
         ProfileFixture fixture;

@@ -73,6 +73,15 @@ bool focusInOverlay(QQuickWindow &window)
     return false;
 }
 
+bool focusWithin(QQuickWindow &window, QQuickItem *item)
+{
+    for (QQuickItem *focused = window.activeFocusItem(); item && focused; focused = focused->parentItem()) {
+        if (focused == item)
+            return true;
+    }
+    return false;
+}
+
 bool focusRingShown(QQuickItem *button)
 {
     QQuickItem *ring = button ? itemNamed(button, QStringLiteral("buttonFocusRing")) : nullptr;

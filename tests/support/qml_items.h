@@ -36,6 +36,8 @@ QString itemText(QQuickItem *item);
 // Whether the window's keyboard focus is on an item in its overlay, where popups and dialogs
 // stand (a key goes to the one open then, not to the page under it).
 bool focusInOverlay(QQuickWindow &window);
+// Whether the window's keyboard focus is on the item or on an item inside it (a key goes there).
+bool focusWithin(QQuickWindow &window, QQuickItem *item);
 
 // In an option row (OptionRow.qml): how far the middle of the first line of the option's text
 // stands below the middle of its letter badge, in pixels; NaN when the row shows no text yet.

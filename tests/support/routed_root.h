@@ -160,6 +160,30 @@ protected:
         }
         return true;
     }
+    // Waits until the page on top or a control of it holds the keys, as it does again once a dialog
+    // over it has closed. False (the reason logged) when it never does.
+    bool pageHoldsTheKeys()
+    {
+        if (!QTest::qWaitFor([this] { return focusWithin(window(), top()); })) {
+            qWarning() << "no control of the page holds the keys; the focus is on" << focused();
+            return false;
+        }
+        return true;
+    }
+    // Dismisses the dialog that holds the keys by the key (Escape, or the Back key: a second back
+    // action), then waits until it has closed and the page on top holds the keys again, with no
+    // click or Tab. False (the reason logged) when a step does not come.
+    bool dismissByKey(Qt::Key dismissal)
+    {
+        if (!dialogHoldsTheKeys())
+            return false;
+        key(dismissal);
+        if (!QTest::qWaitFor([] { return !DialogService::instance().isDialogOpen(); })) {
+            qWarning() << "the dialog stays open after the key" << Qt::Key(dismissal);
+            return false;
+        }
+        return pageHoldsTheKeys();
+    }
     // Answers the open confirmation and waits for it to close: "Return" or "Enter" pressed at once
     // on its cancel button, which must have the focus, shown; else Space on the named button,
     // given the focus as Tab would. False (the reason logged) when it cannot.

@@ -1,9 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import BrightPath.Core
 
-// Shows the dialogs that DialogService opens, above everything else of the window. The
-// application root holds one; a test may load one of its own.
+// Shows the dialogs that DialogService opens, above everything else of the window, and keeps the
+// keys where the learner left them: the Back key answers the dialog on top as Escape does, and
+// when a dialog or any other overlay of the window (a menu, a sheet, the drawer) closes, the
+// keyboard focus goes back to the control that had it before. The application root holds one; a
+// test may load one of its own.
 Item {
     id: host
     objectName: "dialogHost"
@@ -11,6 +15,15 @@ Item {
 
     // id -> the dialog shown for it
     property var dialogs: ({})
+    // The page stack: when the control that had the focus is gone or hidden, the page on top takes
+    // the focus (its own control that had it last). The application root gives its stack.
+    property T.StackView pageStack: null
+    // The control outside the overlay that held the keyboard focus last, and the reason it got it
+    // (a focus ring that showed shows again).
+    property Item lastFocused: null
+    property int lastFocusReason: Qt.OtherFocusReason
+    // Whether the focus is in the window's overlay, where dialogs, menus and sheets stand.
+    property bool focusInOverlay: false
 
     // The dialog shown for an id, or null.
     function dialog(id) {
@@ -42,6 +55,7 @@ Item {
         }
         made.closePolicy = dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
         made.Overlay.modal = veil
+        backKey.createObject(made)
         // A dialog that closes by itself (dismissed) ends with no result.
         made.closed.connect(function() { DialogService.close(id) })
         const shown = host.dialogs
@@ -64,6 +78,69 @@ Item {
     Component {
         id: veil
         DialogVeil {}
+    }
+    // Made inside each dialog, where the window's shortcuts still reach while it is the popup on
+    // top: the Back key dismisses the dialog on top as Escape on it would, unless it closes only
+    // through its buttons.
+    Component {
+        id: backKey
+        Shortcut {
+            sequences: ["Back"]
+            autoRepeat: false
+            onActivated: DialogService.answerBack()
+        }
+    }
+
+    function holds(ancestor, item) {
+        for (let i = item; i; i = i.parent) {
+            if (i === ancestor)
+                return true
+        }
+        return false
+    }
+    // Whether the focus rests on no control: on the window's own item, the application root or the
+    // page stack, as it does once an overlay that held it has closed.
+    function restsOnNoControl(item) {
+        return item === host.pageStack || host.holds(item, host)
+    }
+    function giveFocusBack() {
+        const window = host.Window.window
+        const current = window ? window.activeFocusItem : null
+        // Another window has the keys, or a control took them meanwhile.
+        if (!current || !host.restsOnNoControl(current))
+            return
+        const page = host.pageStack ? host.pageStack.currentItem : null
+        const last = host.lastFocused
+        if (last && last.visible && last.enabled && (!page || host.holds(page, last)))
+            last.forceActiveFocus(host.lastFocusReason)
+        else if (page)
+            page.forceActiveFocus()
+    }
+    Connections {
+        target: host.Window.window
+        function onActiveFocusItemChanged() {
+            const item = host.Window.window ? host.Window.window.activeFocusItem : null
+            if (!item)
+                return
+            if (host.restsOnNoControl(item)) {
+                if (host.focusInOverlay)
+                    focusReturn.restart()
+                host.focusInOverlay = false
+                return
+            }
+            host.focusInOverlay = host.holds(host.Overlay.overlay, item)
+            if (!host.focusInOverlay) {
+                host.lastFocused = item
+                const control = item as T.Control
+                host.lastFocusReason = control ? control.focusReason : Qt.OtherFocusReason
+            }
+        }
+    }
+    // Runs once the closing overlay has let the focus go.
+    Timer {
+        id: focusReturn
+        interval: 0
+        onTriggered: host.giveFocusBack()
     }
 
     Connections {

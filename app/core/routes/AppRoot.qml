@@ -53,6 +53,7 @@ Item {
     }
     DialogHost {
         objectName: "dialogHost"
+        pageStack: stack
     }
     SnackBarHost {
         objectName: "snackBarHost"

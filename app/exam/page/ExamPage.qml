@@ -21,8 +21,6 @@ PlatformLayout {
     readonly property ExamController controller: pageState.controller
     readonly property bool overlayOpen: DialogService.dialogOpen || pageState.asking || questionMenu.opened
                                         || questionMenu.visible || calculatorSheet.opened || calculatorSheet.visible
-    // The control of this page that held the focus last (given back when an overlay closes).
-    property Item lastFocused: null
     readonly property alias calculatorPopup: calculatorSheet
     readonly property alias menuPopup: questionMenu
 
@@ -53,42 +51,6 @@ PlatformLayout {
         id: examKeys
         controller: pageState.controller
         onSubmitRequested: pageState.requestKeyboardSubmit()
-    }
-
-    function holds(item) {
-        for (let i = item; i; i = i.parent) {
-            if (i === page)
-                return true
-        }
-        return false
-    }
-    // After an overlay closed: the focus comes back to the page's control that had it.
-    function takeBackFocus() {
-        if (page.overlayOpen || page.StackView.status !== StackView.Active || !page.Window.window)
-            return
-        const current = page.Window.window.activeFocusItem
-        if (current && page.holds(current) && current !== page)
-            return
-        if (page.lastFocused && page.lastFocused.visible && page.holds(page.lastFocused))
-            page.lastFocused.forceActiveFocus()
-        else
-            page.forceActiveFocus()
-    }
-    onOverlayOpenChanged: if (!overlayOpen) focusReturn.restart()
-    // Runs once the closing overlay has let the focus go.
-    Timer {
-        id: focusReturn
-        interval: 0
-        onTriggered: page.takeBackFocus()
-    }
-
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            const item = page.Window.window ? page.Window.window.activeFocusItem : null
-            if (item && item !== page && page.holds(item))
-                page.lastFocused = item
-        }
     }
 
     Keys.onPressed: (event) => {
@@ -128,7 +90,7 @@ PlatformLayout {
         page.forceActiveFocus()
         pageState.startAfterFirstFrame(page.Window.window)
     }
-    StackView.onActivated: page.takeBackFocus()
+    StackView.onActivated: page.forceActiveFocus()
 
     ExamSubjectTabs {
         id: subjectTabs

@@ -88,16 +88,18 @@ private slots:
         QVERIFY(_view->dialog(log.second)->property("visible").toBool());
     }
 
-    // Escape or a press outside closes the dialog with no result and runs neither action.
+    // Escape, the Back key or a press outside closes the dialog with no result and runs neither
+    // action.
     void dismissalRunsNothing_data()
     {
-        QTest::addColumn<bool>("pressOutside");
-        QTest::newRow("escape") << false;
-        QTest::newRow("press outside") << true;
+        QTest::addColumn<QString>("dismissal");
+        QTest::newRow("escape") << "Escape";
+        QTest::newRow("Back key") << "Back";
+        QTest::newRow("press outside") << "press outside";
     }
     void dismissalRunsNothing()
     {
-        QFETCH(bool, pressOutside);
+        QFETCH(QString, dismissal);
         ActionLog log;
         QCoro::Task<std::optional<bool>> shown = DialogService::instance().show(
             ConfirmUrl,
@@ -108,10 +110,11 @@ private slots:
         QQuickItem *continueButton = _view->item(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QVERIFY(waitSettled(continueButton)); // the dialog stands where the press misses it
-        if (pressOutside)
+        if (dismissal == QLatin1String("press outside"))
             QTest::mouseClick(&_view->window(), Qt::LeftButton, {}, QPoint(5, 5));
         else
-            QTest::keyClick(&_view->window(), Qt::Key_Escape);
+            QTest::keyClick(&_view->window(), dismissal == QLatin1String("Back") ? Qt::Key_Back : Qt::Key_Escape);
+        QTRY_VERIFY(!DialogService::instance().isOpen(id));
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>());
         QVERIFY(log.calls.isEmpty());
         QVERIFY(!DialogService::instance().isDialogOpen());
