@@ -1,26 +1,29 @@
-// Every paper that ships, read through the real readers: the built-in exam contents from the
-// built asset tree (FileReaderJson), and every subject zip unpacked into a fresh exam content
-// folder and read with FileReaderArchive. Checks that every file decodes, every answer letter names
-// one of the options shown (A to D; no shipped paper has a fifth option), every objective
-// question explains its answer, answer letters are spread evenly over each paper, every image of
-// question, option, explanation, passage, instruction and study note resolves to a file, every
-// passage and instruction range lies inside its paper, no two objective questions of an exam
-// content have stems and keys 80 % alike (nor are one item with other numbers), no question of a
-// subject is copied in another exam content (the stem alone 80 % alike, the same options with a like
-// stem, the same key with a shared distractor, a stem that states the other's key, or the same
-// data), no study note works a question's own numbers (a theory question's too) or holds ten words
-// of its stem (nor a literature note its key, or a stem's framing with its answer), no worked example
-// of a subject's note, in any exam content, works the data of one of its questions (their values
-// with their units), no stem states the key of another question of its paper, every theory
-// question shows its marks per part and has a marking note with the same total, question ids
-// follow the numbering rule and no id of an exam content is used twice across its objective and
-// theory files, the paper and topic counts agree (a topic's counts with the questions filed under
-// it), topics name existing questions and carry a study note, no topic or classification id is
-// used by two exam contents, the default catalogue matches what ships, in each paper the strictly
-// longest option is the key of about a quarter of the questions that have one, and in each
-// subject and paper no length rank of the key (nor, in a subject, a pair of ranks) stands out, and in
-// each subject the one option that joins two ideas is the key no more often than chance. Each problem
-// names the source file under content-src/ and the question or topic id.
+// Every paper that ships, read through the real readers: the built-in exam contents from the built
+// asset tree (FileReaderJson), and every subject zip unpacked into a fresh exam content folder and
+// read with FileReaderArchive. Checks that every file decodes, every answer letter names one of the
+// options shown (A to D; no shipped paper has a fifth option), every objective question explains
+// its answer, answer letters are spread evenly over each paper, every image of question, option,
+// explanation, passage, instruction and study note resolves to a file, every passage and
+// instruction range lies inside its paper, no two objective questions of an exam content have stems
+// and keys 80 % alike (nor are one item with other numbers), no question of a subject is copied in
+// another exam content (the stem alone 80 % alike, the same options with a like stem, the same key
+// with a shared distractor, a stem that states the other's key, or the same data), no study note
+// works a question's own numbers (a theory question's too), the data of its passage's table or
+// figure, or labels its figure with the key, or holds ten words of its stem, or its stem with the
+// key filled in, or the reaction its key writes (nor a literature note its key, a stem's framing
+// with its answer, or what a quotation of a stem shows), no worked example of a subject's note (its
+// figures included), in any exam content, works the data of one of its questions (their values with
+// their units), no stem states the key of another question of its paper, every theory question
+// shows its marks per part and has a marking note with the same total, question ids follow the
+// numbering rule and no id of an exam content is used twice across its objective and theory files,
+// the paper and topic counts agree (a topic's counts with the questions filed under it), topics
+// name existing questions and carry a study note, no topic or classification id is used by two exam
+// contents, the default catalogue matches what ships, in each paper the strictly longest option is
+// the key of about a quarter of the questions that have one, and in each subject and paper no
+// length rank of the key (nor, in a subject, a pair of ranks) stands out, and in each subject the
+// one option that joins two ideas is the key no more often than chance, nor, where two options or
+// more join, is the key one of them more or less often than chance. Each problem names the source
+// file under content-src/ and the question or topic id.
 #include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content/download/extract_zip_file.h"
@@ -103,6 +106,12 @@ constexpr double paperRankHighest = 0.50;
 // picks the one joined option must do no better than chance.
 constexpr qint64 joinedFrom = 10;
 constexpr qint64 joinedHighestPercent = 30;
+// Of the questions where two options or more join two ideas, the key is one of them as often as
+// chance puts it there (joined options / 4, over the questions) within amongJoinedFromChance
+// points of a hundred, either way, in every subject of joinedFrom such questions or more and in
+// the subjects of fewer taken together: a learner who picks among the joined options, or rules
+// them out, must do no better than chance.
+constexpr qint64 amongJoinedFromChance = 10;
 // A study note teaches the method with numbers of its own. It gives a question of its topic away
 // when one worked example of it (a paragraph, list item or table cell, read as a whole) holds
 // every number of the question's stem (two or more; the data in brackets, "(Ag = 108)", left out)
@@ -122,11 +131,30 @@ constexpr qsizetype quotedKeyWords = 4;
 constexpr double framingShare = 0.6;
 constexpr qsizetype framingWords = 4;
 constexpr qint64 literatureExamContent = 5;
+// A question whose data lie in its paper's passage (a table) or in its figure, and whose stem says
+// only "Using the table", is given away too: by any note of the subject one paragraph, list item,
+// table row or figure of which holds dataRun of those numbers running (a scale or a list of classes,
+// each number the same step on from the one two before it, 1 2 3 4 or 1 10 11 20, is no data); and
+// by a figure of its topic's note labelled with its key (more than a digit, not a round ten). A stem with a blank is
+// given away by a note that holds filledRun words running of it with the key filled in, the key's
+// among them ("it is high time we went"); a key that writes a reaction by a note that writes it.
+// A literature note may not tell what a quotation of a stem shows: no sentence of it holds
+// quotedRun words running of the quotation with a word of the key that the stem does not hold.
+// The summary of the work (its course's syllabus) is read as a note too, but it tells every event,
+// the framing of the plot items included.
+constexpr qsizetype dataRun = 4;
+constexpr qsizetype filledRun = 5;
+constexpr qsizetype quotedRun = 3;
 // Within a paper, the stem of one question states another's key when it holds the key's measured
 // value and shares another datum with its stem, or holds every content word of a key of two words
 // or more with stems statedKeyStemsFrom alike (a key of statedKeyWords such words needs no more).
 constexpr double statedKeyStemsFrom = 0.3;
 constexpr qsizetype statedKeyWords = 4;
+// A value of one digit is common ("5 cm", "2 s"): it states a key where figuresInSetting other values
+// of the two stems match. A key's words running in another stem state it where the two stems share
+// a word of their own, one that at most tyingStems stems of the paper hold ("separated", "food").
+constexpr qsizetype figuresInSetting = 2;
+constexpr qsizetype tyingStems = 3;
 // Ids: paper = course x 100 + n; objective question = paper x 100 + its number (1 to
 // lastObjectiveNumber); theory question = paper x 100 + theoryIdsFrom + its place in the paper's
 // theory file (a question's parts are entries of their own).
@@ -274,6 +302,12 @@ bool joinsTwoIdeas(const QString &html)
     return joining.match(visibleText(html, nullptr)).hasMatch();
 }
 
+// How many of the options join two ideas.
+qsizetype joinedOptions(const QStringList &options)
+{
+    return std::count_if(options.cbegin(), options.cend(), [](const QString &o) { return joinsTwoIdeas(o); });
+}
+
 // The index of the one option that joins two ideas, or -1 when none does or more than one does.
 qsizetype onlyJoinedOption(const QStringList &options)
 {
@@ -288,24 +322,48 @@ qsizetype onlyJoinedOption(const QStringList &options)
     return joined;
 }
 
-// Per subject: the questions whose one option joins two ideas, and how many have it as the key.
+// Per subject: the questions whose one option joins two ideas, and how many have it as the key;
+// or the questions where two options or more join, how many have a joined key, and how many
+// options join in all (a key put at random is joined joinedOptions / 4 times).
 struct JoinedKeys
 {
     qint64 questions = 0;
     qint64 joinedIsKey = 0;
+    qint64 joinedOptions = 0;
 };
 
-// The subjects whose one joined option is the key too often, by course id: each subject of
-// joinedFrom such questions or more on its own, and 0 for the subjects of fewer taken together.
-QMap<qint64, JoinedKeys> joinedCueAbove(const QMap<qint64, JoinedKeys> &subjects)
+// The subjects as the joined-option checks judge them, by course id: each subject of joinedFrom
+// such questions or more on its own, and 0 for the subjects of fewer taken together.
+QMap<qint64, JoinedKeys> joinedGroups(const QMap<qint64, JoinedKeys> &subjects)
 {
     QMap<qint64, JoinedKeys> groups;
     for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
         JoinedKeys &group = groups[it->questions >= joinedFrom ? it.key() : 0];
         group.questions += it->questions;
         group.joinedIsKey += it->joinedIsKey;
+        group.joinedOptions += it->joinedOptions;
     }
+    return groups;
+}
+
+// The name of a group of joinedGroups: its course, or the courses of fewer questions taken together.
+QString joinedGroupName(qint64 group, const QMap<qint64, JoinedKeys> &subjects)
+{
+    if (group)
+        return QStringLiteral("course %1").arg(group);
+    QStringList small;
+    for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+        if (it->questions < joinedFrom)
+            small << QString::number(it.key());
+    }
+    return QStringLiteral("courses %1 together").arg(small.join(QStringLiteral(", ")));
+}
+
+// The subjects whose one joined option is the key too often.
+QMap<qint64, JoinedKeys> joinedCueAbove(const QMap<qint64, JoinedKeys> &subjects)
+{
     QMap<qint64, JoinedKeys> above;
+    const QMap<qint64, JoinedKeys> groups = joinedGroups(subjects);
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         if (it->joinedIsKey * 100 > joinedHighestPercent * it->questions)
             above.insert(it.key(), it.value());
@@ -313,9 +371,24 @@ QMap<qint64, JoinedKeys> joinedCueAbove(const QMap<qint64, JoinedKeys> &subjects
     return above;
 }
 
+// The subjects where, of the questions with two joined options or more, the key is a joined one
+// more than amongJoinedFromChance points of a hundred away from chance, either way.
+QMap<qint64, JoinedKeys> keyAmongJoinedOffChance(const QMap<qint64, JoinedKeys> &subjects)
+{
+    QMap<qint64, JoinedKeys> off;
+    const QMap<qint64, JoinedKeys> groups = joinedGroups(subjects);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        // In hundredths of a quarter: the share is joinedIsKey / questions, chance joinedOptions / (4 questions).
+        if (std::abs(400 * it->joinedIsKey - 100 * it->joinedOptions) > 4 * amongJoinedFromChance * it->questions)
+            off.insert(it.key(), it.value());
+    }
+    return off;
+}
+
 QString noteText(const QString &html);
 QSet<double> numbersIn(const QString &text);
 QStringList wordList(const QString &text);
+QString shownWithPowers(const QString &html);
 
 // An objective question as the near-duplicate checks compare it.
 struct Stem
@@ -351,6 +424,12 @@ QSet<QString> lowerCase(const QSet<QString> &words)
 bool pastADigit(double n)
 {
     return n > 9 || n != std::floor(n);
+}
+
+// Whether a number is a round ten (20, 360), the kind of figure any example may hold.
+bool roundTen(double n)
+{
+    return n == std::floor(n) && qint64(n) % 10 == 0;
 }
 
 // The factors between the key's numbers and the stem's, each more than a digit, rounded.
@@ -519,17 +598,76 @@ QString noteText(const QString &html)
     return visibleText(text, nullptr);
 }
 
-// The numbers of a text: not the digits of a formula or a unit (CH3, s−1); "1 930" is one number.
-QSet<double> numbersIn(const QString &text)
+// The numbers of a text in the order they are written: not the digits of a formula or a unit (CH3,
+// s−1); "1 930" is one number.
+QList<double> numberList(const QString &text)
 {
     static const QRegularExpression number(
         QStringLiteral(
             "(?<![\\w.])(?<![^\\W\\d_][−-])(?:\\d{1,3}(?: \\d{3})+(?:\\.\\d+)?|\\d+(?:\\.\\d+)?)(?![^\\W_])"),
         QRegularExpression::UseUnicodePropertiesOption);
-    QSet<double> found;
+    QList<double> found;
     for (auto it = number.globalMatch(text); it.hasNext();)
-        found.insert(it.next().captured(0).remove(QLatin1Char(' ')).toDouble());
+        found << it.next().captured(0).remove(QLatin1Char(' ')).toDouble();
     return found;
+}
+
+// The numbers of a text, as numberList reads them.
+QSet<double> numbersIn(const QString &text)
+{
+    const QList<double> found = numberList(text);
+    return QSet<double>(found.cbegin(), found.cend());
+}
+
+// The numbers of each paragraph, list item, table row and table column of a text, each in the
+// order written: the data of a passage's table ("4 6 5 3 2" in a row of frequencies, or down a
+// column) or of a note's example.
+QList<QList<double>> numberRows(const QString &html)
+{
+    static const QRegularExpression block(QStringLiteral("</p>|<br\\s*/?>|</li>|</tr>|</h\\d>|</div>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression table(QStringLiteral("<table\\b.*?</table>"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression row(QStringLiteral("</tr>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cell(QStringLiteral("</t[dh]>"), QRegularExpression::CaseInsensitiveOption);
+    QList<QList<double>> rows;
+    for (const QString &part : html.split(block)) {
+        const QList<double> numbers = numberList(noteText(part));
+        if (!numbers.isEmpty())
+            rows << numbers;
+    }
+    for (auto it = table.globalMatch(html); it.hasNext();) {
+        QList<QList<double>> columns;
+        for (const QString &cells : it.next().captured(0).split(row)) {
+            const QStringList each = cells.split(cell);
+            for (qsizetype i = 0; i < each.size(); ++i) {
+                if (columns.size() <= i)
+                    columns.resize(i + 1);
+                columns[i] << numberList(noteText(each[i]));
+            }
+        }
+        for (const QList<double> &numbers : std::as_const(columns)) {
+            if (!numbers.isEmpty())
+                rows << numbers;
+        }
+    }
+    return rows;
+}
+
+// The labels of a drawn figure (its SVG source): the text of its <text> elements in the order drawn,
+// as one line. Empty when the figure has no drawing source.
+QString figureLabels(const QString &svgPath)
+{
+    static const QRegularExpression label(QStringLiteral("<text\\b[^>]*>(.*?)</text>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QFile file(svgPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList labels;
+    for (auto it = label.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+        labels << it.next().captured(1);
+    return labels.join(QLatin1Char(' '));
 }
 
 // The paragraphs, list items and table cells of a note, as markup.
@@ -581,6 +719,16 @@ struct Asked
     qint64 topicId = 0;
     QString stem; // as the note check reads it
     QString key;  // the key, or a theory question's model answer
+    // The numbers of each row of its passages and of its figures' labels, in order: the data of a
+    // question that asks "Using the table".
+    QList<QList<double>> data;
+    // A stem with a blank ("___"): its words with the key's filled in, the key's from filledFrom to
+    // filledTo (not included).
+    QStringList filled;
+    qsizetype filledFrom = 0;
+    qsizetype filledTo = 0;
+    QString reaction;          // a key that writes a reaction ("→"), as shownWithPowers gives it
+    QList<QStringList> quotes; // the words of each quotation in the stem
 };
 
 // A study note as the note check reads it.
@@ -591,7 +739,50 @@ struct Note
     QStringList examples;         // each paragraph, list item or table cell as a whole
     QList<QSet<QString>> telling; // the content words of each sentence
     QString words;                // its words, each between spaces
+    QStringList sentences;        // the words of each sentence, each between spaces
+    // The numbers of each paragraph, list item and table row, and of each figure's labels, in order.
+    QList<QList<double>> rows;
+    QSet<double> labelled; // the numbers its figures are labelled with
+    QString shown;         // as shownWithPowers gives it
+    // The summary of a literature work (its course's syllabus) tells every event, and so the framing
+    // of the plot items too.
+    bool tellsTheStory = false;
 };
+
+// A question as the note check reads it: its stem and key (a theory question's model answer), the
+// passages of its paper that cover it and the labels of its figures.
+Asked makeAsked(qint64 id, qint64 topicId, const QString &question, const QString &key,
+                const QStringList &passages = {}, const QStringList &figures = {})
+{
+    static const QRegularExpression blank(QStringLiteral("_{2,}"));
+    static const QRegularExpression quotation(QStringLiteral("\"([^\"]+)\"|“([^”]+)”"));
+    static const QRegularExpression reaction(QStringLiteral("[→⇌⟶]"));
+    Asked asked;
+    asked.id = id;
+    asked.topicId = topicId;
+    asked.stem = noteText(question);
+    asked.key = noteText(key);
+    for (const QString &passage : passages)
+        asked.data << numberRows(passage);
+    for (const QString &labels : figures)
+        asked.data << numberList(noteText(labels));
+    const QStringList around = asked.stem.split(blank);
+    if (around.size() == 2) {
+        asked.filled = wordList(around[0]);
+        asked.filledFrom = asked.filled.size();
+        asked.filled << wordList(asked.key);
+        asked.filledTo = asked.filled.size();
+        asked.filled << wordList(around[1]);
+    }
+    const QString keyShown = shownWithPowers(key);
+    if (keyShown.contains(reaction))
+        asked.reaction = keyShown;
+    for (auto it = quotation.globalMatch(asked.stem); it.hasNext();) {
+        const auto match = it.next();
+        asked.quotes << wordList(match.captured(1) + match.captured(2));
+    }
+    return asked;
+}
 
 // The content words of a text: words of three letters or more, in lower case, the words that
 // only join a sentence left out.
@@ -616,20 +807,66 @@ QSet<QString> contentWords(const QString &text)
     return found;
 }
 
-Note readNote(qint64 topicId, const QString &html)
+// A study note with the labels of its figures; tellsTheStory for the summary of a literature work.
+Note readNote(qint64 topicId, const QString &html, const QStringList &figures = {}, bool tellsTheStory = false)
 {
     const QList<QStringList> blocks = noteBlocks(html);
     Note note { topicId,
                 noteWindows(blocks),
                 {},
                 {},
-                QLatin1Char(' ') + wordList(noteText(html)).join(QLatin1Char(' ')) + QLatin1Char(' ') };
+                QLatin1Char(' ') + wordList(noteText(html)).join(QLatin1Char(' ')) + QLatin1Char(' '),
+                {},
+                numberRows(html),
+                {},
+                shownWithPowers(html),
+                tellsTheStory };
     for (const QStringList &sentences : blocks) {
         note.examples << sentences.join(QLatin1Char(' '));
-        for (const QString &sentence : sentences)
+        for (const QString &sentence : sentences) {
             note.telling << contentWords(sentence);
+            note.sentences << QLatin1Char(' ') + wordList(sentence).join(QLatin1Char(' ')) + QLatin1Char(' ');
+        }
+    }
+    // A figure is read as a worked example of its own.
+    for (const QString &labels : figures) {
+        const QString text = noteText(labels);
+        const QList<double> numbers = numberList(text);
+        note.examples << text;
+        note.windows << text;
+        note.rows << numbers;
+        note.labelled.unite(QSet<double>(numbers.cbegin(), numbers.cend()));
     }
     return note;
+}
+
+// Whether numbers run as a scale or a list of classes, each the same step on from the one two
+// before it (1 2 3 4, 0 10 20 30, the limits 1 10 11 20 of the classes 1–10 and 11–20): no data.
+bool scaleOrClasses(const QList<double> &numbers)
+{
+    for (qsizetype i = 3; i < numbers.size(); ++i) {
+        if (numbers[i] - numbers[i - 2] != numbers[2] - numbers[0])
+            return false;
+    }
+    return true;
+}
+
+// The first dataRun numbers running of a question's data (not a scale) that a row of a note holds
+// running too, or nothing.
+std::optional<QList<double>> sharedData(const QList<QList<double>> &data, const QList<QList<double>> &rows)
+{
+    for (const QList<double> &numbers : data) {
+        for (qsizetype i = 0; i + dataRun <= numbers.size(); ++i) {
+            const QList<double> run = numbers.mid(i, dataRun);
+            if (scaleOrClasses(run))
+                continue;
+            for (const QList<double> &row : rows) {
+                if (std::search(row.cbegin(), row.cend(), run.cbegin(), run.cend()) != row.cend())
+                    return run;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // Whether a set of numbers holds one above 10 or not whole (a note's worked numbers, not its digits).
@@ -694,6 +931,30 @@ std::optional<QString> givenAway(const Asked &q, const Note &note, bool literatu
             }
         }
     }
+    if (const auto run = sharedData(q.data, note.rows)) {
+        QStringList numbers;
+        for (const double n : *run)
+            numbers << QString::number(n);
+        return QStringLiteral("holds the data of the table or figure of question %1: %2")
+            .arg(QString::number(q.id), numbers.join(QLatin1Char(' ')));
+    }
+    if (q.topicId == note.topicId && !q.data.isEmpty()) {
+        for (const double k : keyNumbers) {
+            if (pastADigit(k) && !roundTen(k) && note.labelled.contains(k))
+                return QStringLiteral("labels a figure with the key of question %1 (%2)")
+                    .arg(QString::number(q.id), QString::number(k));
+        }
+    }
+    // The words of a stem with a blank run on through its key.
+    const qsizetype firstRun = std::max<qsizetype>(0, q.filledFrom - filledRun + 1);
+    for (qsizetype i = firstRun; i < q.filledTo && i + filledRun <= q.filled.size(); ++i) {
+        const QString words = q.filled.mid(i, filledRun).join(QLatin1Char(' '));
+        if (note.words.contains(QLatin1Char(' ') + words + QLatin1Char(' ')))
+            return QStringLiteral("holds the stem of question %1 with its key filled in: \"%2\"")
+                .arg(QString::number(q.id), words);
+    }
+    if (!q.reaction.isEmpty() && note.shown.contains(q.reaction))
+        return QStringLiteral("writes the key of question %1: \"%2\"").arg(QString::number(q.id), q.reaction);
     const QStringList stem = wordList(q.stem);
     for (qsizetype i = 0; i + stemRun <= stem.size(); ++i) {
         const QStringList run = stem.mid(i, stemRun);
@@ -715,15 +976,29 @@ std::optional<QString> givenAway(const Asked &q, const Note &note, bool literatu
     const QSet<QString> framing = contentWords(q.stem);
     const QSet<QString> answer = contentWords(q.key).subtract(framing);
     const QSet<QString> told = QSet<QString>(framing).unite(answer);
-    for (const QSet<QString> &sentence : note.telling) {
+    for (qsizetype i = 0; i < note.telling.size(); ++i) {
+        const QSet<QString> &sentence = note.telling[i];
+        if (!answer.intersects(sentence))
+            continue;
         const qsizetype shared = QSet<QString>(told).intersect(sentence).size();
-        if (shared >= framingWords && double(shared) >= framingShare * double(told.size())
-            && answer.intersects(sentence))
+        if (!note.tellsTheStory && shared >= framingWords && double(shared) >= framingShare * double(told.size()))
             return QStringLiteral("tells question %1 with its answer: %2 of the %3 content words of its stem and key "
                                   "in one sentence")
                 .arg(q.id)
                 .arg(shared)
                 .arg(told.size());
+        // What a quotation of the stem shows: the quotation and the reading in one sentence.
+        for (const QStringList &quote : q.quotes) {
+            for (qsizetype from = 0; from + quotedRun <= quote.size(); ++from) {
+                const QString words = quote.mid(from, quotedRun).join(QLatin1Char(' '));
+                if (note.sentences[i].contains(QLatin1Char(' ') + words + QLatin1Char(' '))) {
+                    QStringList reading = QSet<QString>(answer).intersect(sentence).values();
+                    reading.sort();
+                    return QStringLiteral("tells what the quotation of question %1 shows: \"%2\" with \"%3\"")
+                        .arg(QString::number(q.id), words, reading.join(QStringLiteral(", ")));
+                }
+            }
+        }
     }
     return std::nullopt;
 }
@@ -794,11 +1069,11 @@ QString shownWithPowers(const QString &html)
 using Measure = QPair<double, QString>;
 
 // The measured values of a text (as shownWithPowers gives it): each number past a digit (written
-// with a decimal point, or above 9) with its unit, powers and the units with a negative power
-// after it included ("15.0 cm^3", "0.20 mol dm^−3", "79.9 %", "40 °"), mapped to whether it is
-// written with a decimal point. "per 100 g" is a unit, not a value; the digits of a formula, a
-// power or a signed number are none.
-QHash<Measure, bool> measuredValues(const QString &text)
+// with a decimal point, or above 9; with digitsToo, single digits as well) with its unit, powers and
+// the units with a negative power after it included ("15.0 cm^3", "0.20 mol dm^−3", "79.9 %", "40
+// °"), mapped to whether it is written with a decimal point. "per 100 g" is a unit, not a value;
+// the digits of a formula, a power or a signed number are none.
+QHash<Measure, bool> measuredValues(const QString &text, bool digitsToo = false)
 {
     static const QRegularExpression perUnit(QStringLiteral("\\bper \\d+"));
     static const QRegularExpression value(
@@ -811,7 +1086,7 @@ QHash<Measure, bool> measuredValues(const QString &text)
         const auto match = it.next();
         const bool pointed = match.captured(1).contains(QLatin1Char('.'));
         const double n = match.captured(1).toDouble();
-        if (pointed || n > 9)
+        if (pointed || n > 9 || digitsToo)
             found[{ n, match.captured(2) }] |= pointed;
     }
     return found;
@@ -868,6 +1143,11 @@ struct Told
     QHash<Measure, bool> keyValues;
     QSet<QString> stemWords; // content words, a plural's s left out
     QSet<QString> keyWords;
+    QHash<Measure, bool> stemFigures; // every value of the stem, single digits too ("7 cm")
+    QHash<Measure, bool> keyFigures;
+    QStringList stemRun;             // the stem's words in lower case, in order
+    QStringList keyPhrase;           // the key's words in lower case, in order, an article before them left out
+    QHash<Measure, bool> dataValues; // of the passages that cover it and of its figures' labels
 };
 
 // The content words of a text with a plural's (or a verb's) s left out: "sends" and "send" are one.
@@ -882,12 +1162,17 @@ QSet<QString> wordStems(const QString &text)
     return found;
 }
 
-Told makeTold(qint64 id, const QString &file, const QString &subject, const QString &question, const QString &key)
+// An objective question with the passages that cover it and the labels of its figures (data).
+Told makeTold(qint64 id, const QString &file, const QString &subject, const QString &question, const QString &key,
+              const QStringList &passagesAndFigures = {})
 {
     static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
     const QString shown = shownWithPowers(question);
     const QString stem = QString(shown).remove(data);
     const QString keyShown = shownWithPowers(key);
+    QStringList phrase = wordList(keyShown);
+    if (!phrase.isEmpty() && QStringList { "a", "an", "the" }.contains(phrase.first()))
+        phrase.removeFirst();
     return { id,
              file,
              subject,
@@ -897,17 +1182,28 @@ Told makeTold(qint64 id, const QString &file, const QString &subject, const QStr
              measuredValues(stem),
              measuredValues(keyShown),
              wordStems(stem),
-             wordStems(keyShown) };
+             wordStems(keyShown),
+             measuredValues(stem, true),
+             measuredValues(keyShown, true),
+             wordList(stem),
+             phrase,
+             measuredValues(shownWithPowers(passagesAndFigures.join(QStringLiteral(" . ")))) };
 }
 
-// Whether a number is a round ten (20, 360), the kind of figure any example may hold.
-bool roundTen(double n)
+// How many stems of a paper hold each word (as wordStems gives them).
+QHash<QString, qsizetype> wordsOfStems(const QList<Told> &paper)
 {
-    return n == std::floor(n) && qint64(n) % 10 == 0;
+    QHash<QString, qsizetype> holding;
+    for (const Told &q : paper) {
+        for (const QString &w : q.stemWords)
+            ++holding[w];
+    }
+    return holding;
 }
 
-// What one worked example of a note (a paragraph, list item or table cell, as shownWithPowers
-// gives it) shares of a question's data, in any note of the subject: two of its measured values,
+// What one worked example of a note (a paragraph, list item, table cell or figure, as
+// shownWithPowers gives it) shares of a question's data (its stem's, its key's, and those of the
+// passages that cover it and of its figures), in any note of the subject: two of its measured values,
 // both numbers with their units, one written with a decimal point; or three, one of them not a
 // round ten; or one written with a decimal point together with every word of the key (two at
 // least); or a formula of the stem with the key's signed number (an oxidation number). A note
@@ -918,7 +1214,7 @@ std::optional<QString> workedData(const Told &q, const QString &example)
     QList<Measure> shared;
     bool pointed = false;
     bool specific = false;
-    for (const QHash<Measure, bool> &values : { q.stemValues, q.keyValues }) {
+    for (const QHash<Measure, bool> &values : { q.stemValues, q.keyValues, q.dataValues }) {
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             if (worked.contains(it.key()) && !shared.contains(it.key())) {
                 shared << it.key();
@@ -950,9 +1246,13 @@ std::optional<QString> workedData(const Told &q, const QString &example)
 
 // Whether the stem of one question of a paper states the key of another: the key's measured
 // value, not in its own stem, where the two stems share another datum (a value or the data in
-// brackets); or every content word of a key of two words or more, not all in its own stem, where
-// the key has four such words or the stems share 30 % of theirs. The reason, or nothing.
-std::optional<QString> statesKeyOf(const Told &asking, const Told &keyed)
+// brackets), or, any value with its unit (single digits too: "7 cm"), where they share
+// figuresInSetting other values of any size; or every content word of a key of two words or more,
+// not all in its own stem, where the key has four such words or the stems share 30 % of theirs, or
+// where the key's words run in the other stem as in the key ("by fractional distillation") and the
+// two stems share another word that at most tyingStems stems of the paper hold (stemsHolding). The
+// reason, or nothing.
+std::optional<QString> statesKeyOf(const Told &asking, const Told &keyed, const QHash<QString, qsizetype> &stemsHolding)
 {
     for (auto it = keyed.keyValues.cbegin(); it != keyed.keyValues.cend(); ++it) {
         if (!asking.stemValues.contains(it.key()) || keyed.stemValues.contains(it.key()))
@@ -967,6 +1267,21 @@ std::optional<QString> statesKeyOf(const Told &asking, const Told &keyed)
                 .arg(it.key().first)
                 .arg(it.key().second);
     }
+    for (auto it = keyed.keyFigures.cbegin(); it != keyed.keyFigures.cend(); ++it) {
+        if (!asking.stemFigures.contains(it.key()) || keyed.stemFigures.contains(it.key()))
+            continue;
+        qsizetype setting = 0;
+        for (auto other = asking.stemFigures.cbegin(); other != asking.stemFigures.cend(); ++other)
+            setting += other.key() != it.key() && keyed.stemFigures.contains(other.key()) ? 1 : 0;
+        if (setting >= figuresInSetting)
+            return QStringLiteral("the stem of question %1 states the key of question %2 (%3 %4 with %5 of its "
+                                  "values)")
+                .arg(asking.id)
+                .arg(keyed.id)
+                .arg(it.key().first)
+                .arg(it.key().second)
+                .arg(setting);
+    }
     if (keyed.keyValues.isEmpty() && keyed.keyWords.size() >= 2 && asking.stemWords.contains(keyed.keyWords)
         && !keyed.stemWords.contains(keyed.keyWords)) {
         const double stems = alike(asking.stemWords, keyed.stemWords);
@@ -976,6 +1291,22 @@ std::optional<QString> statesKeyOf(const Told &asking, const Told &keyed)
                 .arg(keyed.id)
                 .arg(keyed.key)
                 .arg(qRound(stems * 100));
+        if (holdsRun(asking.stemRun, keyed.keyPhrase)) {
+            QSet<QString> shared = asking.stemWords;
+            shared.intersect(keyed.stemWords).subtract(keyed.keyWords);
+            QStringList tying;
+            for (const QString &w : std::as_const(shared)) {
+                if (stemsHolding.value(w) <= tyingStems)
+                    tying << w;
+            }
+            tying.sort();
+            if (!tying.isEmpty())
+                return QStringLiteral("the stem of question %1 states the key of question %2 (\"%3\"), both stems "
+                                      "about \"%4\"")
+                    .arg(asking.id)
+                    .arg(keyed.id)
+                    .arg(keyed.key, tying.join(QStringLiteral("\", \"")));
+        }
     }
     return std::nullopt;
 }
@@ -989,10 +1320,12 @@ struct SubjectNote
     QStringList examples; // each paragraph, list item or table cell, as shownWithPowers gives it
 };
 
-SubjectNote readSubjectNote(const QString &subject, const QString &file, qint64 topicId, const QString &html)
+// A study note with the labels of its figures, each figure a worked example of its own.
+SubjectNote readSubjectNote(const QString &subject, const QString &file, qint64 topicId, const QString &html,
+                            const QStringList &figures = {})
 {
     SubjectNote note { subject, file, topicId, {} };
-    for (const QString &part : noteParts(html)) {
+    for (const QString &part : noteParts(html) + figures) {
         const QString example = shownWithPowers(part);
         if (!example.isEmpty())
             note.examples << example;
@@ -1050,10 +1383,13 @@ QString extract(const QString &zipPath, const QString &folder, qint64 examConten
 class ContentCheck
 {
 public:
-    ContentCheck(FileReader &reader, QString origin, QStringList imageFolders)
+    // The figures' labels are read from their drawing sources in figureSources (the built folders
+    // hold the pictures made of them).
+    ContentCheck(FileReader &reader, QString origin, QStringList imageFolders, QString figureSources)
         : _reader(reader)
         , _origin(std::move(origin))
         , _imageFolders(std::move(imageFolders))
+        , _figureSources(std::move(figureSources))
     {
     }
 
@@ -1089,6 +1425,9 @@ public:
     QMap<qint64, QPair<QString, std::array<qint64, 4>>> paperKeyRanks;
     // Per course: the questions whose one option joins two ideas, and how often it is the key.
     QMap<qint64, JoinedKeys> joinedKeys;
+    // Per course: the questions where two options or more join two ideas, how often the key is one
+    // of them, and how many options join.
+    QMap<qint64, JoinedKeys> amongJoinedKeys;
     // Every objective question read, for the near-duplicate checks.
     QList<Stem> stems;
     // Every objective question read and every study note, for the check of the notes' data.
@@ -1167,6 +1506,7 @@ public:
             QSet<qint64> numbers;
             QMap<qint64, QString> answers; // by question number
             QList<Told> paperTold;
+            const std::vector<Passage> passages = paper.passages.value_or(std::vector<Passage>());
             for (const Question &q : questions) {
                 const QString at = QStringLiteral("question %1").arg(q.id);
                 if (q.course_session_id != paper.id)
@@ -1214,15 +1554,32 @@ public:
                     stems.append(makeStem(q.id, questionsFile, course ? course->course_code : QString(), q.question,
                                           { std::begin(options), std::end(options) }, letter,
                                           q.answer_meta.value_or(QString())));
-                    asked.append({ q.id, q.topic_id.value_or(0), noteText(q.question), noteText(options[letter]) });
+                    // The passages that cover the question and its figures are its data too.
+                    QStringList covering;
+                    QStringList figures = figuresOf(q.question, imagePrefix);
+                    for (const Passage &passage : passages) {
+                        if (passage.covers(q.question_no)) {
+                            covering << passage.passage;
+                            figures << figuresOf(passage.passage, imagePrefix);
+                        }
+                    }
+                    asked.append(
+                        makeAsked(q.id, q.topic_id.value_or(0), q.question, options[letter], covering, figures));
                     paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(), q.question,
-                                              options[letter]));
+                                              options[letter], covering + figures));
                 }
                 if (const qsizetype joined = onlyJoinedOption({ std::begin(options), std::end(options) });
                     joined >= 0) {
                     ++joinedKeys[courseId].questions;
                     if (joined == letter)
                         ++joinedKeys[courseId].joinedIsKey;
+                }
+                if (const qsizetype joined = joinedOptions({ std::begin(options), std::end(options) }); joined >= 2) {
+                    JoinedKeys &among = amongJoinedKeys[courseId];
+                    ++among.questions;
+                    among.joinedOptions += joined;
+                    if (letter >= 0 && joinsTwoIdeas(options[letter]))
+                        ++among.joinedIsKey;
                 }
                 if (const int rank = keyLengthRank({ std::begin(options), std::end(options) }, letter)) {
                     ++keyRanks[courseId][rank - 1];
@@ -1247,11 +1604,12 @@ public:
 
             letterSpread(questionsFile, paper.id, answers.values());
             // A learner who takes the paper reads every stem of it.
+            const QHash<QString, qsizetype> stemsHolding = wordsOfStems(paperTold);
             for (const Told &asking : std::as_const(paperTold)) {
                 for (const Told &keyed : std::as_const(paperTold)) {
                     if (asking.id == keyed.id)
                         continue;
-                    if (const auto stated = statesKeyOf(asking, keyed))
+                    if (const auto stated = statesKeyOf(asking, keyed, stemsHolding))
                         problem(questionsFile, *stated);
                 }
             }
@@ -1305,7 +1663,7 @@ public:
                 if (t.course_session_id != paper.id)
                     problem(theoryFile, at + QStringLiteral(": course_session_id %1").arg(t.course_session_id));
                 theoryMarks(theoryFile, at, t);
-                theoryAsked.append({ t.id, t.topic_id.value_or(0), noteText(t.question), noteText(t.answer) });
+                theoryAsked.append(makeAsked(t.id, t.topic_id.value_or(0), t.question, t.answer));
                 images(theoryFile, at, t.question, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" answer"), t.answer, imagePrefix);
                 images(theoryFile, at + QStringLiteral(" explanation"), t.answer_meta.value_or(QString()), imagePrefix);
@@ -1356,9 +1714,11 @@ public:
             }
             images(topicsFile, at + QStringLiteral(" study note"), topic.content.value_or(QString()),
                    QStringLiteral("topic%1_").arg(topic.id));
-            const Note note = readNote(topic.id, topic.content.value_or(QString()));
+            const QStringList figures =
+                figuresOf(topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id));
+            const Note note = readNote(topic.id, topic.content.value_or(QString()), figures);
             notes << readSubjectNote(course ? course->course_code : QString(), topicsFile, topic.id,
-                                     topic.content.value_or(QString()));
+                                     topic.content.value_or(QString()), figures);
             for (const Asked &q : std::as_const(asked)) {
                 if (const auto away = givenAway(q, note, examContentId == literatureExamContent))
                     problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
@@ -1366,6 +1726,14 @@ public:
             for (const Asked &t : std::as_const(theoryAsked)) {
                 if (const auto away = theoryGivenAway(t, note))
                     problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
+            }
+        }
+        // The summary of a literature work is the first thing a learner reads of it.
+        if (course && !plainText(course->syllabus.value_or(QString())).isEmpty()) {
+            const Note summary = readNote(-1, *course->syllabus, {}, true);
+            for (const Asked &q : std::as_const(asked)) {
+                if (const auto away = givenAway(q, summary, examContentId == literatureExamContent))
+                    problem(FileReader::courseFile(courseId), QStringLiteral("its syllabus ") + *away);
             }
         }
         _topicIds.unite(topicIds);
@@ -1494,6 +1862,24 @@ private:
             << QStringLiteral("content-src/%1/%2 (%3): %4").arg(_reader.examContentId).arg(relativePath, _origin, what);
     }
 
+    // The labels of each drawn figure a text shows, the figure's name taken as the views take it.
+    QStringList figuresOf(const QString &html, const QString &prefix) const
+    {
+        static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QStringList labels;
+        for (auto it = imgTag.globalMatch(html); it.hasNext();) {
+            const QString tag = it.next().captured(0);
+            const QString name =
+                prefix + imageName(attribute(tag, QStringLiteral("src")), attribute(tag, QStringLiteral("alt")));
+            const QString path =
+                FileHandler::confinedPath(_figureSources, QFileInfo(name).completeBaseName() + QStringLiteral(".svg"));
+            if (!path.isEmpty())
+                labels << figureLabels(path);
+        }
+        return labels;
+    }
+
     void images(const QString &file, const QString &at, const QString &html, const QString &prefix)
     {
         static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"),
@@ -1517,6 +1903,7 @@ private:
     FileReader &_reader;
     QString _origin;
     QStringList _imageFolders;
+    QString _figureSources;
     QSet<qint64> _topicIds;
     QHash<qint64, QString> _idOwners; // question id -> the file that first used it
 };
@@ -1567,11 +1954,19 @@ private:
     QMap<qint64, QPair<QString, std::array<qint64, 4>>> _paperKeyRanks;
     // course id -> its questions with one option that joins two ideas, for the joined-option check
     QMap<qint64, JoinedKeys> _joinedKeys;
+    // course id -> its questions with two joined options or more, for the check of the key among them
+    QMap<qint64, JoinedKeys> _amongJoinedKeys;
     // exam content id -> its objective questions, for the near-duplicate check across exam contents
     QMap<qint64, QList<Stem>> _stems;
     // exam content id -> its objective questions and its study notes, for the check of the notes' data
     QMap<qint64, QList<Told>> _told;
     QMap<qint64, QList<SubjectNote>> _notes;
+
+    // The drawing sources of an exam content's figures: what their labels are read from.
+    static QString figureSources(qint64 examContentId)
+    {
+        return qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/content-src/%1/images").arg(examContentId);
+    }
 
     void own(const ContentCheck &check, qint64 examContentId)
     {
@@ -1584,6 +1979,7 @@ private:
         _keyRanks.insert(check.keyRanks);
         _paperKeyRanks.insert(check.paperKeyRanks);
         _joinedKeys.insert(check.joinedKeys);
+        _amongJoinedKeys.insert(check.amongJoinedKeys);
         _stems.insert(examContentId, check.stems);
         _told.insert(examContentId, check.told);
         _notes.insert(examContentId, check.notes);
@@ -1605,11 +2001,16 @@ private slots:
     void joinedOptionIsFound();
     void joinedCueIsHeldPerSubject_data();
     void joinedCueIsHeldPerSubject();
+    void keyAmongJoinedGivesNoKeyAway();
+    void keyAmongJoinedIsHeldPerSubject_data();
+    void keyAmongJoinedIsHeldPerSubject();
     void noCopiesAcrossExamContents();
     void copiesAcrossAreFound_data();
     void copiesAcrossAreFound();
     void notesGivingAnswersAwayAreFound_data();
     void notesGivingAnswersAwayAreFound();
+    void notesWorkingATableOrFigureAreFound_data();
+    void notesWorkingATableOrFigureAreFound();
     void notesGivingTheoryAwayAreFound_data();
     void notesGivingTheoryAwayAreFound();
     void noNoteWorksAnItemsData();
@@ -1646,7 +2047,8 @@ void TestShippedContent::builtInContentReads()
     for (const qint64 examContentId : examContents) {
         const auto reader = FileReader::make(examContentId);
         QVERIFY(dynamic_cast<FileReaderJson *>(reader.get()));
-        ContentCheck check(*reader, QStringLiteral("built in"), { _assets + QStringLiteral("/images") });
+        ContentCheck check(*reader, QStringLiteral("built in"), { _assets + QStringLiteral("/images") },
+                           figureSources(examContentId));
         std::vector<Course> courses;
         try {
             courses = awaitTask(reader->listCourses());
@@ -1717,7 +2119,8 @@ void TestShippedContent::subjectZipsRead()
         }
         FileReaderArchive reader(examContentId);
         // Only the unpacked folder: an image of a downloaded subject must come with its zip.
-        ContentCheck check(reader, QStringLiteral("zip"), { folder + QStringLiteral("images") });
+        ContentCheck check(reader, QStringLiteral("zip"), { folder + QStringLiteral("images") },
+                           figureSources(examContentId));
         for (const qint64 courseId : courseIds)
             check.checkCourse(courseId);
         check.checkClasses();
@@ -1993,26 +2396,18 @@ void TestShippedContent::joinedOptionGivesNoKeyAway()
     const auto percent = [](const JoinedKeys &j) {
         return j.questions ? 100.0 * double(j.joinedIsKey) / double(j.questions) : 0.0;
     };
-    JoinedKeys small;
-    QStringList smallCourses;
     for (auto it = _joinedKeys.cbegin(); it != _joinedKeys.cend(); ++it) {
         qInfo("course %lld: the one joined option is the key of %lld of %lld questions (%.1f %%)%s", it.key(),
               it->joinedIsKey, it->questions, percent(it.value()),
               it->questions < joinedFrom ? ", held with the other small subjects" : "");
-        if (it->questions < joinedFrom) {
-            small.questions += it->questions;
-            small.joinedIsKey += it->joinedIsKey;
-            smallCourses << QString::number(it.key());
-        }
     }
-    qInfo("courses %s together: the one joined option is the key of %lld of %lld questions (%.1f %%)",
-          qPrintable(smallCourses.join(QStringLiteral(", "))), small.joinedIsKey, small.questions, percent(small));
+    const JoinedKeys small = joinedGroups(_joinedKeys).value(0);
+    qInfo("%s: the one joined option is the key of %lld of %lld questions (%.1f %%)",
+          qPrintable(joinedGroupName(0, _joinedKeys)), small.joinedIsKey, small.questions, percent(small));
     QStringList problems;
     const QMap<qint64, JoinedKeys> above = joinedCueAbove(_joinedKeys);
     for (auto it = above.cbegin(); it != above.cend(); ++it) {
-        const QString subject = it.key()
-            ? QStringLiteral("course %1").arg(it.key())
-            : QStringLiteral("courses %1 together").arg(smallCourses.join(QStringLiteral(", ")));
+        const QString subject = joinedGroupName(it.key(), _joinedKeys);
         problems << QStringLiteral("%1: the one option that joins two ideas (\"and\", \"both\", \"as well as\") is "
                                    "the key of %2 of %3 questions (%4 %), above %5 %: make a distractor of such an "
                                    "item a misconception that joins two ideas too, or word its key as one idea")
@@ -2082,8 +2477,84 @@ void TestShippedContent::joinedCueIsHeldPerSubject()
     QFETCH(QList<qint64>, above);
     QMap<qint64, JoinedKeys> subjects;
     for (qsizetype i = 0; i < courses.size(); ++i)
-        subjects.insert(courses[i], { questions[i], keys[i] });
+        subjects.insert(courses[i], { .questions = questions[i], .joinedIsKey = keys[i] });
     QCOMPARE(joinedCueAbove(subjects).keys(), above);
+}
+
+void TestShippedContent::keyAmongJoinedGivesNoKeyAway()
+{
+    // Where two options or more join two ideas, a learner who picks among them (or rules them all
+    // out) must do no better than chance: the key is a joined option about as often as the joined
+    // options' share of the four.
+    QVERIFY2(!_amongJoinedKeys.isEmpty(), "run with the other test functions");
+    const auto percent = [](qint64 k, qint64 n) { return n ? 100.0 * double(k) / double(n) : 0.0; };
+    const QMap<qint64, JoinedKeys> groups = joinedGroups(_amongJoinedKeys);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        qInfo("%s: of %lld questions with two joined options or more, the key is joined in %lld (%.1f %%), chance "
+              "%.1f %%",
+              qPrintable(joinedGroupName(it.key(), _amongJoinedKeys)), it->questions, it->joinedIsKey,
+              percent(it->joinedIsKey, it->questions), percent(it->joinedOptions, 4 * it->questions));
+    }
+    QStringList problems;
+    const QMap<qint64, JoinedKeys> off = keyAmongJoinedOffChance(_amongJoinedKeys);
+    for (auto it = off.cbegin(); it != off.cend(); ++it) {
+        const QString subject = joinedGroupName(it.key(), _amongJoinedKeys);
+        problems << QStringLiteral("%1: of the %2 questions where two options or more join two ideas (\"and\", "
+                                   "\"both\", \"as well as\"), the key is one of them in %3 (%4 %), chance %5 %, "
+                                   "more than %6 points apart: word some keys as one idea, or make more distractors "
+                                   "join two ideas")
+                        .arg(subject)
+                        .arg(it->questions)
+                        .arg(it->joinedIsKey)
+                        .arg(percent(it->joinedIsKey, it->questions), 0, 'f', 1)
+                        .arg(percent(it->joinedOptions, 4 * it->questions), 0, 'f', 1)
+                        .arg(amongJoinedFromChance);
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::keyAmongJoinedIsHeldPerSubject_data()
+{
+    QTest::addColumn<QList<qint64>>("courses");
+    QTest::addColumn<QList<qint64>>("questions"); // with two joined options or more, per course
+    QTest::addColumn<QList<qint64>>("keys");      // of them, where the key is joined
+    QTest::addColumn<QList<qint64>>("joined");    // the joined options of them, in all
+    QTest::addColumn<QList<qint64>>("off");       // course ids held off chance; 0 for the small ones together
+
+    // Two of four options joined: the key is joined half the time by chance.
+    QTest::newRow("chance") << QList<qint64> { 5 } << QList<qint64> { 20 } << QList<qint64> { 10 }
+                            << QList<qint64> { 40 } << QList<qint64> {};
+    QTest::newRow("at the upper limit") << QList<qint64> { 5 } << QList<qint64> { 20 } << QList<qint64> { 12 }
+                                        << QList<qint64> { 40 } << QList<qint64> {};
+    QTest::newRow("past the upper limit") << QList<qint64> { 5 } << QList<qint64> { 20 } << QList<qint64> { 13 }
+                                          << QList<qint64> { 40 } << QList<qint64> { 5 };
+    // The key never joined where the joined options are half: a learner rules them out.
+    QTest::newRow("past the lower limit") << QList<qint64> { 5 } << QList<qint64> { 20 } << QList<qint64> { 7 }
+                                          << QList<qint64> { 40 } << QList<qint64> { 5 };
+    // Three of four joined: the key is joined three times in four by chance.
+    QTest::newRow("chance of three joined") << QList<qint64> { 3 } << QList<qint64> { 12 } << QList<qint64> { 10 }
+                                            << QList<qint64> { 36 } << QList<qint64> {};
+    QTest::newRow("one subject of two") << QList<qint64> { 1, 32 } << QList<qint64> { 13, 22 }
+                                        << QList<qint64> { 10, 13 } << QList<qint64> { 27, 54 } << QList<qint64> { 1 };
+    QTest::newRow("small subjects together")
+        << QList<qint64> { 2, 52 } << QList<qint64> { 4, 9 } << QList<qint64> { 3, 9 } << QList<qint64> { 10, 20 }
+        << QList<qint64> { 0 };
+    QTest::newRow("small subjects within") << QList<qint64> { 2, 52 } << QList<qint64> { 4, 9 }
+                                           << QList<qint64> { 2, 5 } << QList<qint64> { 10, 20 } << QList<qint64> {};
+}
+
+void TestShippedContent::keyAmongJoinedIsHeldPerSubject()
+{
+    QFETCH(QList<qint64>, courses);
+    QFETCH(QList<qint64>, questions);
+    QFETCH(QList<qint64>, keys);
+    QFETCH(QList<qint64>, joined);
+    QFETCH(QList<qint64>, off);
+    QMap<qint64, JoinedKeys> subjects;
+    for (qsizetype i = 0; i < courses.size(); ++i)
+        subjects.insert(courses[i], { questions[i], keys[i], joined[i] });
+    QCOMPARE(keyAmongJoinedOffChance(subjects).keys(), off);
 }
 
 void TestShippedContent::noCopiesAcrossExamContents()
@@ -2364,6 +2835,56 @@ void TestShippedContent::notesGivingAnswersAwayAreFound_data()
         << "<p>At the end of the story, Scrooge becomes to Tiny Tim</p>"
         << "a second father"
         << "<p>Tiny Tim, who walks with a crutch, says \"God bless us every one!\"</p>" << false << true << false;
+    // A stem with a blank, read with its key filled in.
+    const QString highTime = QStringLiteral("<p>It is high time we ___ home.</p>");
+    QTest::newRow("the stem with its key filled in")
+        << highTime << "went"
+        << "<ul><li><b>Fixed patterns:</b> <i>had better do</i>; <i>it is high time we went</i>; <i>prefer A to "
+           "B</i>.</li></ul>"
+        << false << false << true;
+    QTest::newRow("the pattern in a sentence of its own")
+        << highTime << "went"
+        << "<p><i>It is high time</i> takes the simple past: <i>it is high time the children slept</i>.</p>" << false
+        << false << false;
+    QTest::newRow("a long stem with its key filled in")
+        << "<p>The teacher, together with his students, ___ going on an excursion.</p>"
+        << "is"
+        << "<p><b>Example:</b> <i>The teacher, together with his students, <u>is</u> going on an excursion.</i></p>"
+        << false << false << true;
+    // A key that writes a reaction.
+    const QString redox = QStringLiteral("<p>Which of the following reactions is NOT a redox reaction?</p>");
+    const QString neutralisation = QStringLiteral("NaOH + HCl → NaCl + H<sub>2</sub>O");
+    QTest::newRow("the key's reaction")
+        << redox << neutralisation
+        << "<p>Neutralisation (NaOH + HCl → NaCl + H<sub>2</sub>O) is not redox: no oxidation number changes.</p>"
+        << false << false << true;
+    QTest::newRow("a reaction of its own")
+        << redox << neutralisation
+        << "<p>Precipitation (AgNO<sub>3</sub> + NaCl → AgCl + NaNO<sub>3</sub>) is not redox: no oxidation number "
+           "changes.</p>"
+        << false << false << false;
+    QTest::newRow("the key's reaction the other way")
+        << "<p>Which of the following changes is a reduction?</p>"
+        << "Fe<sup>3+</sup> → Fe<sup>2+</sup>"
+        << "<p>Fe<sup>2+</sup> → Fe<sup>3+</sup> (loss of one electron) is an oxidation.</p>" << true << false << false;
+    // A literature note may not tell what a quotation of a stem shows.
+    const QString castle =
+        QStringLiteral("<p>On arriving at Macbeth's castle Duncan says, \"This castle hath a pleasant "
+                       "seat\". This is an example of</p>");
+    QTest::newRow("the quotation with its reading")
+        << castle << "dramatic irony"
+        << "<p>A tragedy in blank verse; dramatic irony (\"This castle hath a pleasant seat\"); comic relief in the "
+           "Porter scene.</p>"
+        << true << true << true;
+    QTest::newRow("the device without the quotation")
+        << castle << "dramatic irony"
+        << "<p>Dramatic irony runs through the play, since the audience knows more than the characters.</p>" << true
+        << true << false;
+    QTest::newRow("the quotation without the reading")
+        << castle << "dramatic irony"
+        << "<p>Duncan arrives at Inverness and praises the air of the place: \"This castle hath a pleasant "
+           "seat\".</p>"
+        << true << true << false;
 }
 
 void TestShippedContent::notesGivingAnswersAwayAreFound()
@@ -2374,8 +2895,118 @@ void TestShippedContent::notesGivingAnswersAwayAreFound()
     QFETCH(bool, ownTopic);
     QFETCH(bool, literature);
     QFETCH(bool, away);
-    const Asked asked { 101, 7, noteText(stem), noteText(key) };
+    const Asked asked = makeAsked(101, 7, stem, key);
     QCOMPARE(givenAway(asked, readNote(ownTopic ? 7 : 8, note), literature).has_value(), away);
+}
+
+void TestShippedContent::notesWorkingATableOrFigureAreFound_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("passage"); // of the question's paper, covering it
+    QTest::addColumn<QString>("figure");  // the question's figure, its drawing source
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("noteFigure"); // the note's figure, its drawing source
+    QTest::addColumn<bool>("ownTopic");
+    QTest::addColumn<bool>("away");
+
+    // A table of a head row and a row of frequencies, its cells apart by spaces.
+    const auto table = [](const QString &head, const QString &frequencies) {
+        QString rows = QStringLiteral("<table><tr>");
+        for (const QString &cell : head.split(QLatin1Char(' ')))
+            rows += QStringLiteral("<th>%1</th>").arg(cell);
+        rows += QStringLiteral("</tr><tr><td>Frequency</td>");
+        for (const QString &cell : frequencies.split(QLatin1Char(' ')))
+            rows += QStringLiteral("<td>%1</td>").arg(cell);
+        return rows + QStringLiteral("</tr></table>");
+    };
+    const auto svg = [](const QStringList &labels) {
+        QString texts;
+        for (const QString &label : labels)
+            texts += QStringLiteral("<text x=\"10\" y=\"10\" font-size=\"12\">%1</text>").arg(label);
+        return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">%1</svg>")
+            .arg(texts);
+    };
+    const QString scores = QStringLiteral("<p>The table shows the scores of 20 pupils in a short test.</p>")
+        + table(QStringLiteral("Score 1 2 3 4 5"), QStringLiteral("4 6 5 3 2"));
+    const QString mean = QStringLiteral("<p>Using the table, find the mean score.</p>");
+    QTest::newRow("the passage's table in the note")
+        << mean << "2.65" << scores << QString()
+        << "<h3>Averages</h3>" + table(QStringLiteral("Score 1 2 3 4 5"), QStringLiteral("4 6 5 3 2"))
+            + "<ul><li>Mean = 53 ÷ 20 = 2.65.</li></ul>"
+        << QString() << true << true;
+    QTest::newRow("a table of its own") << mean << "2.65" << scores << QString()
+                                        << "<h3>Averages</h3>"
+            + table(QStringLiteral("Score 1 2 3 4 5"), QStringLiteral("3 5 8 2 2"))
+            + "<ul><li>Mean = 55 ÷ 20 = 2.75.</li></ul>"
+                                        << QString() << true << false;
+    QTest::newRow("the passage's table down a column of the note")
+        << mean << "2.65" << scores << QString()
+        << "<table><tr><th>Score</th><th>Frequency</th></tr><tr><td>1</td><td>4</td></tr><tr><td>2</td><td>6</td></tr>"
+           "<tr><td>3</td><td>5</td></tr><tr><td>4</td><td>3</td></tr><tr><td>5</td><td>2</td></tr></table>"
+        << QString() << true << true;
+    const QString marks = QStringLiteral("<p>The table shows the marks of 40 students in a test.</p>")
+        + table(QStringLiteral("Marks 1–10 11–20 21–30 31–40 41–50"), QStringLiteral("3 7 12 11 7"));
+    const QString quartile = QStringLiteral("<p>Estimate the lower quartile.</p>");
+    QTest::newRow("the frequencies in another topic's caption")
+        << quartile << "20.5" << marks << QString()
+        << "<p><i>The ogive of the marks of 40 students (frequencies 3, 7, 12, 11, 7 in the classes 1–10 to "
+           "41–50).</i></p>"
+        << QString() << false << true;
+    // The same classes are no data: any table of marks may use them.
+    QTest::newRow("the classes alone") << quartile << "20.5" << marks << QString()
+                                       << "<p>Marks are grouped in the classes 1–10, 11–20, 21–30, 31–40 and 41–50.</p>"
+                                       << QString() << false << false;
+    const QString ogive = svg({ "0", "10", "20", "30", "40", "50", "Q1 = 20.5", "median ≈ 28.8" });
+    QTest::newRow("a figure of the topic labelled with the key")
+        << quartile << "20.5" << marks << QString() << "<p><img src=\"ogive.png\" alt=\"ogive.png\"></p>" << ogive
+        << true << true;
+    QTest::newRow("a figure of another topic labelled with the key")
+        << quartile << "20.5" << marks << QString() << "<p><img src=\"ogive.png\" alt=\"ogive.png\"></p>" << ogive
+        << false << false;
+    QTest::newRow("a figure of the topic with the key on its scale")
+        << "<p>Using the table, how many students scored 30 marks or less?</p>"
+        << "30" << marks << QString() << "<p><img src=\"ogive.png\" alt=\"ogive.png\"></p>" << ogive << true << false;
+    const QString trace = svg({ "0", "4", "10", "15", "20", "time t (s)", "velocity v (m s⁻¹)" });
+    const QString acceleration =
+        QStringLiteral("<p>The graph below shows the motion of a car. Find its acceleration during the first 4 s.</p>"
+                       "<p><img src=\"vtgraph.png\" alt=\"vtgraph.png\"></p>");
+    QTest::newRow("the question's figure in the note")
+        << acceleration << "5 m s<sup>−2</sup>" << QString() << trace
+        << "<p><img src=\"vtgraph.png\" alt=\"vtgraph.png\"></p><p>The gradient is the acceleration.</p>"
+        << svg({ "0", "4", "10", "15", "20", "time t (s)", "velocity v (m s⁻¹)", "area = distance travelled" }) << true
+        << true;
+    QTest::newRow("a trace of its own")
+        << acceleration << "5 m s<sup>−2</sup>" << QString() << trace
+        << "<p><img src=\"vtgraph.png\" alt=\"vtgraph.png\"></p><p>The gradient is the acceleration.</p>"
+        << svg({ "0", "2", "6", "9", "12", "time t (s)", "velocity v (m s⁻¹)", "area = distance travelled" }) << true
+        << false;
+}
+
+void TestShippedContent::notesWorkingATableOrFigureAreFound()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, key);
+    QFETCH(QString, passage);
+    QFETCH(QString, figure);
+    QFETCH(QString, note);
+    QFETCH(QString, noteFigure);
+    QFETCH(bool, ownTopic);
+    QFETCH(bool, away);
+    // The labels are read from the drawing sources as the shipped figures' are.
+    const auto labels = [&](const QString &source, const QString &name) {
+        if (source.isEmpty())
+            return QStringList();
+        QFile file(_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0)
+            return QStringList();
+        file.close();
+        return QStringList { figureLabels(file.fileName()) };
+    };
+    const Asked asked = makeAsked(20137, 7, stem, key, passage.isEmpty() ? QStringList() : QStringList { passage },
+                                  labels(figure, QStringLiteral("question.svg")));
+    const Note read = readNote(ownTopic ? 7 : 8, note, labels(noteFigure, QStringLiteral("note.svg")));
+    QCOMPARE(givenAway(asked, read, false).has_value(), away);
 }
 
 void TestShippedContent::notesGivingTheoryAwayAreFound_data()
@@ -2408,7 +3039,7 @@ void TestShippedContent::notesGivingTheoryAwayAreFound()
     QFETCH(QString, answer);
     QFETCH(QString, note);
     QFETCH(bool, away);
-    const Asked asked { 20192, 7, noteText(question), noteText(answer) };
+    const Asked asked = makeAsked(20192, 7, question, answer);
     QCOMPARE(theoryGivenAway(asked, readNote(7, note)).has_value(), away);
 }
 
@@ -2532,45 +3163,79 @@ void TestShippedContent::stemsStatingAKeyAreFound_data()
     QTest::addColumn<QString>("keyA");
     QTest::addColumn<QString>("stemB");
     QTest::addColumn<QString>("keyB");
-    QTest::addColumn<bool>("stated"); // the stem of A states the key of B
+    QTest::addColumn<bool>("stated");       // the stem of A states the key of B
+    QTest::addColumn<QStringList>("paper"); // the other stems of their paper
 
     const QString lens = QStringLiteral(
         "<p>An object is placed 15 cm from a converging lens of focal length 10 cm. Find the image distance.</p>");
     QTest::newRow("the key's value in the same setting")
         << "<p>An object is placed 30 cm in front of a concave mirror of focal length 10 cm. Find the distance of the "
            "image from the mirror.</p>"
-        << "15 cm" << lens << "30 cm" << true;
+        << "15 cm" << lens << "30 cm" << true << QStringList();
     QTest::newRow("the key's value in another setting")
         << "<p>A trolley moves 30 cm along a bench in 2.0 s. Find its average speed.</p>"
-        << "15 cm s<sup>−1</sup>" << lens << "30 cm" << false;
+        << "15 cm s<sup>−1</sup>" << lens << "30 cm" << false << QStringList();
     QTest::newRow("the same data in brackets")
         << "<p>5.85 g of sodium chloride is dissolved in water and made up to 500 cm<sup>3</sup>. What is the "
            "concentration of the solution? (Na = 23, Cl = 35.5)</p>"
         << "0.20 mol dm<sup>−3</sup>"
         << "<p>What mass of sodium chloride is formed when 0.10 mol of sodium hydroxide reacts with excess "
            "hydrochloric acid? (Na = 23, Cl = 35.5)</p>"
-        << "5.85 g" << true;
+        << "5.85 g" << true << QStringList();
     const QString children = QStringLiteral(
         "<p>The two children Ignorance and Want, shown by the Ghost of Christmas Present, stand for</p>");
     QTest::newRow("the key's words in a like stem")
         << children << "the neglected poor"
         << "<p>The two children hidden under the robe of the Ghost of Christmas Present are</p>"
-        << "Ignorance and Want" << true;
+        << "Ignorance and Want" << true << QStringList();
     QTest::newRow("part of the key's words")
         << children << "the neglected poor"
         << "<p>The Ghost of Christmas Present warns Scrooge most of all to beware which of the two children?</p>"
-        << "the boy, Ignorance" << false;
+        << "the boy, Ignorance" << false << QStringList();
     QTest::newRow("a key of four words in another stem")
         << "<p>Scrooge sends the prize turkey to the Cratchits by</p>"
         << "paying a boy to fetch it"
         << "<p>On Christmas morning, Scrooge's first act of generosity is to</p>"
-        << "send a prize turkey to the Cratchits" << true;
+        << "send a prize turkey to the Cratchits" << true << QStringList();
     QTest::newRow("a reagent named in another stem")
         << "<p>Before aluminium is extracted, the bauxite ore is purified by warming it with concentrated sodium "
            "hydroxide solution. This removes</p>"
         << "iron(III) oxide"
         << "<p>Which reagent gives a white precipitate, soluble in excess, with a solution of zinc ions?</p>"
-        << "sodium hydroxide solution" << false;
+        << "sodium hydroxide solution" << false << QStringList();
+    // Values of one digit: the same triangle in two stems, each answering the other.
+    const QString triangle = QStringLiteral(
+        "<p>The sides of a triangle are 5 cm, 7 cm and 8 cm. Find the angle opposite the side of 7 cm.</p>");
+    const QString cosineRule = QStringLiteral("<p>In triangle ABC, b = 5 cm, c = 8 cm and A = 60°. Find a.</p>");
+    QTest::newRow("a value of one digit with two values of the other stem")
+        << triangle << "60°" << cosineRule << "7 cm" << true << QStringList();
+    QTest::newRow("the other way round") << cosineRule << "7 cm" << triangle << "60°" << true << QStringList();
+    QTest::newRow("a value of one digit with one value of the other stem")
+        << "<p>A cell of e.m.f. 3 V and internal resistance 1 Ω is connected to a 5 Ω resistor. Find the terminal "
+           "potential difference.</p>"
+        << "2.5 V"
+        << "<p>A cell of e.m.f. 1.2 V drives a current of 0.2 A through a 5.0 Ω resistor. Find the internal "
+           "resistance of the cell.</p>"
+        << "1.0 Ω" << false << QStringList();
+    // A key of two words running in another stem on the same matter.
+    QTest::newRow("the key's words in a stem on the same matter")
+        << "<p>Liquid air can be separated into nitrogen and oxygen by fractional distillation because the two</p>"
+        << "have different boiling points"
+        << "<p>Crude oil is separated into fractions such as petrol, kerosene and diesel by</p>"
+        << "fractional distillation" << true << QStringList();
+    QTest::newRow("the key's words in a stem with one word in common")
+        << "<p>In a pie chart of a family budget of ₦120,000, food takes ₦40,000. The angle of the food sector is</p>"
+        << "120°"
+        << "<p>Which diagram is most suitable for showing how a household's total spending is shared among food, rent, "
+           "transport and other items?</p>"
+        << "a pie chart" << true << QStringList();
+    QTest::newRow("the key's words in a stem with a word of many stems")
+        << "<p>Which observation shows that exhaled air contains carbon(IV) oxide?</p>"
+        << "it turns lime water milky"
+        << "<p>Which gas of the air do green plants take in to make food by photosynthesis?</p>"
+        << "carbon(IV) oxide" << false
+        << QStringList { "<p>Which of the following absorbs water from the air and dissolves in it?</p>",
+                         "<p>Which component of air varies most in amount from place to place?</p>" };
 }
 
 void TestShippedContent::stemsStatingAKeyAreFound()
@@ -2580,9 +3245,14 @@ void TestShippedContent::stemsStatingAKeyAreFound()
     QFETCH(QString, stemB);
     QFETCH(QString, keyB);
     QFETCH(bool, stated);
+    QFETCH(QStringList, paper);
     const Told a = makeTold(1, QStringLiteral("a.json"), QStringLiteral("Physics"), stemA, keyA);
     const Told b = makeTold(2, QStringLiteral("a.json"), QStringLiteral("Physics"), stemB, keyB);
-    QCOMPARE(statesKeyOf(a, b).has_value(), stated);
+    QList<Told> stems { a, b };
+    for (const QString &stem : paper)
+        stems << makeTold(3 + stems.size(), QStringLiteral("a.json"), QStringLiteral("Physics"), stem,
+                          QStringLiteral("x"));
+    QCOMPARE(statesKeyOf(a, b, wordsOfStems(stems)).has_value(), stated);
 }
 
 void TestShippedContent::nearDuplicatesAreFound_data()
