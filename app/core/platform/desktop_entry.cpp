@@ -38,8 +38,7 @@ void runDetached(const QList<QStringList> &commands)
 {
     // The tools register the program in its own folders: with a data root, the root's.
     const QProcessEnvironment environment = StartEnvironment::withOwnFolders();
-    const QStringList searched =
-        environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList searched = environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     QString script;
     QStringList words;
     for (const QStringList &command : commands) {
