@@ -167,14 +167,15 @@ class TestDesktopIntegration : public QObject
     }
 
     // Stand-ins for the desktop's tools in folder, each a shell script that runs body with its
-    // name in $tool.
-    static bool writeTools(const QString &folder, const QByteArray &body)
+    // name in $tool and the folder in $here.
+    static bool writeTools(const QString &folder, const char *body)
     {
         if (!QDir().mkpath(folder))
             return false;
+        const QByteArray script = "#!/bin/sh\ntool=$(basename \"$0\")\nhere='" + folder.toUtf8() + "'" + body;
         for (const char *tool : { "xdg-mime", "update-desktop-database" }) {
             QFile file(folder + QLatin1Char('/') + QString::fromLatin1(tool));
-            if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\ntool=$(basename \"$0\")\n" + body) < 0)
+            if (!file.open(QIODevice::WriteOnly) || file.write(script) < 0)
                 return false;
             file.close();
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -197,21 +198,21 @@ private slots:
         QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // Stand-ins that only note that they were run, and the environment they got (which shows
         // whole or not at all: the test reads it as soon as it shows).
-        const QByteArray recorders = path(QStringLiteral("recorders")).toUtf8();
-        QVERIFY(writeTools(path(QStringLiteral("recorders")),
-                           "echo \"$tool $*\" >> '" + path(QStringLiteral("spawned.txt")).toUtf8() + "'\n"
-                               + "env > '" + recorders + "/'\"$tool.env.new\" && mv '" + recorders
-                               + "/'\"$tool.env.new\" '" + recorders + "/'\"$tool.env\"\n"));
+        QVERIFY(writeTools(path(QStringLiteral("recorders")), R"(
+echo "$tool $*" >> "$here/../spawned.txt"
+env > "$here/$tool.env.new" && mv "$here/$tool.env.new" "$here/$tool.env"
+)"));
         // Stand-ins that note their process, then wait until the test lets them finish (two
         // minutes at most, when the test has ended without a word), and note that they finished.
-        const QByteArray slow = path(QStringLiteral("slow")).toUtf8();
-        QVERIFY(writeTools(path(QStringLiteral("slow")),
-                           "echo $$ > '" + slow + "/'\"$tool.pid\"\n"
-                               + "waited=0\n"
-                               + "while [ ! -e '" + slow + "/release' ] && [ $waited -lt 2400 ]; do\n"
-                               + "  sleep 0.05; waited=$((waited + 1))\n"
-                               + "done\n"
-                               + "[ -e '" + slow + "/release' ] && echo \"$tool $*\" >> '" + slow + "/finished.txt'\n"));
+        QVERIFY(writeTools(path(QStringLiteral("slow")), R"(
+echo $$ > "$here/$tool.pid"
+waited=0
+while [ ! -e "$here/release" ] && [ $waited -lt 2400 ]; do
+    sleep 0.05
+    waited=$((waited + 1))
+done
+[ -e "$here/release" ] && echo "$tool $*" >> "$here/finished.txt"
+)"));
     }
 
     void firstStartWritesAValidEntryAndRegistersTheLinkHandler()
@@ -305,10 +306,11 @@ private slots:
         // The entry is there: the second start runs no tool, and takes its picture as the instance.
         const QString shot = path(QStringLiteral("second.png"));
         QByteArray output;
-        QCOMPARE(run(QStringLiteral(BP_HOST_PROGRAM),
-                     { QStringLiteral("--screenshot"), shot, QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
-                     environment, &output),
-                 0);
+        QCOMPARE(
+            run(QStringLiteral(BP_HOST_PROGRAM),
+                { QStringLiteral("--screenshot"), shot, QStringLiteral("--screenshot-delay"), QStringLiteral("0") },
+                environment, &output),
+            0);
         QVERIFY2(QFileInfo(shot).size() > 0, output.constData());
         QVERIFY(runs(first));
 

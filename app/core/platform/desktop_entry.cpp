@@ -30,15 +30,15 @@ QString existingExec(const QString &path)
 }
 
 // Starts the commands, one after the other, in a shell detached from the program (a process of
-// its own session, not a child of the program): the program's quit does not wait for them, and no
-// child is left for the program to reap. Each word reaches the shell as an argument of its own,
-// never inside its script. A command that is not installed is left out, and said so.
+// its own session, not a child of the program, holding none of the program's output): the
+// program's quit does not wait for them, and no child is left for the program to reap. Each word
+// reaches the shell as an argument of its own, never inside its script. A command that is not
+// installed is left out, and said so.
 void runDetached(const QList<QStringList> &commands)
 {
     // The tools register the program in its own folders: with a data root, the root's.
     const QProcessEnvironment environment = StartEnvironment::withOwnFolders();
-    const QStringList searched =
-        environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList searched = environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
     QString script;
     QStringList words;
     for (const QStringList &command : commands) {
@@ -62,6 +62,7 @@ void runDetached(const QList<QStringList> &commands)
     shell.setProcessEnvironment(environment);
     shell.setStandardInputFile(QProcess::nullDevice());
     shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.setStandardErrorFile(QProcess::nullDevice());
     if (!shell.startDetached())
         qCWarning(lcCore).noquote() << "Cannot run the desktop's tools for the desktop entry:" << shell.errorString();
 }
