@@ -539,8 +539,9 @@ private slots:
             _timers->advance(650ms);
             QVERIFY(waitPostedEvents());
             const QString now = stats.places(false);
-            QVERIFY2(now == firstChips,
-                     qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(firstChips, now).arg(c->score())));
+            QVERIFY2(
+                now == firstChips,
+                qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(firstChips, now).arg(c->score())));
             // The layouts follow at the next frame: the question's place once the page is still.
             if (c->correctCount() % 10 == 0) {
                 QVERIFY(waitSettled(stats.question));
