@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -170,6 +172,22 @@ void StandInServer::release(qsizetype bytes)
         answer.socket->write(answer.body.mid(answer.sent, bytes));
         answer.sent += bytes;
         if (answer.sent >= answer.body.size() && answer.closeAtEnd)
+            answer.socket->disconnectFromHost();
+    }
+}
+
+void StandInServer::endPaced(End how)
+{
+    for (PacedAnswer &answer : _paced) {
+        if (!answer.socket || answer.sent >= answer.body.size())
+            continue;
+        answer.sent = answer.body.size();
+        if (how == End::reset) {
+            // A close with no lingering sends a reset instead of the orderly end.
+            const linger none { 1, 0 };
+            ::setsockopt(int(answer.socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+            answer.socket->abort();
+        } else
             answer.socket->disconnectFromHost();
     }
 }

@@ -89,6 +89,13 @@ public:
     void clearBytesSent() { _bytesSent = 0; }
     // Hands on the next `bytes` of the body of every paced answer under way.
     void release(qsizetype bytes);
+    // How endPaced ends the connections.
+    enum class End {
+        close, // closed after what was handed on (a server that stops short)
+        reset, // aborted (a reset)
+    };
+    // Ends the connection of every paced answer under way before its body is whole.
+    void endPaced(End how);
     // The connections open on the server's side: accepted and not yet closed by either end.
     int openConnections() const { return _openConnections; }
 

@@ -333,7 +333,7 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
         if (course && keepsInstalledSubject(*course))
             showMessage(updateFailedMessage(course->course_code));
         if (*self)
-            (*self)->downloadFailed(examContentId, courseId, url, failure == DownloadFile::Failure::slowServer);
+            (*self)->downloadFailed(examContentId, courseId, url, failure == DownloadFile::Failure::heldLong);
     };
     spawn(DownloadFile::instance().run(url, FileHandler::zipDir, FileHandler::getCourseZipFile(examContentId, courseId),
                                        std::move(callbacks), item.fileSize));
@@ -369,15 +369,14 @@ void CoursesDownloadController::downloadFinished(qint64 examContentId, qint64 co
     processZippedQueue();
 }
 
-void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 courseId, const QString &url,
-                                               bool slowServer)
+void CoursesDownloadController::downloadFailed(qint64 examContentId, qint64 courseId, const QString &url, bool heldLong)
 {
     setDownloading(false);
     _failedTransfers.insert({ examContentId, courseId });
     _queue->removeCourse(examContentId, courseId);
-    // A server that held this transfer until its limits ended it would hold each subject waiting
-    // for it as long: they fail now as this one did, an installed subject staying installed.
-    if (slowServer) {
+    // A server that held this transfer for long, however it ended, would hold each subject
+    // waiting for it as long: they fail now as this one did, an installed subject staying installed.
+    if (heldLong) {
         QList<QPair<qint64, qint64>> waiting;
         for (const DownloadItem &item : _queue->items()) {
             if (item.status == DownloadItemStatus::queued && sameServer(QUrl(item.url), QUrl(url)))

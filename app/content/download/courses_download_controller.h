@@ -31,10 +31,10 @@ struct DownloadConfirmation
 // different subjects run side by side). A subject is fetched into the zip folder, extracted into
 // its exam content's folder through a staging folder (only its own files, SubjectZip), and counts
 // as installed only when they pass SubjectZip's check; then its installed version is the course
-// file's. A failed transfer leaves no file behind and the next subject starts. A transfer that its
-// time limit or the rate floor ended (its server sent too slowly) fails with it the subjects still
-// waiting for the same server (scheme, host and port), which would hold each of them as long; the
-// learner taps one to try again. A failed extraction deletes the zip, clears the subject's flags
+// file's. A failed transfer leaves no file behind and the next subject starts. A transfer that
+// failed after running for the inactivity limit or longer, whatever ended it, fails with it the
+// subjects still waiting for the same server (scheme, host and port), which would hold each of
+// them as long; the learner taps one to try again. After a quick failure the next one is tried. A failed extraction deletes the zip, clears the subject's flags
 // and says why ("Error downloading <code>: <reason>"). A subject is not fetched while its zip would
 // leave the disk below the extraction's reserve; that says why too. A subject whose files are still
 // installed stays installed after a failure, and the message says that its update failed. Nothing
@@ -133,8 +133,9 @@ private:
     void downloadStarted(qint64 examContentId, qint64 courseId);
     void downloadProgress(qint64 examContentId, qint64 courseId, double percent);
     void downloadFinished(qint64 examContentId, qint64 courseId);
-    // slowServer: the server of url sent too slowly; the subjects waiting for it fail too.
-    void downloadFailed(qint64 examContentId, qint64 courseId, const QString &url, bool slowServer);
+    // heldLong: the transfer of url ran for the inactivity limit or longer; the subjects waiting
+    // for its server fail too.
+    void downloadFailed(qint64 examContentId, qint64 courseId, const QString &url, bool heldLong);
     void unzipStarted(qint64 examContentId, qint64 courseId);
     void unzipProgress(qint64 examContentId, qint64 courseId, double percent);
     void unzipFinished(qint64 examContentId, qint64 courseId);

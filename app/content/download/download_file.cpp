@@ -36,7 +36,8 @@ struct TransferWatch
     bool pastDeclaredSize = false;
     bool writeFailed = false;
     bool badStatus = false;
-    int status = 0; // the answer's, once its headers came
+    bool heldLong = false; // it has run for the inactivity limit
+    int status = 0;        // the answer's, once its headers came
     bool lengthKnown = false;
     qint64 received = 0;
     qint64 receivedBeforeWindow = 0; // what had arrived when the current rate window began
@@ -47,6 +48,7 @@ struct TransferWatch
 // The timers of one transfer and what their limits come from.
 struct TransferLimits
 {
+    Timer *held = nullptr;
     Timer *inactivity = nullptr;
     std::chrono::milliseconds inactivityLimit { 0 };
     Timer *overall = nullptr;
@@ -61,6 +63,7 @@ struct TransferLimits
 void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, TransferLimits limits,
                    std::shared_ptr<TransferWatch> watch, std::function<void(double)> onProgress)
 {
+    QObject::connect(limits.held, &Timer::timeout, handlers, [watch] { watch->heldLong = true; });
     QObject::connect(limits.inactivity, &Timer::timeout, handlers, [reply, watch] {
         watch->stalled = true;
         reply->abort();
@@ -171,7 +174,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
     const QString savePath = QDir::isAbsolutePath(target) ? target : folder + QLatin1Char('/') + target;
     const QString part = partPath(savePath);
     std::optional<QString> failure;
-    Failure kind = Failure::other;
+    Failure kind = Failure::quick;
     try {
         const QUrl address(url, QUrl::StrictMode);
         if (!NetworkRequest::isAllowedAddress(address))
@@ -191,6 +194,12 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
 
         ReplyPtr reply(NetworkRequest::accessManager().get(request));
         auto watch = std::make_shared<TransferWatch>();
+        // What the transfer costs is measured from here. Started first, it fires before a limit
+        // of the same length (timers due together fire in the order they were started): a
+        // transfer that a limit ends at the inactivity limit has run for it.
+        std::unique_ptr<Timer> held(TimerFactory::instance().createTimer(nullptr));
+        held->setSingleShot(true);
+        held->start(_inactivityLimit);
         std::unique_ptr<Timer> inactivity(TimerFactory::instance().createTimer(nullptr));
         inactivity->setSingleShot(true);
         std::unique_ptr<Timer> overall(TimerFactory::instance().createTimer(nullptr));
@@ -204,10 +213,10 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         // abort there, which closes the connection.
         auto handlers = std::make_unique<QObject>();
         const qint64 callerSize = std::max<qint64>(declaredSize.value_or(0), 0);
-        watchTransfer(
-            reply.get(), handlers.get(), &file,
-            { inactivity.get(), _inactivityLimit, overall.get(), cap.get(), rateWindow.get(), this, callerSize }, watch,
-            callbacks.onProgress);
+        watchTransfer(reply.get(), handlers.get(), &file,
+                      { held.get(), inactivity.get(), _inactivityLimit, overall.get(), cap.get(), rateWindow.get(),
+                        this, callerSize },
+                      watch, callbacks.onProgress);
         inactivity->start(_inactivityLimit);
         rateWindow->start(_rateWindow);
         // Until the headers: the limit of the caller's size, else the total limit.
@@ -218,6 +227,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         cap->start(_totalTimeLimit);
 
         co_await reply.get();
+        held->stop();
         inactivity->stop();
         overall->stop();
         cap->stop();
@@ -244,21 +254,20 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         }
         const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        // Whatever ended it, a transfer that ran this long tells of its server.
+        if (watch->heldLong)
+            kind = Failure::heldLong;
         if (watch->stalled)
             throw AppError(QStringLiteral("nothing received for %1 ms").arg(qint64(_inactivityLimit.count())));
-        if (watch->tooSlow) {
-            kind = Failure::slowServer;
+        if (watch->tooSlow)
             throw AppError(QStringLiteral("not received within its time limit of %1 ms (%2 bytes arrived)")
                                .arg(qint64(watch->timeLimit.count()))
                                .arg(watch->received));
-        }
-        if (watch->belowFloor) {
-            kind = Failure::slowServer;
+        if (watch->belowFloor)
             throw AppError(QStringLiteral("less than %1 bytes a second over %2 ms (%3 bytes arrived)")
                                .arg(_rateFloor)
                                .arg(qint64(_rateWindow.count()))
                                .arg(watch->received));
-        }
         if (watch->tooLarge)
             throw AppError(QStringLiteral("larger than %1 bytes").arg(_byteLimit));
         if (watch->pastDeclaredSize)

@@ -24,8 +24,10 @@
 // the total time limit counted from the request; when a minute of it (counted minute by minute
 // from the request) brings less than the rate floor, so that such a server cannot hold it for
 // long either; and when it announces or brings more than the byte limit. Every ended transfer
-// closes its connection. A failure says whether the server sent too slowly (a time limit or the
-// rate floor ended it): such a server would hold each of its later transfers as long.
+// closes its connection. A failure says what the transfer cost, whatever ended it (the server
+// closing or resetting the connection, a stall, a time limit, the rate floor): one that ran for
+// the inactivity limit or longer says that its server would hold each of its later transfers as
+// long; a quick one (refused, or reset or closed soon after it began) says nothing of them.
 // Progress is reported only when the answer announces its length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
@@ -33,10 +35,10 @@ class DownloadFile : public Replaceable<DownloadFile>
     static DownloadFile &processDefault();
 
 public:
-    // What ended a failed transfer, as far as its caller acts on it.
+    // What a failed transfer cost, as far as its caller acts on it.
     enum class Failure {
-        slowServer, // its time limit, or a window below the rate floor
-        other,
+        heldLong, // it ran for the inactivity limit or longer before it failed
+        quick,
     };
 
     struct Callbacks

@@ -418,15 +418,16 @@ private slots:
 
     // A transfer that ends before its answer does (nothing received for the inactivity limit, its
     // time limit, a minute below the rate floor) closes its connection: the server, which would
-    // hold it open, sees it closed. The failure says whether the server sent too slowly (the time
-    // limit or the rate floor): its caller then gives up on that server's other transfers.
+    // hold it open, sees it closed. The failure says what the transfer cost, not which limit
+    // ended it: the stall ran for the inactivity limit (its caller then gives up on that server's
+    // other transfers); the time limit and the rate floor ended theirs sooner than that here.
     void endedTransfersCloseTheirConnections_data()
     {
         QTest::addColumn<QString>("end");
         QTest::addColumn<DownloadFile::Failure>("failure");
-        QTest::newRow("nothing received") << "stalled" << DownloadFile::Failure::other;
-        QTest::newRow("time limit") << "slow" << DownloadFile::Failure::slowServer;
-        QTest::newRow("below the rate floor") << "floor" << DownloadFile::Failure::slowServer;
+        QTest::newRow("nothing received") << "stalled" << DownloadFile::Failure::heldLong;
+        QTest::newRow("time limit, within an inactivity limit of an hour") << "slow" << DownloadFile::Failure::quick;
+        QTest::newRow("below the rate floor within a second") << "floor" << DownloadFile::Failure::quick;
     }
 
     void endedTransfersCloseTheirConnections()

@@ -354,8 +354,9 @@ private slots:
     }
 
     // Fake time: a stalled transfer ends at the inactivity limit, one that brings too little at
-    // the end of its rate window, and the queue goes on with the next subject (of another server
-    // after the rate window: the same server's fail with it).
+    // the end of its rate window, and the queue goes on with the next subject: of the same server
+    // after a quick failure, of another server after one that ran for the inactivity limit (the
+    // same server's fail with it).
     void transferFailureMovesOn_data()
     {
         QTest::addColumn<int>("status");
@@ -363,12 +364,15 @@ private slots:
         QTest::addColumn<qsizetype>("stall");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<bool>("belowFloor"); // 15 bytes every 200 ms: 75 in the window of a second
-        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << false;
-        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << false;
-        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << false;
-        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << false;
-        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << false;
-        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << true;
+        QTest::addColumn<int>("resetAt");     // ms: 40 bytes, then the server resets the connection
+        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << false << -1;
+        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << false << -1;
+        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << false << -1;
+        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << false << -1;
+        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << false << -1;
+        QTest::newRow("reset within the inactivity limit")
+            << 200 << qsizetype(-1) << qsizetype(-1) << false << false << 300;
+        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << true << -1;
     }
 
     void transferFailureMovesOn()
@@ -378,6 +382,9 @@ private slots:
         QFETCH(qsizetype, stall);
         QFETCH(bool, drop);
         QFETCH(bool, belowFloor);
+        QFETCH(int, resetAt);
+        // Both ran for the inactivity limit.
+        const bool heldLong = belowFloor || stall >= 0;
         FakeTimerFactory timers;
         StandInServer::Reply failing;
         failing.status = status;
@@ -385,13 +392,13 @@ private slots:
         failing.cutOffAfter = cutOff;
         failing.stallAfter = stall;
         failing.drop = drop;
-        failing.paced = belowFloor;
+        failing.paced = belowFloor || resetAt >= 0;
         if (status == 302)
             failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
         _server.on(downloadPath(71), failing);
         StandInServer other;
         QVERIFY(other.start());
-        serveSubject(72, 9, 0, belowFloor ? &other : nullptr);
+        serveSubject(72, 9, 0, heldLong ? &other : nullptr);
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
         // A window of a second must bring 100 bytes: the other subject's whole zip comes at once.
         DownloadFile::instance().setRateFloor(100, std::chrono::milliseconds(1000));
@@ -399,7 +406,7 @@ private slots:
         auto package = queuedPackage({ 71, 72 });
         CoursesDownloadController controller(package, messagesOnly());
         awaitTask(controller.init());
-        if (belowFloor) {
+        if (heldLong) {
             controller.download(queuedCourse(*package, 71));
             queueFrom(controller, *package, 72, other);
         } else {
@@ -409,6 +416,14 @@ private slots:
         if (stall >= 0) {
             QTRY_COMPARE(QFileInfo(DownloadFile::partPath(zip71)).size(), qint64(stall));
             timers.advance(std::chrono::milliseconds(400));
+        }
+        if (resetAt >= 0) {
+            QTRY_VERIFY(downloadRequests().contains(downloadPath(71)));
+            _server.release(40);
+            QTRY_COMPARE(QFileInfo(DownloadFile::partPath(zip71)).size(), qint64(40));
+            timers.advance(std::chrono::milliseconds(resetAt));
+            QVERIFY(waitPostedEvents());
+            _server.endPaced(StandInServer::End::reset);
         }
         if (belowFloor) {
             // Each step's bytes are taken in (on disk) before its time passes.
@@ -432,40 +447,55 @@ private slots:
         QVERIFY(_messages.isEmpty()); // a failed transfer shows nothing
     }
 
-    // A server that sends every subject too slowly holds "Download all" for one limit, not one per
-    // subject: when its time limit or the rate floor ends the first transfer, the subjects waiting
-    // for that server fail with it (their tiles "Download failed. Tap to try again", an installed
-    // one staying installed), and none of them is asked for. A subject of another server still
-    // comes, and a tap on a failed tile fetches it afresh. Fake time moves a second at a time, each
-    // second's bytes of the trickle (20, or 5 below the floor) taken in (on disk) before it passes.
-    // Limits: one second plus the size at 100 bytes a second; with no size known, the total limit
-    // of 5 s; a floor of 10 bytes a second over windows of a second.
-    void aSlowServerFailsTheSubjectsWaitingForIt_data()
+    // A server that holds every subject's transfer for long holds "Download all" for one transfer,
+    // not one per subject: when the first transfer fails after running for the inactivity limit,
+    // whatever ended it (its time limit, the rate floor, a stall, the server closing or resetting
+    // the connection), the subjects waiting for that server fail with it (their tiles "Download
+    // failed. Tap to try again", an installed one staying installed), and none of them is asked
+    // for. A subject of another server still comes, and a tap on a failed tile fetches it afresh.
+    // Fake time moves a second at a time, each second's bytes of the trickle (20, or 5 below the
+    // floor) taken in (on disk) before it passes, until the row's end. Limits: nothing received
+    // for 1.5 s; one second plus the size at 100 bytes a second; with no size known, or when the
+    // server ends the transfer, the total limit of 5 s; a floor of 10 bytes a second over windows
+    // of 2 s.
+    void aTransferHeldLongFailsTheSubjectsWaitingForItsServer_data()
     {
         QTest::addColumn<QString>("endsBy");          // "size": the time limit of its size; "total": the total
-                                                      // time limit (no size known); "floor": the rate floor
+                                                      // time limit (no size known); "floor": the rate floor;
+                                                      // "stall": nothing more after 2 s; "close", "reset": the
+                                                      // server, at endsAt
+        QTest::addColumn<int>("endsAt");              // seconds, when the server ends it
         QTest::addColumn<QList<qint64>>("elsewhere"); // served whole by another server
         QTest::addColumn<QList<qint64>>("updates");   // installed at version 8, the catalogue's is 9
-        QTest::newRow("each past the time limit of its size") << "size" << QList<qint64>() << QList<qint64>();
-        QTest::newRow("each past the total time limit, no size known") << "total" << QList<qint64>() << QList<qint64>();
+        QTest::newRow("each past the time limit of its size") << "size" << 0 << QList<qint64>() << QList<qint64>();
+        QTest::newRow("each past the total time limit, no size known")
+            << "total" << 0 << QList<qint64>() << QList<qint64>();
         QTest::newRow("each below the rate floor, one an update")
-            << "floor" << QList<qint64>() << QList<qint64> { 193 };
+            << "floor" << 0 << QList<qint64>() << QList<qint64> { 193 };
         QTest::newRow("only the slow server's, another server's subject between them")
-            << "size" << QList<qint64> { 192 } << QList<qint64>();
+            << "size" << 0 << QList<qint64> { 192 } << QList<qint64>();
+        QTest::newRow("closed by the server just before the total limit")
+            << "close" << 4 << QList<qint64>() << QList<qint64>();
+        QTest::newRow("stalled into the inactivity limit") << "stall" << 0 << QList<qint64>() << QList<qint64>();
+        QTest::newRow("reset by the server past the inactivity limit, another server's subject between them")
+            << "reset" << 2 << QList<qint64> { 192 } << QList<qint64>();
     }
 
-    void aSlowServerFailsTheSubjectsWaitingForIt()
+    void aTransferHeldLongFailsTheSubjectsWaitingForItsServer()
     {
         QFETCH(QString, endsBy);
+        QFETCH(int, endsAt);
         QFETCH(QList<qint64>, elsewhere);
         QFETCH(QList<qint64>, updates);
         const bool sized = endsBy != QLatin1String("total");
+        const bool serverEnds = endsBy == QLatin1String("close") || endsBy == QLatin1String("reset");
         const qsizetype perSecond = endsBy == QLatin1String("floor") ? 5 : 20;
         FakeTimerFactory timers;
+        DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(1500));
         DownloadFile::instance().setTimeLimit(std::chrono::milliseconds(1000), 100);
-        if (!sized)
+        if (!sized || serverEnds)
             DownloadFile::instance().setTotalTimeLimit(std::chrono::seconds(5));
-        DownloadFile::instance().setRateFloor(10, std::chrono::milliseconds(1000));
+        DownloadFile::instance().setRateFloor(10, std::chrono::milliseconds(2000));
         StandInServer other;
         QVERIFY(other.start());
         const QList<qint64> subjects { 191, 192, 193 };
@@ -499,23 +529,38 @@ private slots:
             for (qint64 id : subjects)
                 queueFrom(controller, *package, id, elsewhere.contains(id) ? other : _server);
         }
-        const std::chrono::milliseconds limit = endsBy == QLatin1String("floor") ? std::chrono::milliseconds(1000)
+        using std::chrono::milliseconds;
+        const milliseconds limit = endsBy == QLatin1String("floor") ? milliseconds(2000)
+            : endsBy == QLatin1String("stall")                      ? milliseconds(2000 + 1500)
+            : serverEnds                                            ? milliseconds(endsAt * 1000)
             : sized ? DownloadFile::instance().timeLimitFor(*queuedCourse(*package, 191).file_size)
                     : DownloadFile::instance().totalTimeLimit();
+        // A stall or the server ends it before its time limit would.
+        if (endsBy == QLatin1String("stall") || serverEnds)
+            QVERIFY(DownloadFile::instance().timeLimitFor(*queuedCourse(*package, 191).file_size) > limit);
 
         QTRY_VERIFY(downloadRequests().contains(downloadPath(191)));
         const QString part = DownloadFile::partPath(FileHandler::getCourseZipFile(queuedExamContent, 191));
         qint64 sent = 0;
         while (!controller.transferFailed(queuedCourse(*package, 191)) && timers.elapsed() < limit) {
-            _server.release(perSecond);
-            sent += perSecond;
-            QTRY_COMPARE(QFileInfo(part).size(), sent);
+            if (endsBy == QLatin1String("stall") && timers.elapsed() > milliseconds(2000)) {
+                // Nothing more comes.
+            } else {
+                _server.release(perSecond);
+                sent += perSecond;
+                QTRY_COMPARE(QFileInfo(part).size(), sent);
+            }
             timers.advance(std::chrono::seconds(1));
             QVERIFY(waitPostedEvents());
         }
+        if (serverEnds) {
+            QVERIFY(!controller.transferFailed(queuedCourse(*package, 191)));
+            _server.endPaced(endsBy == QLatin1String("close") ? StandInServer::End::close : StandInServer::End::reset);
+            QTRY_VERIFY(controller.transferFailed(queuedCourse(*package, 191)));
+        }
         QVERIFY(controller.transferFailed(queuedCourse(*package, 191)));
         QVERIFY2(timers.elapsed() >= limit, qPrintable(QString::number(timers.elapsed().count())));
-        // Within that one limit no subject of the slow server is left in the queue.
+        // Within that one transfer no subject of its server is left in the queue.
         QList<qint64> queued;
         for (const DownloadItem &item : controller.downloadQueue()->items())
             queued << item.courseId;
