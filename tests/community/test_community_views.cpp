@@ -1,15 +1,19 @@
 // The community pages loaded from their QML in the root view's page stack, against the stand-in
 // main server: notifications and their error state, the forum list, a thread with its reply
 // form, a new thread (posted and cancelled), "Get a Tutor", the centre finder's cards and
-// columns, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
+// columns, its logos in bounded memory, and the feedback form's check. With BP_SCREENSHOT_DIR set (under Xvfb) the views are
 // saved as pictures, light and dark.
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "community_fixtures.h"
+#include "declared_pictures.h"
 #include "main_server_rig.h"
+#include "png_bytes.h"
 #include "qml_items.h"
+#include "resident_memory.h"
 #include "routed_root.h"
 #include "community/forum/forum_state_manager.h"
+#include "core/network/qml_network_access.h"
 #include "shell/home/study_destinations.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -250,6 +254,63 @@ private slots:
 
         // A new state leaves "Find centres" off until one of its LGAs is chosen.
         QVERIFY(!named("findCentres")->isEnabled());
+    }
+
+    // A page of centres whose logos declare far more pixels than a card draws (5792 x 5792, 128
+    // MiB each decoded), beside one honest logo: the process's resident memory stays within 300
+    // MiB of what it held before the page while the page makes every card, and the honest logo is
+    // drawn. The view loads the logos as the program's views do, through the guarded network access.
+    void tutorLogosInBoundedMemory_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::newRow("PNG of 130 KB") << pngDeclaring(QSize(5792, 5792));
+        QTest::newRow("progressive JPEG") << jpegDeclaring(QSize(5792, 5792), true);
+    }
+    void tutorLogosInBoundedMemory()
+    {
+        QFETCH(QByteArray, picture);
+        constexpr int kLarge = 8;
+        constexpr qint64 kBound = qint64(300) * 1024 * 1024;
+        Json centres = Json::array();
+        for (int i = 0; i <= kLarge; ++i) {
+            const QString path = QStringLiteral("/images/centers/logo%1.png").arg(i);
+            const QByteArray logo = i < kLarge ? picture : pngBytes(QSize(300, 200), Qt::blue);
+            _rig->server.answerWith(path, StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, logo });
+            centres.push_back({ { "id", i + 1 },
+                                { "name", "Centre " + std::to_string(i + 1) },
+                                { "logo_file_path", _rig->server.baseUrl().resolved(path).toString().toStdString() },
+                                { "state", "Lagos" },
+                                { "lga", "Ikeja" } });
+        }
+        const Json answer { { "success", true }, { "message", "Successful" }, { "data", { { "data", centres } } } };
+        _rig->server.answerWith(QStringLiteral("/api/centers/index"),
+                                jsonAnswer(200, QByteArray::fromStdString(answer.dump())));
+        openRoot(false);
+        _root->view().engine().setNetworkAccessManagerFactory(&QmlNetworkAccessFactory::instance());
+        const qint64 before = residentBytes("VmRSS");
+        QVERIFY(before > 0 && resetResidentPeak());
+        StudyDestinations::openTutorPage();
+        QTRY_VERIFY(itemShown(named("tutorOption_centres")));
+        QVERIFY(click(named("tutorOption_centres")));
+        QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));
+        const auto logo = [this](int index) {
+            QQuickItem *card = named(QStringLiteral("centerCard_%1").arg(index).toLatin1().constData());
+            return card ? itemNamed(card, QStringLiteral("centerLogo")) : nullptr;
+        };
+        settleInBoundedMemory(
+            [&] {
+                for (int i = 0; i <= kLarge; ++i) {
+                    const int status = logo(i) ? logo(i)->property("status").toInt() : 0;
+                    if (status != 1 && status != 3) // Image.Ready, Image.Error
+                        return false;
+                }
+                return true;
+            },
+            before, kBound);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(logo(kLarge)->property("status").toInt(), 1);
+        QVERIFY(itemShown(logo(kLarge)));
     }
 
     void feedback_data() { notifications_data(); }

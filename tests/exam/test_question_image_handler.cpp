@@ -1,3 +1,4 @@
+#include "declared_pictures.h"
 #include "exam/questions/question_image_handler.h"
 #include "test_registry.h"
 
@@ -131,6 +132,8 @@ private slots:
         // A PNG padded past the limit with a trailing chunk of zeros.
         QTest::newRow("over 2 MB") << dataUri("image/png", encoded(image, "PNG") + QByteArray(2 * 1024 * 1024, '\0'))
                                    << false;
+        QTest::newRow("a JPEG declaring 5792 x 5792 pixels")
+            << dataUri("image/jpeg", jpegDeclaring(QSize(5792, 5792), true)) << false;
     }
     void inlineImages()
     {

@@ -3,6 +3,8 @@
 #include "test_wait.h"
 
 #include "core/theme/app_theme.h"
+#include "core/util/image_formats.h"
+#include "core/util/round_picture_provider.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -15,12 +17,16 @@ QmlView::QmlView()
     // warns),
     if (QQuickStyle::name() != QLatin1String("Material"))
         QQuickStyle::setStyle(QStringLiteral("Material"));
-    // and the theme's typeface is the application's font before the style's plugin loads.
+    // the theme's typeface is the application's font before the style's plugin loads,
     loadThemeFonts();
+    // no picture takes more memory than the largest the program admits,
+    ImageFormats::boundDecoding();
     _window = std::make_unique<QQuickWindow>();
     _window->resize(1280, 720);
     _engine = std::make_unique<QQmlEngine>();
     _engine->addImportPath(QStringLiteral("qrc:/"));
+    // and the program's own image providers serve the views.
+    _engine->addImageProvider(QString::fromLatin1(RoundPictureProvider::providerId), new RoundPictureProvider);
 }
 
 QmlView::~QmlView()

@@ -37,11 +37,11 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 70
                 implicitHeight: 70
-                Image {
+                FittedImage {
                     id: logo
                     objectName: "centerLogo"
                     anchors.fill: parent
-                    source: card.logoUrl
+                    picture: card.logoUrl
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                     visible: status === Image.Ready

@@ -8,15 +8,14 @@ Item {
     property string source
     readonly property bool failed: logo.source.length === 0 || image.status === Image.Error
 
-    Image {
+    FittedImage {
         id: image
         objectName: "packageLogoImage"
         anchors.fill: parent
-        source: logo.source
+        picture: logo.source
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         smooth: true
-        sourceSize.height: 2 * height
         visible: !logo.failed
     }
     MaterialIcon {

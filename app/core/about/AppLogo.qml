@@ -16,11 +16,13 @@ Item {
     Accessible.role: Accessible.Graphic
     Accessible.name: CustomParam.appName
 
-    Image {
+    FittedImage {
         id: picture
+        objectName: "appLogoPicture"
         height: logo.size
-        width: sourceSize.height > 0 ? logo.size * sourceSize.width / sourceSize.height : logo.size
-        source: logo.source
+        width: implicitHeight > 0 ? logo.size * implicitWidth / implicitHeight : logo.size
+        sourceSize.width: 0
+        picture: logo.source
         fillMode: Image.PreserveAspectFit
         visible: status === Image.Ready
     }

@@ -7,10 +7,12 @@
 #include "core/util/image_formats.h"
 #include "support/timers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPromise>
@@ -24,16 +26,19 @@
 
 namespace {
 
-// Whether the bytes decode as an image, decided on the thread pool: a large picture takes a
-// while to decode and the window must not wait for it.
+// Whether the bytes decode as a picture the program admits (of its formats, of no more pixels
+// than it draws), decided on the thread pool: a large picture takes a while to decode and the
+// window must not wait for it.
 QFuture<bool> decodesAsImage(QByteArray bytes)
 {
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, bytes = std::move(bytes)] {
-        const QByteArray format = ImageFormats::formatOf(bytes);
-        promise->addResult(!format.isEmpty() && !QImage::fromData(bytes, format.constData()).isNull());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        promise->addResult(ImageFormats::admit(reader) && !reader.read().isNull());
         promise->finish();
     });
     return future;
@@ -51,6 +56,7 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
 
     QNetworkRequest request(address);
     NetworkRequest::applyTransportRules(request);
+    NetworkRequest::askUnencoded(request);
     ReplyPtr reply(NetworkRequest::accessManager().get(request));
     QNetworkReply *raw = reply.get();
 
@@ -84,6 +90,10 @@ QCoro::Task<std::optional<QString>> DownloadImage::run(QString url, QString path
     if (*timedOut) {
         qCWarning(lcCore).noquote() << "image" << shown << "took longer than" << qint64(total.count())
                                     << "ms; not kept";
+        co_return std::nullopt;
+    }
+    if (watch->encoded) {
+        qCWarning(lcCore).noquote() << "image" << shown << "came encoded for the transfer; not kept";
         co_return std::nullopt;
     }
     if (watch->tooLarge) {

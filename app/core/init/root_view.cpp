@@ -4,6 +4,7 @@
 #include "core/network/qml_network_access.h"
 #include "core/platform/host_channel.h"
 #include "core/routes/route_generator.h"
+#include "core/util/round_picture_provider.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -45,6 +46,7 @@ RootView::RootView(QQuickWindow *window)
     _engine->setIncubationController(window->incubationController());
     // Views reach only the addresses the program's own requests may, and follow no redirect.
     _engine->setNetworkAccessManagerFactory(&QmlNetworkAccessFactory::instance());
+    _engine->addImageProvider(QString::fromLatin1(RoundPictureProvider::providerId), new RoundPictureProvider);
     // Qt.quit() and Qt.exit(code) end the program's event loop.
     connect(_engine, &QQmlEngine::quit, QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     connect(_engine, &QQmlEngine::exit, QCoreApplication::instance(), &QCoreApplication::exit, Qt::QueuedConnection);

@@ -261,6 +261,17 @@ void NetworkRequest::applyTransportRules(QNetworkRequest &request)
     request.setSslConfiguration(ssl);
 }
 
+void NetworkRequest::askUnencoded(QNetworkRequest &request)
+{
+    request.setRawHeader("Accept-Encoding", "identity");
+}
+
+bool NetworkRequest::isEncoded(const QNetworkReply &reply)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity";
+}
+
 std::optional<QString> NetworkRequest::decodeBody(const QByteArray &contentType, const QByteArray &bytes)
 {
     const QList<QByteArray> parts = contentType.split(';');
@@ -377,6 +388,11 @@ void NetworkRequest::watchBody(QNetworkReply *reply, const QObject *handlers, st
 {
     reply->setReadBufferSize(readBufferBytes);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
+        if (isEncoded(*reply)) {
+            watch->encoded = true;
+            reply->abort();
+            return;
+        }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > watch->limit) {
             watch->tooLarge = true;
@@ -384,7 +400,7 @@ void NetworkRequest::watchBody(QNetworkReply *reply, const QObject *handlers, st
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, watch] {
-        if (watch->tooLarge)
+        if (watch->tooLarge || watch->encoded)
             return;
         if (watch->body.size() + reply->bytesAvailable() > watch->limit) {
             watch->tooLarge = true;

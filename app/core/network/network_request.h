@@ -122,6 +122,16 @@ public:
     // HTTP/1.1 only (the HTTP/2 code of the Qt 6.4 this runs on has known faults).
     static void applyTransportRules(QNetworkRequest &request);
 
+    // Asks for the answer as the server holds it (Accept-Encoding: identity), for an answer that is
+    // read as it arrives up to a byte limit: Qt decodes an answer encoded for the transfer (gzip,
+    // deflate) ahead of what is read, so a limit would count only what decoding has given, and the
+    // bytes that arrive would count for nothing. An answer encoded all the same is refused at its
+    // headers (isEncoded).
+    static void askUnencoded(QNetworkRequest &request);
+    // Whether the answer's headers say it is encoded for the transfer (a Content-Encoding other
+    // than identity).
+    static bool isEncoded(const QNetworkReply &reply);
+
     // How many bytes of an answer Qt holds before the program has read them: the transfer pauses
     // there, so that an answer past its limit is not taken in whole before it is refused.
     static constexpr qint64 readBufferBytes = 256 * 1024;
@@ -131,10 +141,13 @@ public:
         QByteArray body;
         qint64 limit = 0;
         bool tooLarge = false;
+        // The answer came encoded for the transfer (askUnencoded) and was refused at its headers.
+        bool encoded = false;
     };
     // Reads the body into `watch` as it arrives, with a small read buffer (the transfer pauses
     // until it is read), and aborts the reply once it announces or brings more than the limit,
-    // so that an answer past its limit is never taken in whole. The handlers live as long as
+    // so that an answer past its limit is never taken in whole, or comes encoded for the transfer
+    // (its request asked for none: askUnencoded). The handlers live as long as
     // `handlers`.
     static void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch);
 

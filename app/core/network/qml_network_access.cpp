@@ -6,6 +6,8 @@
 #include "core/util/image_formats.h"
 #include "support/timers.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,9 +25,13 @@ namespace {
 // shown, so no reader can follow it), and for an answer that is not a PNG, JPEG or GIF picture by
 // its first bytes before any of it is read: views load only pictures over the network, and the
 // readers of the other formats in the Qt 6.4 this runs on (SVG's XML, KTX, ...) have known faults.
-// An answer that announces more than a picture may hold fails at its headers, one that sends more
-// as its bytes pass the limit: the reply reads the real one as it arrives, and the real one holds
-// little before it is read, so a picture takes no more memory than the limit whatever is sent.
+// An answer that announces more than a picture may hold, or comes encoded for the transfer (the
+// request asks for none), fails at its headers; one that sends more as its bytes pass the limit:
+// the reply reads the real one as it arrives, and the real one holds little before it is read, so
+// a picture takes no more memory than the limit whatever is sent. The picture is handed on once
+// it has all come, and only when its header declares no more pixels than the program admits
+// (ImageFormats::admit): a small file can declare a picture of hundreds of megabytes, and no view
+// decodes one.
 // The real request is made by start(), which its manager may hold back while its host is busy;
 // until then the reply waits. The real request ends, and its connection closes, when the reply is
 // closed or destroyed (a view drops a picture it no longer shows that way) and when it has not
@@ -78,8 +84,8 @@ public:
         inner->setReadBufferSize(NetworkRequest::readBufferBytes);
         connect(inner, &QNetworkReply::metaDataChanged, this, &GuardedReply::takeMetaData);
         connect(inner, &QIODevice::readyRead, this, [this] {
-            if (admitted() && takeBody())
-                emit readyRead();
+            if (admitted())
+                takeBody();
         });
         connect(inner, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
             if (_refusal.isEmpty())
@@ -112,12 +118,15 @@ public:
         QNetworkReply::close();
     }
     bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return QNetworkReply::bytesAvailable() + (_body.size() - _bodyRead); }
+    qint64 bytesAvailable() const override
+    {
+        return QNetworkReply::bytesAvailable() + (_handedOn ? _body.size() - _bodyRead : 0);
+    }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 read = std::min(maxSize, qint64(_body.size() - _bodyRead));
+        const qint64 read = _handedOn ? std::min(maxSize, qint64(_body.size() - _bodyRead)) : 0;
         if (read == 0)
             return isFinished() ? -1 : 0;
         std::memcpy(data, _body.constData() + _bodyRead, size_t(read));
@@ -183,6 +192,10 @@ private:
             refuse(QStringLiteral("a redirect, not followed"));
             return;
         }
+        if (NetworkRequest::isEncoded(*_inner)) {
+            refuse(QStringLiteral("encoded for the transfer"));
+            return;
+        }
         const QVariant length = _inner->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > QmlNetworkAccessFactory::pictureLimit) {
             refuse(QStringLiteral("announces more than a picture may be"));
@@ -204,8 +217,12 @@ private:
     {
         if (isFinished())
             return;
-        if (_refusal.isEmpty() && _inner->error() == QNetworkReply::NoError && admitted())
-            takeBody();
+        if (_refusal.isEmpty() && _inner->error() == QNetworkReply::NoError && admitted() && takeBody()) {
+            QBuffer picture(&_body);
+            QImageReader reader(&picture);
+            if (!ImageFormats::admit(reader))
+                refuse(QStringLiteral("declares more pixels than a view draws"));
+        }
         if (!_refusal.isEmpty()) {
             fail(QNetworkReply::ContentAccessDenied, QStringLiteral("Answer refused: %1").arg(_refusal));
             return;
@@ -218,6 +235,9 @@ private:
             fail(_inner->error(), _inner->errorString());
             return;
         }
+        _handedOn = true;
+        if (!_body.isEmpty())
+            emit readyRead();
         setFinished(true);
         emit finished();
     }
@@ -240,6 +260,8 @@ private:
     qint64 _received = 0;
     QString _refusal;
     bool _admitted = false;
+    // Whether the answer has all come and passed: only then can it be read.
+    bool _handedOn = false;
     bool _timedOut = false;
 };
 
@@ -300,6 +322,7 @@ protected:
         }
         QNetworkRequest request(original);
         NetworkRequest::applyTransportRules(request);
+        NetworkRequest::askUnencoded(request);
         auto *reply = new GuardedReply(request, operation, this);
         reply->limitTo(_timeLimit);
         const QString host = scheme + QLatin1String("://") + url.host() + QLatin1Char(':')

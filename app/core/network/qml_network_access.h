@@ -12,8 +12,9 @@
 // servers and the exact addresses of the pictures the program hands its views (the logos the
 // servers' answers name), over the schemes the program's own requests use
 // (NetworkRequest::isAllowedAddress); no redirect followed; and only answers that are PNG, JPEG or
-// GIF pictures by their first bytes. A refused address or answer ends the reply with an error
-// before anything is read. Six requests at most run to one host; the others wait their turn, and
+// GIF pictures by their first bytes, not encoded for the transfer, whose header declares no more
+// pixels than the program admits (ImageFormats::admit). A refused address or answer ends the
+// reply with an error before anything is read. Six requests at most run to one host; the others wait their turn, and
 // one whose picture goes first is never made. A request ends, and closes its connection, at the
 // time limit (the server client's), at the byte limit of a picture (announced or reached) and when
 // its view drops the picture. The program's own files (file, qrc) pass as they are; "data:"

@@ -243,10 +243,11 @@ Item {
                                 Layout.preferredHeight: 46
                                 radius: 8
                                 color: "white"
-                                Image {
+                                FittedImage {
+                                    objectName: "profileLogo"
                                     anchors.fill: parent
                                     anchors.margins: 5
-                                    source: CustomParam.logoSource.startsWith("file:") ? CustomParam.logoSource : Assets.assetUrl(CustomParam.logoSource)
+                                    picture: CustomParam.logoSource.startsWith("file:") ? CustomParam.logoSource : Assets.assetUrl(CustomParam.logoSource)
                                     fillMode: Image.PreserveAspectFit
                                     asynchronous: true
                                 }

@@ -24,5 +24,12 @@ bool ImageFormats::admit(QImageReader &reader)
         return false;
     reader.setFormat(format);
     reader.setAutoDetectImageFormat(false);
-    return true;
+    // Read from the header alone; the reader reads the picture from its start all the same.
+    const QSize declared = reader.size();
+    return declared.isValid() && qint64(declared.width()) * declared.height() <= maxPixels;
+}
+
+void ImageFormats::boundDecoding()
+{
+    QImageReader::setAllocationLimit(int(maxPixels * 4 / (1024 * 1024)));
 }

@@ -12,6 +12,7 @@
 #include "core/partners/partner_params.h"
 #include "core/platform/platform_folders.h"
 #include "core/theme/app_theme.h"
+#include "core/util/image_formats.h"
 #include "content/download/extract_zip_file.h"
 #include "support/async.h"
 #include "support/own_files.h"
@@ -87,6 +88,9 @@ int startApplication(QQuickWindow *window, const QStringList &arguments, const b
     // Without configured servers (the built-in placeholder addresses) the server requests are
     // skipped: a first run sends nothing and says so once.
     AppSettings::noteUnconfiguredServers();
+
+    // No picture the process decodes takes more memory than the largest one it admits.
+    ImageFormats::boundDecoding();
 
     // The style can be chosen only before the first Qt Quick Controls view is loaded.
     if (QQuickStyle::name() != QLatin1String("Material"))

@@ -3,6 +3,7 @@
 // their 700-wide box, formulas as pictures (or their message as text); links go where they should;
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
+#include "declared_pictures.h"
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "qml_items.h"
@@ -404,6 +405,7 @@ private slots:
         QTest::newRow("unreadable file") << "broken.png" << true << QString();
         // Only the formats content uses are read, known by their bytes.
         QTest::newRow("a bitmap under a PNG name") << "bitmap.png" << true << QString();
+        QTest::newRow("a picture declaring more pixels than a view draws") << "declared.png" << true << QString();
     }
 
     void contentImages()
@@ -422,6 +424,10 @@ private slots:
         broken.write("not a picture");
         broken.close();
         QVERIFY(picture.save(images + QStringLiteral("topic7_bitmap.png"), "BMP"));
+        QFile declared(images + QStringLiteral("topic7_declared.png"));
+        QVERIFY(declared.open(QIODevice::WriteOnly));
+        declared.write(jpegDeclaring(QSize(5792, 5792), true));
+        declared.close();
         // The study-note rule: the topic image of exam content 1, extracted first, else the asset.
         ImageSourceRule rule([](const QString &src, const QString &alt) {
             const QString name = src == QLatin1String("angles.png") ? QStringLiteral("topic2001_") + src
@@ -489,6 +495,7 @@ private slots:
         // Only the formats content uses are read, known by their bytes.
         QTest::newRow("a bitmap under a PNG name") << "1/topic9_bitmap.png" << QSize(0, 0);
         QTest::newRow("a JPEG under a PNG name") << "1/topic9_photo.png" << QSize(12, 12);
+        QTest::newRow("a picture declaring more pixels than a view draws") << "1/topic9_declared.png" << QSize(0, 0);
     }
 
     void contentImageProvider()
@@ -502,6 +509,10 @@ private slots:
         QVERIFY(picture.save(images + QStringLiteral("topic9_blue square.png")));
         QVERIFY(picture.save(images + QStringLiteral("topic9_bitmap.png"), "BMP"));
         QVERIFY(picture.save(images + QStringLiteral("topic9_photo.png"), "JPEG"));
+        QFile declared(images + QStringLiteral("topic9_declared.png"));
+        QVERIFY(declared.open(QIODevice::WriteOnly));
+        declared.write(jpegDeclaring(QSize(5792, 5792), true));
+        declared.close();
         QFile secret(FileHandler::extractDir + QStringLiteral("/secret.png"));
         QVERIFY(picture.save(secret.fileName()));
         ContentImageProvider provider;

@@ -1,4 +1,6 @@
 #include "await_task.h"
+#include "declared_pictures.h"
+#include "http_encoding.h"
 #include "core/custom/custom_param.h"
 #include "core/custom/customization_handler.h"
 #include "core/custom/download_image.h"
@@ -236,6 +238,12 @@ private slots:
         StandInServer::Reply dropped;
         dropped.drop = true;
         QTest::newRow("dropped") << dropped << false;
+        QTest::newRow("a JPEG declaring 5792 x 5792 pixels")
+            << imageReply(200, jpegDeclaring(QSize(5792, 5792), true), "image/jpeg") << false;
+        // The request asks for the picture as it is: one encoded all the same is refused.
+        StandInServer::Reply encoded = imageReply(200, httpEncoded(pngBytes(Qt::green), "gzip"));
+        encoded.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        QTest::newRow("200 image, encoded in gzip") << encoded << false;
     }
 
     void downloadKeepsTheOldFileOnFailure()
@@ -476,6 +484,13 @@ private slots:
             file.write("garbage");
         }
         QCOMPARE(CustomParam(centre, *edition).logoSource(), edition->logo()); // unreadable
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(jpegDeclaring(QSize(5792, 5792), true));
+        }
+        // A picture of more pixels than the program draws.
+        QCOMPARE(CustomParam(centre, *edition).logoSource(), edition->logo());
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,3 +1,5 @@
+#include "declared_pictures.h"
+#include "http_encoding.h"
 #include "png_bytes.h"
 #include "stand_in_server.h"
 #include "resident_memory.h"
@@ -5,6 +7,7 @@
 #include "core/init/root_view.h"
 #include "core/network/network_request.h"
 #include "core/network/qml_network_access.h"
+#include "core/util/image_formats.h"
 #include "test_registry.h"
 
 #include <QBuffer>
@@ -57,9 +60,10 @@ QByteArray tinyPicture(const char *format)
     return bytes;
 }
 
-// An Image made in the view's engine with the given source; null with a failure when it cannot be
-// made.
-std::unique_ptr<QObject> imageIn(QQmlEngine *engine, const QUrl &source, bool asynchronous = false)
+// An Image made in the view's engine with the given source, decoded at its own size or at the size
+// given (as views decode their logos); null with a failure when it cannot be made.
+std::unique_ptr<QObject> imageIn(QQmlEngine *engine, const QUrl &source, bool asynchronous = false,
+                                 QSize decodedAt = QSize())
 {
     QQmlComponent component(engine);
     component.setData(asynchronous ? "import QtQuick\nImage { cache: false; asynchronous: true }"
@@ -70,6 +74,8 @@ std::unique_ptr<QObject> imageIn(QQmlEngine *engine, const QUrl &source, bool as
         qWarning().noquote() << component.errorString();
         return {};
     }
+    if (decodedAt.isValid())
+        image->setProperty("sourceSize", decodedAt);
     image->setProperty("source", source);
     return image;
 }
@@ -176,26 +182,21 @@ class TestQmlNetworkAccess : public QObject
     // peak in that time stayed within the bound too.
     static void settleInBoundedMemory(const std::vector<std::unique_ptr<QObject>> &images, qint64 before, qint64 bound)
     {
-        const auto settled = [&] {
-            return std::all_of(images.begin(), images.end(), [](const std::unique_ptr<QObject> &image) {
-                const int status = image->property("status").toInt();
-                return status == kImageReady || status == kImageError;
-            });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settled() || residentBytes("VmRSS") - before > bound, 60000);
-        const qint64 grown = residentBytes("VmHWM") - before;
-        const QString mib = QString::number(double(grown) / (1024 * 1024), 'f', 1);
-        qInfo().noquote() << "resident memory grew by" << mib << "MiB at most while the pictures loaded";
-        QVERIFY2(
-            grown <= bound,
-            qPrintable(
-                QStringLiteral("resident memory grew by %1 MiB, past %2 MiB").arg(mib).arg(bound / (1024 * 1024))));
-        QVERIFY(settled());
+        ::settleInBoundedMemory(
+            [&] {
+                return std::all_of(images.begin(), images.end(), [](const std::unique_ptr<QObject> &image) {
+                    const int status = image->property("status").toInt();
+                    return status == kImageReady || status == kImageError;
+                });
+            },
+            before, bound);
     }
 
 private slots:
     void initTestCase()
     {
+        // As the program does at its start.
+        ImageFormats::boundDecoding();
         QVERIFY(_server.start());
         // The stand-in is the content server; a main server stands elsewhere.
         AppSettings::applyArguments({ QStringLiteral("--content-server"), _server.url(QStringLiteral("/")).toString(),
@@ -496,6 +497,107 @@ private slots:
             QCOMPARE(image->property("status").toInt(), kImageError);
         for (const std::unique_ptr<StandInServer> &host : hosts)
             QCOMPARE(host->requests().size(), kPicturesPerHost);
+    }
+
+    // An answer encoded for the transfer is refused at its headers, before any of its body, and its
+    // connection closes: the request asks for the picture as it is, whose bytes are what the byte
+    // limit counts, and Qt would decode an encoded one ahead of what the reply reads.
+    void encodedAnswerIsRefusedAtItsHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<bool>("bodySent"); // else the headers and nothing after them
+        QTest::newRow("gzip, nothing after the headers") << QByteArray("gzip") << false;
+        QTest::newRow("deflate, nothing after the headers") << QByteArray("deflate") << false;
+        QTest::newRow("gzip, a small picture") << QByteArray("gzip") << true;
+    }
+    void encodedAnswerIsRefusedAtItsHeaders()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, bodySent);
+        StandInServer host;
+        QVERIFY(host.start());
+        StandInServer::Reply reply { 200,
+                                     { { "Content-Type", "image/png" }, { "Content-Encoding", encoding } },
+                                     httpEncoded(tinyPng(), encoding) };
+        reply.paced = !bodySent;
+        host.on(QStringLiteral("/logo.png"), reply);
+        // Only the refusal can end a picture whose body never comes.
+        QmlNetworkAccessFactory::instance().setTimeLimit(std::chrono::hours(1));
+        RootView view(&_window);
+        auto image = imageIn(view.engine(), host.url(QStringLiteral("/logo.png")));
+        QVERIFY(image);
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("status").toInt() != 2, 20000); // Image.Loading
+        QCOMPARE(image->property("status").toInt(), kImageError);
+        QCOMPARE(host.requests().size(), 1);
+        QCOMPARE(host.requests().first().header("Accept-Encoding"), QByteArray("identity"));
+        QTRY_COMPARE_WITH_TIMEOUT(host.openConnections(), 0, 20000);
+    }
+
+    // A picture whose header declares more pixels than a view draws is refused once it has come,
+    // before a view decodes it, in each format, also at the small size a logo is drawn at (a
+    // progressive JPEG read at a small size still takes memory for every pixel it declares); one
+    // of as many pixels as the program admits loads.
+    void pictureDeclaringMorePixelsIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QSize>("decodedAt"); // invalid: its own size
+        QTest::addColumn<int>("status");
+        const QSize large(5792, 5792);
+        const QSize logo(70, 70);
+        QTest::newRow("PNG of 5792 x 5792") << pngDeclaring(large) << QSize() << kImageError;
+        QTest::newRow("PNG of 5792 x 5792 at 70 x 70") << pngDeclaring(large) << logo << kImageError;
+        QTest::newRow("progressive JPEG of 5792 x 5792 at 70 x 70")
+            << jpegDeclaring(large, true) << logo << kImageError;
+        QTest::newRow("baseline JPEG of 5792 x 5792 at 70 x 70") << jpegDeclaring(large, false) << logo << kImageError;
+        QTest::newRow("GIF of 5792 x 5792 at 70 x 70") << gifDeclaring(large) << logo << kImageError;
+        QTest::newRow("PNG of 4097 x 4096 at 70 x 70") << pngDeclaring(QSize(4097, 4096)) << logo << kImageError;
+        QTest::newRow("PNG of 4096 x 4096") << pngDeclaring(QSize(4096, 4096)) << QSize() << kImageReady;
+        QTest::newRow("PNG of 4096 x 4096 at 70 x 70") << pngDeclaring(QSize(4096, 4096)) << logo << kImageReady;
+    }
+    void pictureDeclaringMorePixelsIsRefused()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QSize, decodedAt);
+        QFETCH(int, status);
+        _server.on(QStringLiteral("/declared.png"),
+                   StandInServer::Reply { 200, { { "Content-Type", "image/png" } }, picture });
+        RootView view(&_window);
+        auto image = imageIn(view.engine(), _server.url(QStringLiteral("/declared.png")), false, decodedAt);
+        QVERIFY(image);
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("status").toInt() != 2, 20000); // Image.Loading
+        QCOMPARE(image->property("status").toInt(), status);
+    }
+
+    // A file on the disk that declares more pixels than the program admits (one that a server sent
+    // and nothing checked) is not decoded in a view at its own size, nor at a small size in a format
+    // read whole first (GIF): the process's image readers refuse to allocate it.
+    void pictureFileDeclaringMorePixelsIsNotDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QSize>("decodedAt"); // invalid: its own size
+        QTest::addColumn<int>("status");
+        const QSize large(5792, 5792);
+        QTest::newRow("PNG") << pngDeclaring(large) << QSize() << kImageError;
+        QTest::newRow("progressive JPEG") << jpegDeclaring(large, true) << QSize() << kImageError;
+        QTest::newRow("GIF at 70 x 70") << gifDeclaring(large) << QSize(70, 70) << kImageError;
+        QTest::newRow("PNG of 4096 x 4096") << pngDeclaring(QSize(4096, 4096)) << QSize() << kImageReady;
+    }
+    void pictureFileDeclaringMorePixelsIsNotDecoded()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QSize, decodedAt);
+        QFETCH(int, status);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("custom_logo.jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+        file.close();
+        RootView view(&_window);
+        auto image = imageIn(view.engine(), QUrl::fromLocalFile(file.fileName()), false, decodedAt);
+        QVERIFY(image);
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("status").toInt() != 2, 20000); // Image.Loading
+        QCOMPARE(image->property("status").toInt(), status);
     }
 
     // Pictures held back while their host is busy are not held up for longer: one waits for a
