@@ -678,31 +678,40 @@ private slots:
     // and as the page ends (each row ends it one of five ways): the chips keep the lines they took
     // when the row first showed, none alone on one, the question does not move, and nothing warns,
     // neither while the page lives nor as it goes (a row that still places its chips as they are
-    // taken down does, into the error log).
+    // taken down does, into the error log). An Exam Rush's clock, from 20:00, runs below 10:00 on
+    // the way; at 400 px the pills of its row would then have room for their wide form.
     void statsRowThroughARunAndItsEnd_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("end");
         const QStringList ends { "game over", "quit", "pause overlay quit", "window closed", "time up" };
         int row = 0;
         for (int width : { 320, 340, 360, 380, 420 }) {
             for (bool dark : { false, true }) {
                 const QString end = ends[row++ % ends.size()];
-                QTest::addRow("%d, %s, %s", width, dark ? "dark" : "light", qPrintable(end)) << width << dark << end;
+                QTest::addRow("%d, %s, %s", width, dark ? "dark" : "light", qPrintable(end))
+                    << width << dark << "quick_sprint" << end;
             }
         }
+        QTest::newRow("400, light, Exam Rush, time up") << 400 << false << "exam_rush" << "time up";
     }
     void statsRowThroughARunAndItsEnd()
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
+        QFETCH(QString, mode);
         QFETCH(QString, end);
+        if (mode == QLatin1String("exam_rush")) {
+            _bank = std::make_unique<SpeedBank>();
+            _bank->addSubject(1, 10, QStringLiteral("MTH"), { 30, 30 });
+        }
         WarningWatch watch;
-        const Theme::Mode mode = dark ? Theme::Dark : Theme::Light;
-        Theme::instance().setMode(mode);
+        const Theme::Mode theme = dark ? Theme::Dark : Theme::Light;
+        Theme::instance().setMode(theme);
         open(width, 720);
-        SpeedChallengeController *c = playFromHub();
+        SpeedChallengeController *c = playFromHub(mode);
         QVERIFY(c);
         QPointer<QQuickItem> page = top();
         StatsRow stats { item(QStringLiteral("challengeStats")), {}, item(QStringLiteral("questionPanel")) };
@@ -718,7 +727,7 @@ private slots:
             if (dark)
                 return true;
             const bool saved = screenshots::saveLightAndDark(_root->view(), name);
-            Theme::instance().setMode(mode);
+            Theme::instance().setMode(theme);
             return saved;
         };
         QVERIFY(pictures(QStringLiteral("speed_stats_%1_0").arg(width)));
@@ -731,6 +740,12 @@ private slots:
             const QString now = stats.places();
             QVERIFY2(now == first,
                      qPrintable(QStringLiteral("stood %1 at first, %2 at score %3").arg(first, now).arg(c->score())));
+        }
+        if (mode == QLatin1String("exam_rush")) {
+            // The clock below 10:00.
+            _timers->advance(10min);
+            QVERIFY(waitSettled(stats.question));
+            QCOMPARE(stats.places(), first);
         }
         const QString grown = stats.growFigures(first);
         QVERIFY2(grown.isEmpty(), qPrintable(grown));
@@ -745,7 +760,7 @@ private slots:
         // The page ends, and goes.
         if (end == QLatin1String("game over") || end == QLatin1String("time up")) {
             if (end == QLatin1String("time up"))
-                _timers->advance(180s);
+                _timers->advance(20min);
             QTRY_COMPARE(topName(), QStringLiteral("speedChallengeResultScreen"));
         } else if (end == QLatin1String("quit")) {
             top()->forceActiveFocus();

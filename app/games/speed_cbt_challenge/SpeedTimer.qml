@@ -16,6 +16,10 @@ Rectangle {
                                       : plenty ? (Theme.semantic.success.a > 0 ? Theme.semantic.success : Theme.primary)
                                                : (Theme.semantic.warning.a > 0 ? Theme.semantic.warning : Theme.tertiary)
 
+    // Its width with the clock at two-digit minutes, each digit a zero (the widest in the theme's
+    // typeface): a row of chips (CentredFlow) keeps its lines while the clock runs down from 20:00.
+    readonly property real reservedWidth: Math.ceil(20 + icon.width + row.spacing + widestClock.advanceWidth)
+
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 36
     radius: height / 2
@@ -31,12 +35,14 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         MaterialIcon {
+            id: icon
             name: "timer"
             size: 18
             color: chip.tint
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
+            id: clock
             objectName: "timerText"
             text: SpeedChallenge.formatClock(chip.remainingSeconds)
             textFormat: Text.PlainText
@@ -45,6 +51,12 @@ Rectangle {
             color: chip.tint
             anchors.verticalCenter: parent.verticalCenter
         }
+    }
+
+    TextMetrics {
+        id: widestClock
+        font: clock.font
+        text: "00:00"
     }
 
     SequentialAnimation {
