@@ -128,12 +128,14 @@ void StandInServer::handleConnection()
 // Hands the bytes, then `zerosAfter` zero bytes (-1: without end), to the socket a slice at a
 // time, the next when the last has mostly gone out: a large answer neither stops the event loop
 // (which the server shares with the client under test) nor sits whole in the socket's buffer or in
-// the server's memory. In chunks when asked, each slice one, with the last chunk at the end.
+// the server's memory (its socket's send buffer is small too). In chunks when asked, each slice
+// one, with the last chunk at the end.
 // Closes the connection after the last byte when asked.
 void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool closeAfter, qint64 zerosAfter,
                               bool chunked)
 {
     constexpr qsizetype slice = 256 * 1024;
+    constexpr qsizetype sendBuffer = 64 * 1024;
     const bool endless = zerosAfter < 0;
     const qint64 total = bytes.size() + std::max<qint64>(zerosAfter, 0);
     auto offset = std::make_shared<qint64>(0);
@@ -159,8 +161,12 @@ void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool 
         if (closeAfter && guard->state() == QAbstractSocket::ConnectedState)
             guard->disconnectFromHost();
     };
-    if (total > slice || endless)
+    if (total > slice || endless) {
+        // A small send buffer (the system's own grows to megabytes): what the socket has taken
+        // (bytesSent) is then close to what the client has taken in.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(sendBuffer));
         connect(socket, &QTcpSocket::bytesWritten, socket, [sendMore](qint64) { (*sendMore)(); });
+    }
     (*sendMore)();
 }
 

@@ -5,6 +5,7 @@
 #include "core/custom/customization_handler.h"
 #include "core/custom/download_image.h"
 #include "core/init/app_settings.h"
+#include "core/network/network_request.h"
 #include "core/partners/partner_params.h"
 #include "fake_time.h"
 #include "resident_memory.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +46,16 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program's transfer of url under way (its network client's replies are its children), or nullptr.
+QNetworkReply *runningReply(const QUrl &url)
+{
+    for (QNetworkReply *reply : NetworkRequest::accessManager().findChildren<QNetworkReply *>()) {
+        if (reply->isRunning() && reply->url() == url)
+            return reply;
+    }
+    return nullptr;
 }
 
 StandInServer::Reply imageReply(int status, const QByteArray &body, const QByteArray &type = "image/png")
@@ -346,7 +359,9 @@ private slots:
     }
 
     // An answer far past the byte limit ends at the limit however it comes, read as it arrives:
-    // the process's memory grows by a few read buffers, not by what the server sends.
+    // the answer never holds more than the limit unread while it runs, the process's memory grows
+    // by a few read buffers, not by what the server sends, and the server gets no further than the
+    // buffers between the two ends.
     void endlessAnswerEndsAtTheLimit_data()
     {
         QTest::addColumn<StandInServer::Reply>("reply");
@@ -369,19 +384,46 @@ private slots:
         QFETCH(StandInServer::Reply, reply);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("logo.jpg"));
-        _server.on(QStringLiteral("/img"), reply);
+        // A server of its own: the connections it counts are this download's.
+        StandInServer endless;
+        QVERIFY(endless.start());
+        endless.on(QStringLiteral("/img"), reply);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is larger than 65536 bytes")));
+        constexpr qint64 limit = 64 * 1024;
         const qint64 before = residentBytes("VmRSS");
         QVERIFY(resetResidentPeak());
         // Neither time limit could end it: only the byte limit does.
-        const auto result =
-            awaitTask(DownloadImage::run(_server.url(QStringLiteral("/img")).toString(), path, std::chrono::hours(1),
-                                         qint64(64 * 1024), std::chrono::hours(1)));
+        QCoro::Task<std::optional<QString>> download = DownloadImage::run(
+            endless.url(QStringLiteral("/img")).toString(), path, std::chrono::hours(1), limit, std::chrono::hours(1));
+        // What the answer holds unread each time more of it has come, once the download has seen
+        // it (the download's handlers run first): whatever the timing, more than the limit held
+        // while it runs is a body taken in past its limit.
+        QNetworkReply *answer = runningReply(endless.url(QStringLiteral("/img")));
+        const bool watched = answer;
+        qint64 heldUnread = 0;
+        QMetaObject::Connection watch;
+        if (answer) {
+            watch = connect(answer, &QNetworkReply::readyRead, answer, [answer, &heldUnread] {
+                if (answer->isRunning())
+                    heldUnread = std::max(heldUnread, answer->bytesAvailable());
+            });
+        }
+        const auto result = awaitTask(std::move(download));
+        disconnect(watch);
+        QVERIFY(watched);
         QVERIFY(!result);
         QVERIFY(!QFile::exists(path));
+        QVERIFY2(heldUnread <= limit, qPrintable(QStringLiteral("%1 bytes held unread").arg(heldUnread)));
         const qint64 grown = residentBytes("VmHWM") - before;
         constexpr qint64 bound = 32 * 1024 * 1024;
         QVERIFY2(grown <= bound, qPrintable(QStringLiteral("resident memory grew by %1 MiB").arg(grown >> 20)));
+        // Nor did the server get far: once it sees the connection closed, it has sent all it will.
+        // The limit and the buffers between the two ends come to a megabyte or so; a transfer cut
+        // off later (where the memory above may already have been given back) brings tens.
+        QTRY_COMPARE(endless.openConnections(), 0);
+        constexpr qint64 sentBound = 4 * 1024 * 1024;
+        QVERIFY2(endless.bytesSent() <= sentBound,
+                 qPrintable(QStringLiteral("the server sent %1 KiB").arg(endless.bytesSent() >> 10)));
     }
 
     // A picture trickled a byte at a time, never stalling, is given up at the time limit of the
