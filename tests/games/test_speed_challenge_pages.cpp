@@ -695,7 +695,8 @@ private slots:
                     << width << dark << "quick_sprint" << end;
             }
         }
-        QTest::newRow("400, light, Exam Rush, time up") << 400 << false << "exam_rush" << "time up";
+        QTest::newRow("400, light, Exam Rush, time up") << 400 << false << "exam_rush"
+                                                        << "time up";
     }
     void statsRowThroughARunAndItsEnd()
     {

@@ -50,15 +50,19 @@ private slots:
                                      << "CenterCard { width: 400; index: 0; name: 'Centre'; logoUrl: 'LOGO';"
                                         " phone: ''; email: ''; address: ''; website: '' }"
                                      << "centerLogo" << QSizeF(70, 70);
-        QTest::newRow("package logo") << "BrightPath.Content" << "PackageLogo { width: 300; height: 104; source: 'LOGO' }"
+        QTest::newRow("package logo") << "BrightPath.Content"
+                                      << "PackageLogo { width: 300; height: 104; source: 'LOGO' }"
                                       << "packageLogoImage" << QSizeF(300, 104);
-        QTest::newRow("about logo") << "BrightPath.Core" << "AppLogo { size: 88 }" << "appLogoPicture"
-                                    << QSizeF(132, 88);
-        QTest::newRow("profile tab") << "BrightPath.Core" << "UserProfileTab { width: 1000; height: 700 }"
+        QTest::newRow("about logo") << "BrightPath.Core"
+                                    << "AppLogo { size: 88 }"
+                                    << "appLogoPicture" << QSizeF(132, 88);
+        QTest::newRow("profile tab") << "BrightPath.Core"
+                                     << "UserProfileTab { width: 1000; height: 700 }"
                                      << "profileLogo" << QSizeF(36, 36);
-        QTest::newRow("drawer and splash logo") << "BrightPath.Shell"
-                                                << "CircleImage { width: 70; height: 70; source: CustomParam.logoSource }"
-                                                << "circlePicture" << QSizeF(70, 70);
+        QTest::newRow("drawer and splash logo")
+            << "BrightPath.Shell"
+            << "CircleImage { width: 70; height: 70; source: CustomParam.logoSource }"
+            << "circlePicture" << QSizeF(70, 70);
     }
     void decodedAtTheSizeDrawn()
     {

@@ -28,7 +28,8 @@ QImage RoundPictureProvider::requestImage(const QString &id, QSize *size, const 
             painter.setRenderHint(QPainter::Antialiasing);
             const qreal diameter = qMin(side.width(), side.height());
             QPainterPath circle;
-            circle.addEllipse(QRectF((side.width() - diameter) / 2, (side.height() - diameter) / 2, diameter, diameter));
+            circle.addEllipse(
+                QRectF((side.width() - diameter) / 2, (side.height() - diameter) / 2, diameter, diameter));
             painter.setClipPath(circle);
             painter.drawImage(0, 0, picture);
         }
