@@ -590,39 +590,14 @@ private slots:
         }
     }
 
-    // Once "Quit Challenge?" is dismissed, by Escape or by the Back key, the keys work on the page
-    // as before it asked, with no click or Tab first: Escape asks again, Return presses "Resume",
-    // which holds the focus on the pause overlay.
-    void keysAfterTheQuitIsDismissed_data()
-    {
-        QTest::addColumn<int>("dismissal");
-        QTest::addColumn<int>("then");
-        QTest::newRow("Escape, then Escape") << int(Qt::Key_Escape) << int(Qt::Key_Escape);
-        QTest::newRow("Escape, then Return") << int(Qt::Key_Escape) << int(Qt::Key_Return);
-        QTest::newRow("Back, then Escape") << int(Qt::Key_Back) << int(Qt::Key_Escape);
-        QTest::newRow("Back, then Return") << int(Qt::Key_Back) << int(Qt::Key_Return);
-    }
+    // Once "Quit Challenge?" is dismissed, by Escape or by the Back key, the keys work on the page as
+    // before it asked.
+    void keysAfterTheQuitIsDismissed_data() { dismissalThenKeyRows(); }
     void keysAfterTheQuitIsDismissed()
     {
-        QFETCH(int, dismissal);
-        QFETCH(int, then);
         open();
-        SpeedChallengeController *c = playFromHub();
-        QVERIFY(c);
-        QVERIFY(settle());
-        key(Qt::Key_Escape);
-        QVERIFY(dismissByKey(Qt::Key(dismissal)));
-        if (dismissal == Qt::Key_Escape && then == Qt::Key_Return)
-            QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("speed_quit_dismissed")));
-        QCOMPARE(c->status(), SpeedChallengeController::Paused);
-        key(Qt::Key(then));
-        if (then == Qt::Key_Escape) {
-            QTRY_COMPARE(DialogService::instance().openCount(), 1);
-            QCOMPARE(itemText(anywhere(QStringLiteral("dialogTitle"))), QStringLiteral("Quit Challenge?"));
-        } else {
-            QCOMPARE(c->status(), SpeedChallengeController::Playing);
-            QVERIFY(!DialogService::instance().isDialogOpen());
-        }
+        RoutedPageTest::keysAfterTheQuitIsDismissed(playFromHub(), QStringLiteral("Quit Challenge?"),
+                                                    QStringLiteral("speed_quit_dismissed"));
     }
 
     // Two back actions in a row open one "Quit Challenge?" and end with none: the second dismisses

@@ -184,6 +184,42 @@ protected:
         }
         return pageHoldsTheKeys();
     }
+    // Rows of a key that dismisses a game's quit question (Escape, Back) and the key pressed next
+    // (Escape, Return), for keysAfterTheQuitIsDismissed.
+    static void dismissalThenKeyRows()
+    {
+        QTest::addColumn<int>("dismissal");
+        QTest::addColumn<int>("then");
+        QTest::newRow("Escape, then Escape") << int(Qt::Key_Escape) << int(Qt::Key_Escape);
+        QTest::newRow("Escape, then Return") << int(Qt::Key_Escape) << int(Qt::Key_Return);
+        QTest::newRow("Back, then Escape") << int(Qt::Key_Back) << int(Qt::Key_Escape);
+        QTest::newRow("Back, then Return") << int(Qt::Key_Back) << int(Qt::Key_Return);
+    }
+    // Asks a game in play to quit (Escape) and dismisses the question by the row's key; the keys
+    // then work on the page as before it asked, with no click or Tab first: Escape asks the
+    // question again, Return presses "Resume", which holds the focus on the pause overlay. The
+    // dismissed page is pictured in both themes (Escape, then Return) as `picture`.
+    template <typename Game>
+    void keysAfterTheQuitIsDismissed(Game *game, const QString &question, const QString &picture)
+    {
+        QFETCH(int, dismissal);
+        QFETCH(int, then);
+        QVERIFY(game);
+        QVERIFY(settle());
+        key(Qt::Key_Escape);
+        QVERIFY(dismissByKey(Qt::Key(dismissal)));
+        if (dismissal == Qt::Key_Escape && then == Qt::Key_Return)
+            QVERIFY(screenshots::saveLightAndDark(_root->view(), picture));
+        QCOMPARE(game->status(), Game::Paused);
+        key(Qt::Key(then));
+        if (then == Qt::Key_Escape) {
+            QTRY_COMPARE(DialogService::instance().openCount(), 1);
+            QCOMPARE(itemText(anywhere(QStringLiteral("dialogTitle"))), question);
+        } else {
+            QCOMPARE(game->status(), Game::Playing);
+            QVERIFY(!DialogService::instance().isDialogOpen());
+        }
+    }
     // Answers the open confirmation and waits for it to close: "Return" or "Enter" pressed at once
     // on its cancel button, which must have the focus, shown; else Space on the named button,
     // given the focus as Tab would. False (the reason logged) when it cannot.
