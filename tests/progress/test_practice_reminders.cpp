@@ -84,6 +84,16 @@ class TestPracticeReminders : public QObject
                    QStringLiteral("practiceReminderSettingsController"))
                     : nullptr;
     }
+    // Opens the reminder settings and adds 07:00 on Mondays there, an edit not saved yet. False
+    // when the page does not load or takes no edit.
+    static bool openSettingsWithAnEdit()
+    {
+        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
+        if (!QTest::qWaitFor([] { return settings() && !settings()->loading(); }))
+            return false;
+        return settings()->addTime(QStringLiteral("1"),
+                                   QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs));
+    }
     static QQuickItem *visibleIn(QQuickItem *root, const QString &name)
     {
         return itemNamed(root, name, ItemVisibility::VisibleOnly);
@@ -511,10 +521,7 @@ private slots:
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
         QVERIFY(!DialogService::instance().isDialogOpen());
 
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
-        QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"),
-                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(openSettingsWithAnEdit());
         click(*view, back());
         QTRY_VERIFY(visibleIn(overlay, QStringLiteral("dialogTitle")));
         QCOMPARE(itemText(visibleIn(overlay, QStringLiteral("dialogTitle"))),
@@ -556,10 +563,7 @@ private slots:
         ProfileFixture fixture;
         fixture.clock.set(now());
         auto view = openAppRootOnAboutPage();
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
-        QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"),
-                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(openSettingsWithAnEdit());
         QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
         QQuickItem *backButton = nullptr;
         QTRY_VERIFY((backButton = visibleIn(Router::instance().currentItem(), QStringLiteral("customAppBarBack"))));
@@ -605,10 +609,7 @@ private slots:
         auto view = openAppRootOnAboutPage();
         view->window().resize(width, 720);
         view->root()->setSize(QSizeF(width, 720));
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
-        QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"),
-                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(openSettingsWithAnEdit());
         QQuickItem *backButton = nullptr;
         QTRY_VERIFY((backButton = visibleIn(Router::instance().currentItem(), back)));
         if (byKeyboard) {
@@ -649,10 +650,7 @@ private slots:
         ProfileFixture fixture;
         fixture.clock.set(now());
         auto view = openAppRootOnAboutPage();
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
-        QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"),
-                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(openSettingsWithAnEdit());
         QQuickItem *backButton = nullptr;
         QTRY_VERIFY((backButton = visibleIn(Router::instance().currentItem(), QStringLiteral("customAppBarBack"))));
         QSignalSpy opened(&DialogService::instance(), &DialogService::openRequested);
@@ -681,10 +679,7 @@ private slots:
         ProfileFixture fixture;
         fixture.clock.set(now());
         auto view = openAppRootOnAboutPage();
-        Router::instance().push(QStringLiteral("/practice-reminder-settings"));
-        QTRY_VERIFY(settings() && !settings()->loading());
-        QVERIFY(settings()->addTime(QStringLiteral("1"),
-                                    QDateTime(QDate(2025, 3, 17), QTime(7, 0)).toString(Qt::ISODateWithMs)));
+        QVERIFY(openSettingsWithAnEdit());
         fixture.breakBoxFolder();
         settings()->save();
         QTRY_VERIFY(!settings()->saving());
