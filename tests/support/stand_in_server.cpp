@@ -132,7 +132,7 @@ void StandInServer::handleConnection()
 // one, with the last chunk at the end.
 // Closes the connection after the last byte when asked.
 void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool closeAfter, qint64 zerosAfter,
-                              bool chunked)
+                              bool chunked, bool lastChunk)
 {
     constexpr qsizetype slice = 256 * 1024;
     constexpr qsizetype sendBuffer = 64 * 1024;
@@ -142,7 +142,7 @@ void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool 
     auto lastChunkSent = std::make_shared<bool>(false);
     auto sendMore = std::make_shared<std::function<void()>>();
     const QPointer<QTcpSocket> guard(socket);
-    *sendMore = [guard, bytes, offset, lastChunkSent, closeAfter, endless, total, chunked, slice] {
+    *sendMore = [guard, bytes, offset, lastChunkSent, closeAfter, endless, total, chunked, lastChunk, slice] {
         if (!guard || guard->bytesToWrite() > slice / 2)
             return;
         if (endless || *offset < total) {
@@ -154,7 +154,7 @@ void StandInServer::sendPaced(QTcpSocket *socket, const QByteArray &bytes, bool 
         }
         if (endless || *offset < total)
             return;
-        if (chunked && !*lastChunkSent) {
+        if (chunked && lastChunk && !*lastChunkSent) {
             *lastChunkSent = true;
             guard->write("0\r\n\r\n");
         }
@@ -288,7 +288,7 @@ void StandInServer::processBuffer(QTcpSocket *socket)
             // After the written bytes have gone out.
             const bool close = reply.noLength || reply.cutOffAfter >= 0;
             sendPaced(guard, reply.cutOffAfter >= 0 ? reply.body.left(reply.cutOffAfter) : reply.body, close,
-                      reply.zerosAfter, reply.chunked);
+                      reply.zerosAfter, reply.chunked, reply.cutOffAfter < 0);
         };
         if (reply.delayMs > 0)
             QTimer::singleShot(reply.delayMs, this, respond);

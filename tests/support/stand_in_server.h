@@ -27,7 +27,8 @@ public:
         // No Content-Length: the body is sent and the connection closed to end it.
         bool noLength = false;
         // Announces the whole body's length but sends only its first cutOffAfter bytes, then
-        // closes the connection (a transfer cut off); -1: the whole body.
+        // closes the connection (a transfer cut off; chunked, without its last chunk); -1: the whole
+        // body.
         qsizetype cutOffAfter = -1;
         // Announces the whole body's length, sends its first stallAfter bytes and then nothing
         // more, keeping the connection open (a stalled transfer); -1: no stall.
@@ -105,8 +106,9 @@ signals:
 private:
     void handleConnection();
     void processBuffer(class QTcpSocket *socket);
+    // A chunked answer ends with its last chunk only when lastChunk (else it is cut off).
     static void sendPaced(class QTcpSocket *socket, const QByteArray &bytes, bool closeAfter, qint64 zerosAfter = 0,
-                          bool chunked = false);
+                          bool chunked = false, bool lastChunk = true);
     Reply replyFor(const QString &path);
 
     QTcpServer _server;

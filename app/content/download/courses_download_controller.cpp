@@ -335,6 +335,7 @@ void CoursesDownloadController::beginDownload(DownloadItem &item)
         if (*self)
             (*self)->downloadFailed(examContentId, courseId, url, failure == DownloadFile::Failure::heldLong);
     };
+    callbacks.isWhole = &ExtractZipFile::readsAsZip;
     spawn(DownloadFile::instance().run(url, FileHandler::zipDir, FileHandler::getCourseZipFile(examContentId, courseId),
                                        std::move(callbacks), item.fileSize));
 }

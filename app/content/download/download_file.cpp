@@ -287,6 +287,11 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         if (!OwnFiles::flushAll(file))
             throw AppError(ExtractZipFile::writeFailure(part, file));
         file.close();
+        // Without a length, a server that closes the connection midway ends the answer as one
+        // that sent it all does: only the file itself tells them apart.
+        if (!length.isValid() && callbacks.isWhole && !callbacks.isWhole(part))
+            throw AppError(
+                QStringLiteral("the connection closed after %1 bytes, short of a whole file").arg(watch->received));
         // One step: the target is the old file or the new one at every moment, never missing.
         if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(savePath).constData()) != 0)
             throw AppError(QStringLiteral("%1 could not be renamed to %2: %3")

@@ -27,7 +27,8 @@
 // closes its connection. A failure says what the transfer cost, whatever ended it (the server
 // closing or resetting the connection, a stall, a time limit, the rate floor): one that ran for
 // the inactivity limit or longer says that its server would hold each of its later transfers as
-// long; a quick one (refused, or reset or closed soon after it began) says nothing of them.
+// long; a quick one (refused, or reset or closed soon after it began) says nothing of them. An
+// answer without a length that the caller's check finds short is such a failure too.
 // Progress is reported only when the answer announces its length.
 class DownloadFile : public Replaceable<DownloadFile>
 {
@@ -47,6 +48,10 @@ public:
         std::function<void()> onSuccess;
         std::function<void(double)> onProgress; // percent, 0 to 100
         std::function<void()> onStart;
+        // For an answer that announced no length, whose end is only the server closing the
+        // connection: whether the file that arrived is whole. When it is not, the server closed
+        // it short, and the transfer fails as one cut off does. None: any such file is whole.
+        std::function<bool(const QString &path)> isWhole;
     };
 
     static constexpr std::chrono::milliseconds defaultInactivityLimit { 60000 };

@@ -371,6 +371,14 @@ void ExtractZipFile::stopAll()
     running.stops.clear();
 }
 
+bool ExtractZipFile::readsAsZip(const QString &zipPath)
+{
+    int errorCode = 0;
+    const std::unique_ptr<zip_t, ZipArchiveCloser> archive(
+        zipLibrary().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode));
+    return archive != nullptr;
+}
+
 void ExtractZipFile::extract(const QString &zipPath, const QString &targetFolder, const Options &options,
                              Chooser *chooser, const std::function<void(double)> &progress,
                              const std::atomic_bool *stop)

@@ -99,6 +99,10 @@ public:
     static void extract(const QString &zipPath, const QString &targetFolder, const Options &options, Chooser *chooser,
                         const std::function<void(double)> &progress, const std::atomic_bool *stop = nullptr);
 
+    // Whether libzip reads the directory at the end of the file at zipPath: a zip cut short, or a
+    // file that is no zip, does not. Reads only that directory.
+    static bool readsAsZip(const QString &zipPath);
+
     // The program is ending: every extraction that run() has begun or queued so far stops as
     // extract() does for its stop, and one still waiting for a worker does nothing. Any thread.
     static void stopAll();

@@ -104,6 +104,51 @@ private slots:
         QCOMPARE(fileContents(target()), body());
     }
 
+    // Only an answer without a length ends where the server closed the connection: the caller's
+    // check of the file tells a whole one from one closed short, and the latter fails as a cut-off
+    // transfer does, an earlier target left as it was.
+    void answerWithoutLengthIsCheckedWhole_data()
+    {
+        QTest::addColumn<bool>("noLength");
+        QTest::addColumn<bool>("whole"); // what the check says
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("no length, whole") << true << true << true;
+        QTest::newRow("no length, closed short") << true << false << false;
+        QTest::newRow("length announced and brought") << false << false << true;
+    }
+
+    void answerWithoutLengthIsCheckedWhole()
+    {
+        QFETCH(bool, noLength);
+        QFETCH(bool, whole);
+        QFETCH(bool, succeeds);
+        StandInServer::Reply reply;
+        reply.body = body();
+        reply.noLength = noLength;
+        _server.on("/checked", reply);
+        QDir().mkpath(QFileInfo(target()).absolutePath());
+        QFile old(target());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier");
+        old.close();
+
+        Seen seen;
+        QByteArray checked;
+        DownloadFile::Callbacks callbacks = transferCallbacks(seen);
+        callbacks.isWhole = [&checked, whole](const QString &path) {
+            checked = fileContents(path);
+            return whole;
+        };
+        awaitTask(DownloadFile::instance().run(_server.url("/checked").toString(), _dir->filePath("zips"), target(),
+                                               std::move(callbacks)));
+        QCOMPARE(seen.successes, succeeds ? 1 : 0);
+        QCOMPARE(seen.failures, succeeds ? QList<DownloadFile::Failure>() : QList { DownloadFile::Failure::quick });
+        // The check reads the whole file that arrived, before it replaces the target.
+        QCOMPARE(checked, noLength ? body() : QByteArray());
+        QCOMPARE(fileContents(target()), succeeds ? body() : QByteArray("earlier"));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+    }
+
     void failuresLeaveNothing_data()
     {
         QTest::addColumn<QString>("path");
@@ -117,6 +162,7 @@ private slots:
         QTest::newRow("cut off") << "/fcut" << 200 << qsizetype(70000) << qsizetype(-1) << false;
         QTest::newRow("stalled") << "/fstall" << 200 << qsizetype(-1) << qsizetype(70000) << false;
         QTest::newRow("dropped") << "/fdrop" << 200 << qsizetype(-1) << qsizetype(-1) << true;
+        QTest::newRow("chunked, cut off") << "/fchunkcut" << 200 << qsizetype(70000) << qsizetype(-1) << false;
     }
 
     void failuresLeaveNothing()
@@ -132,6 +178,7 @@ private slots:
         reply.cutOffAfter = cutOff;
         reply.stallAfter = stall;
         reply.drop = drop;
+        reply.chunked = path == QLatin1String("/fchunkcut");
         if (status == 302)
             reply.headers.append({ "Location", _server.url("/ok").toEncoded() });
         _server.on(path, reply);

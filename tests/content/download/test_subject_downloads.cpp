@@ -365,14 +365,18 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<bool>("belowFloor"); // 15 bytes every 200 ms: 75 in the window of a second
         QTest::addColumn<int>("resetAt");     // ms: 40 bytes, then the server resets the connection
-        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << false << -1;
-        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << false << -1;
-        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << false << -1;
-        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << false << -1;
-        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << false << -1;
+        QTest::addColumn<bool>("noLength");   // the answer announces no length
+        QTest::newRow("404") << 404 << qsizetype(-1) << qsizetype(-1) << false << false << -1 << false;
+        QTest::newRow("302") << 302 << qsizetype(-1) << qsizetype(-1) << false << false << -1 << false;
+        QTest::newRow("cut off") << 200 << qsizetype(40) << qsizetype(-1) << false << false << -1 << false;
+        QTest::newRow("cut off, no length announced")
+            << 200 << qsizetype(40) << qsizetype(-1) << false << false << -1 << true;
+        QTest::newRow("stalled") << 200 << qsizetype(-1) << qsizetype(40) << false << false << -1 << false;
+        QTest::newRow("dropped") << 200 << qsizetype(-1) << qsizetype(-1) << true << false << -1 << false;
         QTest::newRow("reset within the inactivity limit")
-            << 200 << qsizetype(-1) << qsizetype(-1) << false << false << 300;
-        QTest::newRow("trickling below the rate floor") << 200 << qsizetype(-1) << qsizetype(-1) << false << true << -1;
+            << 200 << qsizetype(-1) << qsizetype(-1) << false << false << 300 << false;
+        QTest::newRow("trickling below the rate floor")
+            << 200 << qsizetype(-1) << qsizetype(-1) << false << true << -1 << false;
     }
 
     void transferFailureMovesOn()
@@ -383,6 +387,7 @@ private slots:
         QFETCH(bool, drop);
         QFETCH(bool, belowFloor);
         QFETCH(int, resetAt);
+        QFETCH(bool, noLength);
         // Both ran for the inactivity limit.
         const bool heldLong = belowFloor || stall >= 0;
         FakeTimerFactory timers;
@@ -392,6 +397,7 @@ private slots:
         failing.cutOffAfter = cutOff;
         failing.stallAfter = stall;
         failing.drop = drop;
+        failing.noLength = noLength;
         failing.paced = belowFloor || resetAt >= 0;
         if (status == 302)
             failing.headers.append({ "Location", _server.url(downloadPath(72)).toEncoded() });
@@ -450,7 +456,7 @@ private slots:
     // A server that holds every subject's transfer for long holds "Download all" for one transfer,
     // not one per subject: when the first transfer fails after running for the inactivity limit,
     // whatever ended it (its time limit, the rate floor, a stall, the server closing or resetting
-    // the connection), the subjects waiting for that server fail with it (their tiles "Download
+    // the connection, also closing an answer without a length short of a whole zip), the subjects waiting for that server fail with it (their tiles "Download
     // failed. Tap to try again", an installed one staying installed), and none of them is asked
     // for. A subject of another server still comes, and a tap on a failed tile fetches it afresh.
     // Fake time moves a second at a time, each second's bytes of the trickle (20, or 5 below the
@@ -463,7 +469,8 @@ private slots:
         QTest::addColumn<QString>("endsBy");          // "size": the time limit of its size; "total": the total
                                                       // time limit (no size known); "floor": the rate floor;
                                                       // "stall": nothing more after 2 s; "close", "reset": the
-                                                      // server, at endsAt
+                                                      // server, at endsAt; "close unannounced": the server,
+                                                      // at endsAt, of an answer without a length
         QTest::addColumn<int>("endsAt");              // seconds, when the server ends it
         QTest::addColumn<QList<qint64>>("elsewhere"); // served whole by another server
         QTest::addColumn<QList<qint64>>("updates");   // installed at version 8, the catalogue's is 9
@@ -476,6 +483,8 @@ private slots:
             << "size" << 0 << QList<qint64> { 192 } << QList<qint64>();
         QTest::newRow("closed by the server just before the total limit")
             << "close" << 4 << QList<qint64>() << QList<qint64>();
+        QTest::newRow("closed by the server just before the total limit, no length announced")
+            << "close unannounced" << 4 << QList<qint64>() << QList<qint64>();
         QTest::newRow("stalled into the inactivity limit") << "stall" << 0 << QList<qint64>() << QList<qint64>();
         QTest::newRow("reset by the server past the inactivity limit, another server's subject between them")
             << "reset" << 2 << QList<qint64> { 192 } << QList<qint64>();
@@ -488,7 +497,8 @@ private slots:
         QFETCH(QList<qint64>, elsewhere);
         QFETCH(QList<qint64>, updates);
         const bool sized = endsBy != QLatin1String("total");
-        const bool serverEnds = endsBy == QLatin1String("close") || endsBy == QLatin1String("reset");
+        const bool unannounced = endsBy == QLatin1String("close unannounced");
+        const bool serverEnds = endsBy == QLatin1String("close") || endsBy == QLatin1String("reset") || unannounced;
         const qsizetype perSecond = endsBy == QLatin1String("floor") ? 5 : 20;
         FakeTimerFactory timers;
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(1500));
@@ -508,7 +518,7 @@ private slots:
             slow << id;
             StandInServer::Reply trickle;
             trickle.body = zipArchiveBytes(subjectZipEntries(id, 9));
-            trickle.noLength = !sized;
+            trickle.noLength = !sized || unannounced;
             trickle.paced = true;
             _server.on(downloadPath(id), trickle);
         }
@@ -555,7 +565,7 @@ private slots:
         }
         if (serverEnds) {
             QVERIFY(!controller.transferFailed(queuedCourse(*package, 191)));
-            _server.endPaced(endsBy == QLatin1String("close") ? StandInServer::End::close : StandInServer::End::reset);
+            _server.endPaced(endsBy == QLatin1String("reset") ? StandInServer::End::reset : StandInServer::End::close);
             QTRY_VERIFY(controller.transferFailed(queuedCourse(*package, 191)));
         }
         QVERIFY(controller.transferFailed(queuedCourse(*package, 191)));
