@@ -60,6 +60,13 @@ class TestDownloadFile : public QObject
     std::unique_ptr<QTemporaryDir> _dir;
 
     QString target() const { return _dir->filePath("zips/3/31.zip"); }
+    // An earlier download of the target: "earlier".
+    bool writeEarlierTarget() const
+    {
+        QDir().mkpath(QFileInfo(target()).absolutePath());
+        QFile old(target());
+        return old.open(QIODevice::WriteOnly) && old.write("earlier") == 7;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(_server.start()); }
@@ -126,11 +133,7 @@ private slots:
         reply.body = body();
         reply.noLength = noLength;
         _server.on("/checked", reply);
-        QDir().mkpath(QFileInfo(target()).absolutePath());
-        QFile old(target());
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-        old.close();
+        QVERIFY(writeEarlierTarget());
 
         Seen seen;
         QByteArray checked;
@@ -188,11 +191,7 @@ private slots:
         DownloadFile::instance().setInactivityLimit(std::chrono::milliseconds(400));
 
         // An earlier download of the same file stays as it was.
-        QDir().mkpath(QFileInfo(target()).absolutePath());
-        QFile old(target());
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-        old.close();
+        QVERIFY(writeEarlierTarget());
 
         Seen seen;
         _server.clearRequests();
@@ -574,11 +573,7 @@ private slots:
         StandInServer::Reply reply;
         reply.body = body();
         _server.on("/ok", reply);
-        QDir().mkpath(QFileInfo(target()).absolutePath());
-        QFile old(target());
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("earlier");
-        old.close();
+        QVERIFY(writeEarlierTarget());
 
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
