@@ -293,8 +293,13 @@ done
                                   instance.readAll().constData(), 120000);
         QCOMPARE(instance.state(), QProcess::Running);
         const qint64 first = toolProcess("update-desktop-database");
-        const QStringList children = childrenOf(instance.processId());
-        QVERIFY2(children.isEmpty(), qPrintable(QStringLiteral("the program's children: ") + children.join(", ")));
+        // The detached start forks once more and reaps that fork as it returns, and the tool can
+        // be under way before it has: the program holds no child once the start is over, the
+        // tool still running.
+        QStringList children;
+        QTRY_VERIFY2_WITH_TIMEOUT((children = childrenOf(instance.processId())).isEmpty(),
+                                  qPrintable(QStringLiteral("the program's children: ") + children.join(", ")), 10000);
+        QVERIFY(runs(first));
         QCOMPARE(toolProcess("xdg-mime"), qint64(0));
 
         ::kill(pid_t(instance.processId()), SIGTERM);
