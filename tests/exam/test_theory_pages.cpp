@@ -398,13 +398,7 @@ private slots:
     // What the learner types after answering "Discard your answers?" with "Keep writing" goes on in
     // the answer box, with no click first: the answer by Return on the focused "Keep writing", by
     // Escape, or by the Back key (a second back action).
-    void typingGoesOnAfterKeepWriting_data()
-    {
-        QTest::addColumn<int>("answerKey");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Back") << int(Qt::Key_Back);
-    }
+    void typingGoesOnAfterKeepWriting_data() { keepOrDismissKeyRows(); }
     void typingGoesOnAfterKeepWriting()
     {
         QFETCH(int, answerKey);

@@ -637,13 +637,7 @@ private slots:
     // Once the discard question asked by the back button under the keyboard is answered "Keep
     // editing" (Return) or dismissed (Escape, or the Back key: a second back action), that button
     // holds the keys again with its focus shown, with no click or Tab: Space asks once more.
-    void keysAfterKeepEditing_data()
-    {
-        QTest::addColumn<int>("answerKey");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("Back") << int(Qt::Key_Back);
-    }
+    void keysAfterKeepEditing_data() { keepOrDismissKeyRows(); }
     void keysAfterKeepEditing()
     {
         QFETCH(int, answerKey);

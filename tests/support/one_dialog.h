@@ -25,3 +25,13 @@ inline bool oneDialogOpenedAndClosed(const QSignalSpy &opened)
     }
     return true;
 }
+
+// Rows of the key that answers a question whose focused button keeps the learner where they were:
+// Return on that button, Escape, or the Back key (a second back action). The column is "answerKey".
+inline void keepOrDismissKeyRows()
+{
+    QTest::addColumn<int>("answerKey");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Back") << int(Qt::Key_Back);
+}
