@@ -387,8 +387,11 @@ QCoro::Task<NetworkRequest::Answer> NetworkRequest::send(Method method, QString 
 void NetworkRequest::watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch)
 {
     reply->setReadBufferSize(readBufferBytes);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch] {
-        if (isEncoded(*reply)) {
+    // Only a request that asked for its answer unencoded (askUnencoded) refuses one that came
+    // encoded: Qt decodes the others, and the limit counts what they decode to.
+    const bool unencodedAsked = reply->request().rawHeader("Accept-Encoding") == "identity";
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [reply, watch, unencodedAsked] {
+        if (unencodedAsked && isEncoded(*reply)) {
             watch->encoded = true;
             reply->abort();
             return;

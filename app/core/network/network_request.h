@@ -147,7 +147,8 @@ public:
     // Reads the body into `watch` as it arrives, with a small read buffer (the transfer pauses
     // until it is read), and aborts the reply once it announces or brings more than the limit,
     // so that an answer past its limit is never taken in whole, or comes encoded for the transfer
-    // (its request asked for none: askUnencoded). The handlers live as long as
+    // when its request asked for none (askUnencoded); the answer of any other request is read as
+    // Qt decodes it, the limit counting the decoded bytes. The handlers live as long as
     // `handlers`.
     static void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch);
 

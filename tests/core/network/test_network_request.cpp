@@ -1,5 +1,6 @@
 #include "await_task.h"
 #include "fake_time.h"
+#include "http_encoding.h"
 #include "stand_in_server.h"
 #include "core/network/network_request.h"
 #include "core_waits.h"
@@ -418,6 +419,39 @@ private slots:
         QCOMPARE(result.answer ? jsonText(*result.answer) : QByteArray(), answer);
         QCOMPARE(result.error, error);
         QCOMPARE(result.status, seenStatus);
+    }
+
+    // A server's answer compressed for the transfer (as servers gzip JSON) is read as the server
+    // meant it, in both forms, within its limit, which counts the answer as decoded.
+    void encodedAnswersAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<qint64>("maxBytes"); // 0: the usual limit
+        QTest::addColumn<QString>("error");
+        QTest::newRow("gzip") << QByteArray("gzip") << qint64(0) << QString();
+        QTest::newRow("deflate") << QByteArray("deflate") << qint64(0) << QString();
+        QTest::newRow("gzip, decoded past its limit")
+            << QByteArray("gzip") << qint64(1000) << NetworkRequest::tooLargeText;
+    }
+
+    void encodedAnswersAreRead()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QString, error);
+        const QByteArray data = QByteArray(5000, 'x').prepend("[\"").append("\"]");
+        const QByteArray body = QByteArray(R"({"success":true,"data":)") + data + '}';
+        StandInServer::Reply reply = StandInServer::Reply::json(httpEncoded(body, encoding));
+        reply.headers.append({ "Content-Encoding", encoding });
+        _server.on(QStringLiteral("/api/encoded"), reply);
+        const QString url = _server.url(QStringLiteral("/api/encoded")).toString();
+        const std::optional<qint64> limit = maxBytes > 0 ? std::optional<qint64>(maxBytes) : std::nullopt;
+        const ServerResult<PlainAnswer> plain =
+            awaitTask(NetworkRequest::getFor<PlainAnswer>(url, NetworkRequest::defaultTimeout, nullptr, limit));
+        QCOMPARE(plain.error, error);
+        QCOMPARE(plain.answer ? jsonText(*plain.answer) : QByteArray(), error.isEmpty() ? body : QByteArray());
+        if (error.isEmpty())
+            QCOMPARE(awaitTask(request(QStringLiteral("GET"), url, Json::object(), false)).taken, data);
     }
 
     // The same answer read in both forms: whole as it came, or the envelope's data.
