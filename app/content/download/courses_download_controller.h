@@ -31,16 +31,17 @@ struct DownloadConfirmation
 // different subjects run side by side). A subject is fetched into the zip folder, extracted into
 // its exam content's folder through a staging folder (only its own files, SubjectZip), and counts
 // as installed only when they pass SubjectZip's check; then its installed version is the course
-// file's. A failed transfer leaves no file behind and the next subject starts. A transfer that
-// failed after running for the inactivity limit or longer, whatever ended it, fails with it the
-// subjects still waiting for the same server (scheme, host and port), which would hold each of
-// them as long; the learner taps one to try again. After a quick failure the next one is tried. A failed extraction deletes the zip, clears the subject's flags
-// and says why ("Error downloading <code>: <reason>"). A subject is not fetched while its zip would
-// leave the disk below the extraction's reserve; that says why too. A subject whose files are still
-// installed stays installed after a failure, and the message says that its update failed. Nothing
-// is cancelled when the page closes: a running step ends and sets the subject's flags in the
-// package object (which it keeps alive; the subject is looked up there by its ids, as recomputing
-// the package replaces its records), and the queue stops there.
+// file's. A failed transfer leaves no file behind and the next subject starts; an answer without a
+// length that ends short of a whole zip is such a failure. A transfer that failed after running for
+// the inactivity limit or longer, whatever ended it, fails with it the subjects still waiting for
+// the same server (scheme, host and port), which would hold each of them as long; the learner taps
+// one to try again. After a quick failure the next one is tried. A failed extraction deletes the
+// zip, clears the subject's flags and says why ("Error downloading <code>: <reason>"). A subject is
+// not fetched while its zip would leave the disk below the extraction's reserve; that says why too.
+// A subject whose files are still installed stays installed after a failure, and the message says
+// that its update failed. Nothing is cancelled when the page closes: a running step ends and sets
+// the subject's flags in the package object (which it keeps alive; the subject is looked up there
+// by its ids, as recomputing the package replaces its records), and the queue stops there.
 class CoursesDownloadController : public QObject
 {
     Q_OBJECT
