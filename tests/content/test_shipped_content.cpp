@@ -20,10 +20,10 @@
 // name existing questions and carry a study note, no topic or classification id is used by two exam
 // contents, the default catalogue matches what ships, in each paper the strictly longest option is
 // the key of about a quarter of the questions that have one, and in each subject and paper no
-// length rank of the key (nor, in a subject, a pair of ranks) stands out, and in each subject the
-// one option that joins two ideas is the key no more often than chance, nor, where two options or
-// more join, is the key one of them more or less often than chance. Each problem names the source
-// file under content-src/ and the question or topic id.
+// length rank of the key (nor, in a subject, a pair of ranks) stands out or falls short, and in each
+// subject the one option that joins two ideas is the key no more often than chance, nor, where two
+// options or more join, is the key one of them more or less often than chance. Each problem names
+// the source file under content-src/ and the question or topic id.
 #include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content/download/extract_zip_file.h"
@@ -91,13 +91,16 @@ constexpr double longestLowest = 0.25;
 constexpr double longestHighest = 0.30;
 // Ranking a question's four options by shown length (1 the longest, 4 the shortest) when all four
 // lengths differ: in a subject of rankedFrom such questions or more, no rank is the key's more
-// often than rankHighest, and no two ranks together more often than rankPairHighest; in a paper
-// of paperRankedFrom such questions or more, no rank is the key's more often than paperRankHighest.
+// often than rankHighest nor less often than rankLowest, and no two ranks together more often than
+// rankPairHighest; in a paper of paperRankedFrom such questions or more, no rank is the key's more
+// often than paperRankHighest nor less often than paperRankLowest.
 constexpr qint64 rankedFrom = 20;
 constexpr double rankHighest = 0.35;
+constexpr double rankLowest = 0.15;
 constexpr double rankPairHighest = 0.60;
 constexpr qint64 paperRankedFrom = 20;
 constexpr double paperRankHighest = 0.50;
+constexpr double paperRankLowest = 0.10;
 // An option joins two ideas when its shown text holds the word "and" or "both", or "as well as"
 // ("oxygen and water", "both of them equally"); an "and" inside one hyphenated word
 // ("ball-and-socket joint") names one thing. Of the questions whose one option joins two ideas,
@@ -2300,8 +2303,9 @@ void TestShippedContent::longestOptionGivesNoKeyAway()
 
 void TestShippedContent::keyLengthRankGivesNoKeyAway()
 {
-    // A learner who always picks the second-longest option (or any other rank), or who always
-    // rules out the same two ranks, must do no better than chance either.
+    // A learner who always picks the second-longest option (or any other rank), who always rules
+    // out the same two ranks, or who never picks the shortest (or any other rank), must do no
+    // better than chance either.
     QVERIFY2(!_keyRanks.isEmpty() && !_paperKeyRanks.isEmpty(), "run with the other test functions");
     QStringList problems;
     const auto share = [](qint64 k, qint64 n) { return n ? double(k) / double(n) : 0.0; };
@@ -2325,6 +2329,16 @@ void TestShippedContent::keyLengthRankGivesNoKeyAway()
                                 .arg(n)
                                 .arg(100 * share(ranks[rank], n), 0, 'f', 1)
                                 .arg(qRound(100 * rankHighest));
+            if (share(ranks[rank], n) < rankLowest)
+                problems << QStringLiteral(
+                                "course %1: the option of length rank %2 (1 the longest) is the key of only %3 of "
+                                "%4 questions (%5 %), below %6 %")
+                                .arg(it.key())
+                                .arg(rank + 1)
+                                .arg(ranks[rank])
+                                .arg(n)
+                                .arg(100 * share(ranks[rank], n), 0, 'f', 1)
+                                .arg(qRound(100 * rankLowest));
             for (int other = rank + 1; other < 4; ++other) {
                 const qint64 k = ranks[rank] + ranks[other];
                 if (share(k, n) > rankPairHighest)
@@ -2359,6 +2373,16 @@ void TestShippedContent::keyLengthRankGivesNoKeyAway()
                                 .arg(n)
                                 .arg(100 * share(ranks[rank], n), 0, 'f', 1)
                                 .arg(qRound(100 * paperRankHighest));
+            if (share(ranks[rank], n) < paperRankLowest)
+                problems << QStringLiteral("%1: paper %2: the option of length rank %3 (1 the longest) is the key of "
+                                           "only %4 of %5 questions (%6 %), below %7 %")
+                                .arg(it->first)
+                                .arg(it.key())
+                                .arg(rank + 1)
+                                .arg(ranks[rank])
+                                .arg(n)
+                                .arg(100 * share(ranks[rank], n), 0, 'f', 1)
+                                .arg(qRound(100 * paperRankLowest));
         }
     }
     report(problems);
