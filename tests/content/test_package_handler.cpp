@@ -1,6 +1,7 @@
 // Package state recomputed from the disk, and the catalogue refresh against a stand-in server.
 #include "asset_folder_fixture.h"
 #include "await_task.h"
+#include "http_encoding.h"
 #include "log_capture.h"
 #include "stand_in_server.h"
 #include "content/cipher/m_crypt.h"
@@ -18,6 +19,7 @@
 #include "support/asset_folder.h"
 #include "test_registry.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -140,6 +142,8 @@ private slots:
     void unreachableWithEmptyBoxSeedsTheDefaultCatalogue();
     void badElementRefusesTheCatalogue();
     void badElementsLogOneLine();
+    void compressedCatalogueBombIsRefused_data();
+    void compressedCatalogueBombIsRefused();
     void refreshKeepsTheInstalledState();
 };
 
@@ -396,6 +400,48 @@ void TestPackageHandler::badElementsLogOneLine()
     const QStringList lines = log.messages().filter(QStringLiteral("catalogue"), Qt::CaseInsensitive);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(QStringLiteral("refused: element 0")), qPrintable(lines.first()));
+}
+
+// A catalogue compressed for the transfer at a ratio no honest answer has (1 GiB of zeros sent as
+// about 1 MB, trickled) is refused at once as too large and logged, its connection closed before
+// the server has sent it; the stored packages are shown.
+void TestPackageHandler::compressedCatalogueBombIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("gzip") << QByteArray("gzip");
+    QTest::newRow("deflate") << QByteArray("deflate");
+}
+
+void TestPackageHandler::compressedCatalogueBombIsRefused()
+{
+    QFETCH(QByteArray, encoding);
+    awaitTask(
+        PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
+    const QByteArray body = httpEncodedZeros(1024, encoding);
+    StandInServer::Reply bomb = StandInServer::Reply::json(body);
+    bomb.headers.append({ "Content-Encoding", encoding });
+    bomb.trickleMs = 20;
+    bomb.trickleBytes = 16 * 1024;
+    // A server of its own, so that its connections and what it sends belong to this request.
+    StandInServer server;
+    QVERIFY(server.start());
+    server.on("/api/contents/packages", bomb);
+    qputenv("BP_CONTENT_SERVER", server.url("/").toString().toUtf8());
+    const auto restore = qScopeGuard([this] { qputenv("BP_CONTENT_SERVER", _server.url("/").toString().toUtf8()); });
+
+    LogCapture log;
+    const RetrievePackages::Catalogue catalogue = awaitTask(RetrievePackages().fetch());
+    QVERIFY(!catalogue.reachedServer);
+    QCOMPARE(catalogue.packages.size(), std::size_t(1));
+    QCOMPARE(catalogue.packages.front()->id, 7);
+    const QString logged = log.messages().join(QLatin1Char('\n'));
+    QVERIFY2(
+        logged.contains(
+            QStringLiteral("/api/contents/packages answered %1 that decodes past").arg(QString::fromLatin1(encoding))),
+        qPrintable(logged));
+    QTRY_COMPARE(server.openConnections(), 0);
+    QVERIFY2(server.bytesSent() < body.size() / 4,
+             qPrintable(QStringLiteral("%1 of %2 bytes sent").arg(server.bytesSent()).arg(body.size())));
 }
 
 void TestPackageHandler::refreshKeepsTheInstalledState()

@@ -1,5 +1,7 @@
 #include "content_stand_in.h"
 
+#include "http_encoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -797,6 +799,13 @@ StandInServer::Reply ContentStandIn::replyFor(const StandInServer::Request &requ
         return request.method == "POST" ? markTheoryAnswers(request.body) : textReply(405, "Method Not Allowed");
     if (request.method != "GET")
         return textReply(405, "Method Not Allowed");
+    if (request.path == kPackagesPath && !_options.catalogueZeros.isEmpty()) {
+        StandInServer::Reply reply = StandInServer::Reply::json(httpEncodedZeros(1024, _options.catalogueZeros));
+        reply.headers.append(qMakePair(QByteArray("Content-Encoding"), _options.catalogueZeros));
+        reply.trickleMs = 200;
+        reply.trickleBytes = 16 * 1024;
+        return reply;
+    }
     if (request.path == kPackagesPath) {
         QString error;
         const std::optional<QByteArray> body = catalogue(&error);

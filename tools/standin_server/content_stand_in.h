@@ -43,6 +43,9 @@ public:
         bool zipsWithoutLength = false;
         qsizetype zipCutOffAfter = -1;
         qsizetype zipStallAfter = -1;
+        // The catalogue answered as 1 GiB of zeros compressed for the transfer with this
+        // Content-Encoding ("gzip" or "deflate", about 1 MB), 16 KB every 200 ms; empty: the file.
+        QByteArray catalogueZeros {};
         QString departments {};    // the department list (assets/content/gc_content/departments.json)
         bool keepRequests = false; // tests: keep every request for requests()
     };

@@ -1,7 +1,7 @@
 // content_standin: the stand-in content server for tests and first runs on a fresh machine.
 //   content_standin [--port 8766] [--catalogue <all_packages.json>] [--zips <content-zips>]
 //                   [--zips-without-length] [--zip-cut-off <bytes>] [--zip-stall <bytes>]
-//                   [--departments <departments.json>]
+//                   [--departments <departments.json>] [--catalogue-zeros gzip|deflate]
 // Listens on 127.0.0.1 only and logs each request to stdout. Point the application at it with
 // BP_CONTENT_SERVER=http://127.0.0.1:<port>/ (or the entry option --content-server). Never shipped.
 #include "content_stand_in.h"
@@ -34,6 +34,10 @@ int main(int argc, char *argv[])
     parser.addOption({ QStringLiteral("zip-stall"),
                        QStringLiteral("Send the first <bytes> of each subject zip, then nothing more."),
                        QStringLiteral("bytes") });
+    parser.addOption({ QStringLiteral("catalogue-zeros"),
+                       QStringLiteral("Answer the catalogue with 1 GiB of zeros compressed for the transfer "
+                                      "(gzip or deflate, about 1 MB), 16 KB every 200 ms."),
+                       QStringLiteral("encoding") });
     parser.addOption({ QStringLiteral("departments"), QStringLiteral("Department list of the guidance answers."),
                        QStringLiteral("file"), QStringLiteral(BP_DEFAULT_DEPARTMENTS) });
     parser.process(app);
@@ -48,6 +52,11 @@ int main(int argc, char *argv[])
     ContentStandIn::Options options { parser.value(QStringLiteral("catalogue")), parser.value(QStringLiteral("zips")) };
     options.zipsWithoutLength = parser.isSet(QStringLiteral("zips-without-length"));
     options.departments = parser.value(QStringLiteral("departments"));
+    options.catalogueZeros = parser.value(QStringLiteral("catalogue-zeros")).toLatin1();
+    if (!options.catalogueZeros.isEmpty() && options.catalogueZeros != "gzip" && options.catalogueZeros != "deflate") {
+        std::fprintf(stderr, "content_standin: not gzip or deflate: %s\n", options.catalogueZeros.constData());
+        return 2;
+    }
     for (const auto &[name, target] : { std::pair { QStringLiteral("zip-cut-off"), &options.zipCutOffAfter },
                                         std::pair { QStringLiteral("zip-stall"), &options.zipStallAfter } }) {
         if (!parser.isSet(name))

@@ -36,8 +36,9 @@ struct TransferWatch
     bool pastDeclaredSize = false;
     bool writeFailed = false;
     bool badStatus = false;
-    bool heldLong = false; // it has run for the inactivity limit
-    int status = 0;        // the answer's, once its headers came
+    bool decodingRefused = false; // Qt refused to decode its transfer encoding
+    bool heldLong = false;        // it has run for the inactivity limit
+    int status = 0;               // the answer's, once its headers came
     bool lengthKnown = false;
     qint64 received = 0;
     qint64 receivedBeforeWindow = 0; // what had arrived when the current rate window began
@@ -114,6 +115,15 @@ void watchTransfer(QNetworkReply *reply, const QObject *handlers, QFile *part, T
             watch->timeLimit = limits.download->timeLimitFor(watch->declaredSize);
             limits.overall->start(watch->timeLimit);
         }
+    });
+    // A zip compressed again for the transfer decodes to about its own size: one that Qt refuses
+    // to decode (past its safety check at a ratio no zip has, or not a stream it can decode) ends
+    // at once, instead of taking the rest for as long as the server sends.
+    QObject::connect(reply, &QNetworkReply::errorOccurred, handlers, [reply, watch](QNetworkReply::NetworkError error) {
+        if (watch->decodingRefused || !NetworkRequest::isDecodingRefused(*reply, error))
+            return;
+        watch->decodingRefused = true;
+        NetworkRequest::endRefusedDecoding(reply);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, part, limits, watch] {
         limits.inactivity->start(limits.inactivityLimit);
@@ -236,7 +246,7 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
         handlers.reset();
         // What is left after the last readyRead.
         const bool ended = watch->badStatus || watch->stalled || watch->tooSlow || watch->belowFloor || watch->tooLarge
-            || watch->pastDeclaredSize || watch->writeFailed;
+            || watch->pastDeclaredSize || watch->writeFailed || watch->decodingRefused;
         if (!ended) {
             const qint64 total = watch->received + raw->bytesAvailable();
             if (total > _byteLimit)
@@ -270,6 +280,11 @@ QCoro::Task<> DownloadFile::run(QString url, QString folder, QString target, Cal
                                .arg(watch->received));
         if (watch->tooLarge)
             throw AppError(QStringLiteral("larger than %1 bytes").arg(_byteLimit));
+        if (watch->decodingRefused)
+            throw AppError(QStringLiteral("its %1 transfer encoding decodes past any zip's ratio or not at all "
+                                          "(%2 bytes arrived)")
+                               .arg(QString::fromLatin1(raw->rawHeader("Content-Encoding")))
+                               .arg(watch->received));
         if (watch->pastDeclaredSize)
             throw AppError(QStringLiteral("more than its declared size of %1 bytes").arg(watch->declaredSize));
         if (watch->writeFailed)

@@ -57,6 +57,13 @@ void abortLater(QNetworkReply *reply)
         reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
 }
 
+// QNetworkReply::setError (protected), for the code that ends a reply Qt has already failed:
+// through a pointer to the base's own member, no object of this type is ever made.
+struct ReplyErrorAccess : QNetworkReply
+{
+    using QNetworkReply::setError;
+};
+
 QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std::chrono::milliseconds timeout,
                                const QObject *owner, qint64 maxBytes)
 {
@@ -67,6 +74,10 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
     NetworkRequest::applyTransportRules(request);
+    // Qt's own check of an answer compressed for the transfer looks at the ratio only past this
+    // many decoded bytes (10 MiB unless set): from the answer's limit on, so that an answer Qt
+    // refuses by its ratio has decoded past the limit, and one within it is never refused.
+    request.setDecompressedSafetyCheckThreshold(maxBytes);
 
     QNetworkAccessManager &manager = NetworkRequest::accessManager();
     ReplyPtr reply(method == "POST" ? manager.post(request, body) : manager.get(request));
@@ -96,6 +107,13 @@ QCoro::Task<Exchange> exchange(QUrl url, QByteArray method, QByteArray body, std
 
     if (owner && !ownerGuard) {
         out.end = Exchange::End::OwnerGone;
+        co_return out;
+    }
+    if (watch->decodingRefused) {
+        qCWarning(lcCore).noquote() << method << url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+                                    << "answered" << raw->rawHeader("Content-Encoding") << "that decodes past"
+                                    << maxBytes << "bytes or not at all - not read";
+        out.end = Exchange::End::TooLarge;
         co_return out;
     }
     if (watch->tooLarge) {
@@ -272,6 +290,22 @@ bool NetworkRequest::isEncoded(const QNetworkReply &reply)
     return !encoding.isEmpty() && encoding != "identity";
 }
 
+bool NetworkRequest::isDecodingRefused(const QNetworkReply &reply, int error)
+{
+    if (error != QNetworkReply::UnknownContentError || reply.isFinished() || !isEncoded(reply))
+        return false;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status < 400 || status > 499;
+}
+
+void NetworkRequest::endRefusedDecoding(QNetworkReply *reply)
+{
+    // Qt takes an error after its own as an internal fault (it warns and keeps the first), and an
+    // abort is one: its own is cleared first.
+    (reply->*(&ReplyErrorAccess::setError))(QNetworkReply::NoError, QString());
+    reply->abort();
+}
+
 std::optional<QString> NetworkRequest::decodeBody(const QByteArray &contentType, const QByteArray &bytes)
 {
     const QList<QByteArray> parts = contentType.split(';');
@@ -401,6 +435,13 @@ void NetworkRequest::watchBody(QNetworkReply *reply, const QObject *handlers, st
             watch->tooLarge = true;
             reply->abort();
         }
+    });
+    QObject::connect(reply, &QNetworkReply::errorOccurred, handlers, [reply, watch](QNetworkReply::NetworkError error) {
+        if (watch->tooLarge || watch->encoded || !isDecodingRefused(*reply, error))
+            return;
+        watch->tooLarge = true;
+        watch->decodingRefused = true;
+        endRefusedDecoding(reply);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, handlers, [reply, watch] {
         if (watch->tooLarge || watch->encoded)

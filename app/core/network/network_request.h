@@ -131,6 +131,17 @@ public:
     // Whether the answer's headers say it is encoded for the transfer (a Content-Encoding other
     // than identity).
     static bool isEncoded(const QNetworkReply &reply);
+    // Whether `error` (of errorOccurred) is Qt refusing to decode the answer. Qt refuses an
+    // answer encoded for the transfer that decodes past the request's
+    // decompressedSafetyCheckThreshold at a ratio no honest answer has (1 GiB of zeros sent as
+    // 1 MB), or that is not a stream it can decode, with a content error, and tells the two apart
+    // by nothing; then it neither finishes the reply nor leaves its connection, taking the rest
+    // of the answer for as long as the server sends. (An answer of a 4xx status is not told:
+    // Qt gives some of those statuses the same error as they end.)
+    static bool isDecodingRefused(const QNetworkReply &reply, int error);
+    // Ends a reply that Qt has refused to decode (isDecodingRefused): it finishes, and its
+    // connection is closed.
+    static void endRefusedDecoding(QNetworkReply *reply);
 
     // How many bytes of an answer Qt holds before the program has read them: the transfer pauses
     // there, so that an answer past its limit is not taken in whole before it is refused.
@@ -143,13 +154,15 @@ public:
         bool tooLarge = false;
         // The answer came encoded for the transfer (askUnencoded) and was refused at its headers.
         bool encoded = false;
+        // Qt stopped decoding the answer (endRefusedDecoding); tooLarge is set as well.
+        bool decodingRefused = false;
     };
     // Reads the body into `watch` as it arrives, with a small read buffer (the transfer pauses
     // until it is read), and aborts the reply once it announces or brings more than the limit,
     // so that an answer past its limit is never taken in whole, or comes encoded for the transfer
     // when its request asked for none (askUnencoded); the answer of any other request is read as
-    // Qt decodes it, the limit counting the decoded bytes. The handlers live as long as
-    // `handlers`.
+    // Qt decodes it, the limit counting the decoded bytes, and one that Qt stops decoding ends
+    // at once as too large (isDecodingRefused). The handlers live as long as `handlers`.
     static void watchBody(QNetworkReply *reply, const QObject *handlers, std::shared_ptr<BodyWatch> watch);
 
     // The process-wide network access of the UI thread (made on first use, deleted as the

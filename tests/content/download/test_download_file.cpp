@@ -2,6 +2,7 @@
 // leaves no part file and an existing target untouched; progress only with a known length.
 #include "await_task.h"
 #include "content_fixtures.h"
+#include "http_encoding.h"
 #include "stand_in_server.h"
 #include "content/download/download_file.h"
 #include "core_waits.h"
@@ -521,6 +522,49 @@ private slots:
         QVERIFY2(seen.errors.first().startsWith(reason), qPrintable(seen.errors.first()));
         QCOMPARE(seen.failures, QList<DownloadFile::Failure> { failure });
         QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // A file compressed for the transfer at a ratio no zip has (1 GiB of zeros sent as about 1 MB,
+    // trickled, every limit of the transfer far off) fails at once, the part file gone, and its
+    // connection is closed before the server has sent it.
+    void compressedBombFailsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("gzip") << QByteArray("gzip");
+        QTest::newRow("deflate") << QByteArray("deflate");
+    }
+
+    void compressedBombFailsAtOnce()
+    {
+        QFETCH(QByteArray, encoding);
+        const QByteArray bomb = httpEncodedZeros(1024, encoding);
+        StandInServer::Reply reply;
+        reply.body = bomb;
+        reply.headers.append({ "Content-Encoding", encoding });
+        reply.trickleMs = 20;
+        reply.trickleBytes = 16 * 1024;
+        StandInServer server;
+        QVERIFY(server.start());
+        server.on("/bomb", reply);
+        DownloadFile::instance().setRateFloor(0, DownloadFile::defaultRateWindow);
+        DownloadFile::instance().setInactivityLimit(std::chrono::hours(1));
+        DownloadFile::instance().setTimeLimit(std::chrono::hours(1), DownloadFile::defaultMinimumRate);
+        DownloadFile::instance().setTotalTimeLimit(std::chrono::hours(1));
+        // Ended once: Qt warns of an error after its own.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("only be called once")));
+        Seen seen;
+        awaitTask(DownloadFile::instance().run(server.url("/bomb").toString(), _dir->filePath("zips"), target(),
+                                               transferCallbacks(seen)));
+        QCOMPARE(seen.successes, 0);
+        QCOMPARE(seen.errors.size(), 1);
+        QVERIFY2(seen.errors.first().startsWith(
+                     QStringLiteral("its %1 transfer encoding decodes past").arg(QString::fromLatin1(encoding))),
+                 qPrintable(seen.errors.first()));
+        QVERIFY(!QFile::exists(target()));
+        QVERIFY(!QFile::exists(DownloadFile::partPath(target())));
+        QTRY_COMPARE(server.openConnections(), 0);
+        QVERIFY2(server.bytesSent() < bomb.size() / 4,
+                 qPrintable(QStringLiteral("%1 of %2 bytes sent").arg(server.bytesSent()).arg(bomb.size())));
     }
 
     // A transfer takes at most the byte limit, announced or not.

@@ -43,6 +43,19 @@ Outcome outcomeOf(const ServerResult<PlainAnswer> &result)
     return { result.error, result.answer ? jsonText(*result.answer) : QByteArray() };
 }
 
+// Text of `size` bytes that compresses about four to one (letters of a four-letter alphabet in a
+// fixed pseudo-random order): far from the ratio of Qt's own check.
+QByteArray lowEntropyText(qsizetype size)
+{
+    QByteArray text(size, 'a');
+    quint32 state = 12345;
+    for (char &c : text) {
+        state = state * 1103515245u + 12345u;
+        c = char('a' + ((state >> 16) & 3));
+    }
+    return text;
+}
+
 // One request in the form that reads the envelope, or with `plain` the one that reads none.
 QCoro::Task<Outcome> request(QString method, QString url, Json params, bool plain,
                              std::chrono::milliseconds timeout = NetworkRequest::defaultTimeout,
@@ -452,6 +465,81 @@ private slots:
         QCOMPARE(plain.answer ? jsonText(*plain.answer) : QByteArray(), error.isEmpty() ? body : QByteArray());
         if (error.isEmpty())
             QCOMPARE(awaitTask(request(QStringLiteral("GET"), url, Json::object(), false)).taken, data);
+    }
+
+    // An answer compressed for the transfer that decodes past its limit ends at once with the
+    // too-large sentence, logged, and its connection closed, whoever notices first: Qt's own
+    // check of the ratio (1 GiB of zeros sent as about 1 MB) or the count of the decoded bytes as
+    // they are read (a text that compresses about four to one, past a limit of 256 KiB). The
+    // stand-in trickles the answer, so what it managed to send before its connection was closed
+    // tells whether the client read on.
+    void encodedAnswersPastTheLimitEndAtOnce_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<bool>("bomb"); // else the moderate ratio
+        for (const char *method : { "GET", "POST" }) {
+            for (const char *encoding : { "gzip", "deflate" }) {
+                QTest::addRow("%s, %s, 1 GiB of zeros", method, encoding) << method << QByteArray(encoding) << true;
+                QTest::addRow("%s, %s, 4 MiB of text", method, encoding) << method << QByteArray(encoding) << false;
+            }
+        }
+    }
+
+    void encodedAnswersPastTheLimitEndAtOnce()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, bomb);
+        const QByteArray body =
+            bomb ? httpEncodedZeros(1024, encoding) : httpEncoded(lowEntropyText(4 << 20), encoding);
+        const std::optional<qint64> limit = bomb ? std::nullopt : std::optional<qint64>(256 * 1024);
+        StandInServer::Reply reply = StandInServer::Reply::json(body);
+        reply.headers.append({ "Content-Encoding", encoding });
+        reply.trickleMs = 20;
+        reply.trickleBytes = 16 * 1024;
+        // A server of its own, so that what it sends belongs to this request alone.
+        StandInServer server;
+        QVERIFY(server.start());
+        server.on(QStringLiteral("/api/encoded"), reply);
+        const QString url = server.url(QStringLiteral("/api/encoded")).toString();
+        // Ended once: Qt warns of an error after its own.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("only be called once")));
+        LogCapture log;
+        const ServerResult<PlainAnswer> result = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object(), NetworkRequest::defaultTimeout,
+                                                             nullptr, limit))
+            : awaitTask(NetworkRequest::getFor<PlainAnswer>(url, NetworkRequest::defaultTimeout, nullptr, limit));
+        QCOMPARE(result.error, NetworkRequest::tooLargeText);
+        QVERIFY(!result.answer);
+        QTRY_COMPARE(server.openConnections(), 0);
+        QVERIFY2(server.bytesSent() < body.size() / 4,
+                 qPrintable(QStringLiteral("%1 of %2 bytes sent").arg(server.bytesSent()).arg(body.size())));
+        const QString logged = log.messages().join(QLatin1Char('\n'));
+        QVERIFY2(logged.contains(QStringLiteral("%1 %2 answered").arg(method, url)), qPrintable(logged));
+    }
+
+    // An answer of a failure status that came compressed is read for its message: Qt reports
+    // some statuses (422) with the error it gives an answer it cannot decode, as the answer ends.
+    void encodedFailureAnswersAreRead_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("GET, gzip") << "GET" << QByteArray("gzip");
+        QTest::newRow("POST, deflate") << "POST" << QByteArray("deflate");
+    }
+
+    void encodedFailureAnswersAreRead()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, encoding);
+        StandInServer::Reply reply =
+            StandInServer::Reply::json(httpEncoded(R"({"success":false,"message":"no"})", encoding), 422);
+        reply.headers.append({ "Content-Encoding", encoding });
+        _server.on(QStringLiteral("/api/refused"), reply);
+        const Outcome outcome =
+            awaitTask(request(method, _server.url(QStringLiteral("/api/refused")).toString(), Json::object(), false));
+        QCOMPARE(outcome.error, QStringLiteral("no"));
     }
 
     // The same answer read in both forms: whole as it came, or the envelope's data.
