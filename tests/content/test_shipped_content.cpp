@@ -13,7 +13,11 @@
 // key filled in, or the reaction its key writes (nor a literature note its key, a stem's framing
 // with its answer, or what a quotation of a stem shows), no worked example of a subject's note (its
 // figures included), in any exam content, works the data of one of its questions (their values with
-// their units), no stem states the key of another question of its paper, every theory question
+// their units), nor writes a reaction or cell of a stem with its key, nor a stem's one value with
+// the key's beside it in another unit, no note of a literature work tells what a question of its
+// themes topic asks the meaning of, no stem states the key of another question of its paper, no key
+// answers another question of its paper (in its words, or as the step the other asks), no one key
+// is that of most of a set of questions (those of an instruction, or a run with the same options), every theory question
 // shows its marks per part and has a marking note with the same total, question ids follow the
 // numbering rule and no id of an exam content is used twice across its objective and theory files,
 // the paper and topic counts agree (a topic's counts with the questions filed under it), topics
@@ -158,6 +162,27 @@ constexpr qsizetype statedKeyWords = 4;
 // a word of their own, one that at most tyingStems stems of the paper hold ("separated", "food").
 constexpr qsizetype figuresInSetting = 2;
 constexpr qsizetype tyingStems = 3;
+// Within a paper, the key of one question answers another when it holds answeringWords content
+// words or more of its own, answeringShare of them words of the other's stem and key and one of
+// them a word of the other's key (words compared by their first rootLetters letters: "concentrated" is "concentration"), and the two stems
+// share a word that at most tyingStems stems of the paper hold; or when one question asks a step
+// that another works: the other's key is a value of its stem, and the other's working (stem, key
+// and explanation) holds its stem's values and reaches its key ("cos 120°" → −½ and a triangle
+// whose working is cos θ = −½, so θ = 120°).
+constexpr qsizetype answeringWords = 4;
+constexpr double answeringShare = 0.6;
+constexpr qsizetype rootLetters = 5;
+// The questions one instruction of a paper covers, or a run of consecutive questions with the same
+// options as shown, are a set: in a set of setFrom questions or more, no key (a key that holds it
+// word for word counted with it) is that of more than half of them.
+constexpr qsizetype setFrom = 4;
+// A literature question filed under its work's themes, characters and style topic asks what a
+// theme, role, image or device means: no sentence of that topic's note, nor of the lists of the
+// work's summary (its characters and themes), holds a word of the stem that names its matter (one
+// that at most a fifth of the course's stems hold: not the hero's name) with two words of the
+// key's own (its one word, for a key of one).
+constexpr qsizetype matterStemsDivisor = 5;
+constexpr qsizetype meaningWords = 2;
 // Ids: paper = course x 100 + n; objective question = paper x 100 + its number (1 to
 // lastObjectiveNumber); theory question = paper x 100 + theoryIdsFrom + its place in the paper's
 // theory file (a question's parts are entries of their own).
@@ -715,6 +740,32 @@ QStringList wordList(const QString &text)
     return found;
 }
 
+QSet<QString> contentWords(const QString &text);
+
+// The content words of a text by their first rootLetters letters ("concentrated" and
+// "concentration" are one word).
+QSet<QString> roots(const QString &text)
+{
+    QSet<QString> found;
+    for (const QString &w : contentWords(text))
+        found.insert(w.left(rootLetters));
+    return found;
+}
+
+// The formulas of a text as shownWithPowers gives it that join two formulas or more by a sign: a
+// reaction ("Zn + Cu^2+ → Zn^2+ + Cu") or a cell ("Zn(s) | Zn^2+(aq) || Cu^2+(aq) | Cu(s)").
+QStringList joinedFormulas(const QString &text)
+{
+    static const QString part = QStringLiteral(
+        "\\d*(?:[A-Z][a-z]?\\d*|\\((?:[A-Z][a-z]?\\d*)+\\)\\d*)+(?:\\^\\d*[+−-])?(?:\\((?:s|l|g|aq)\\))?");
+    static const QRegularExpression joined(
+        QStringLiteral("(?<![\\w^])%1(?:\\s*(?:\\|\\||\\||\\+|→|⇌)\\s*%1)+").arg(part));
+    QStringList found;
+    for (auto it = joined.globalMatch(text); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
 // An objective or theory question as the note check reads it.
 struct Asked
 {
@@ -732,6 +783,9 @@ struct Asked
     qsizetype filledTo = 0;
     QString reaction;          // a key that writes a reaction ("→"), as shownWithPowers gives it
     QList<QStringList> quotes; // the words of each quotation in the stem
+    QStringList formulas;      // the stem's reactions and cells, as shownWithPowers gives them
+    QString keyShown;          // the key as shownWithPowers gives it
+    QSet<QString> asking;      // the content words of the stem outside its formulas
 };
 
 // A study note as the note check reads it.
@@ -750,6 +804,9 @@ struct Note
     // The summary of a literature work (its course's syllabus) tells every event, and so the framing
     // of the plot items too.
     bool tellsTheStory = false;
+    QStringList shownExamples;   // each paragraph, list item or table cell, as shownWithPowers gives it
+    QStringList sentenceTexts;   // each sentence as written
+    QList<QSet<QString>> rooted; // the roots of each sentence
 };
 
 // A question as the note check reads it: its stem and key (a theory question's model answer), the
@@ -784,6 +841,13 @@ Asked makeAsked(qint64 id, qint64 topicId, const QString &question, const QStrin
         const auto match = it.next();
         asked.quotes << wordList(match.captured(1) + match.captured(2));
     }
+    const QString stemShown = shownWithPowers(question);
+    asked.formulas = joinedFormulas(stemShown);
+    asked.keyShown = keyShown;
+    QString outside = stemShown;
+    for (const QString &formula : std::as_const(asked.formulas))
+        outside.replace(formula, QStringLiteral(" "));
+    asked.asking = contentWords(outside);
     return asked;
 }
 
@@ -823,13 +887,23 @@ Note readNote(qint64 topicId, const QString &html, const QStringList &figures = 
                 numberRows(html),
                 {},
                 shownWithPowers(html),
-                tellsTheStory };
+                tellsTheStory,
+                {},
+                {},
+                {} };
     for (const QStringList &sentences : blocks) {
         note.examples << sentences.join(QLatin1Char(' '));
         for (const QString &sentence : sentences) {
             note.telling << contentWords(sentence);
             note.sentences << QLatin1Char(' ') + wordList(sentence).join(QLatin1Char(' ')) + QLatin1Char(' ');
+            note.sentenceTexts << sentence;
+            note.rooted << roots(sentence);
         }
+    }
+    for (const QString &part : noteParts(html)) {
+        const QString shown = shownWithPowers(part);
+        if (!shown.isEmpty())
+            note.shownExamples << shown;
     }
     // A figure is read as a worked example of its own.
     for (const QString &labels : figures) {
@@ -922,6 +996,18 @@ std::optional<QString> givenAway(const Asked &q, const Note &note, bool literatu
                 if (stemUnits.contains(m.second))
                     sameUnits.insert(m.second);
             }
+            // The key's value written in the same sentence as the stem's, in another unit ("27 °C
+            // (300 K)").
+            const QSet<QPair<double, QString>> keyOwn = QSet<QPair<double, QString>>(keyMeasured).subtract(measured);
+            const bool pastDigit = std::any_of(every.cbegin(), every.cend(), [](double n) { return pastADigit(n); });
+            if (!measured.isEmpty() && !keyOwn.isEmpty() && pastDigit) {
+                for (const QString &sentence : note.sentenceTexts) {
+                    const QSet<QPair<double, QString>> written = measures(sentence);
+                    if (written.contains(measured) && written.contains(keyOwn))
+                        return QStringLiteral("writes the number of question %1 with its key: \"%2\"")
+                            .arg(QString::number(q.id), sentence);
+                }
+            }
             QSet<QPair<double, QString>> needed;
             for (const auto &m : measured.unite(keyMeasured)) {
                 if (sameUnits.contains(m.second))
@@ -958,6 +1044,19 @@ std::optional<QString> givenAway(const Asked &q, const Note &note, bool literatu
     }
     if (!q.reaction.isEmpty() && note.shown.contains(q.reaction))
         return QStringLiteral("writes the key of question %1: \"%2\"").arg(QString::number(q.id), q.reaction);
+    // A reaction or cell of the stem written with the key beside it, and the stem's question.
+    const QStringList keyWords = wordList(q.keyShown);
+    for (const QString &formula : q.formulas) {
+        for (const QString &example : note.shownExamples) {
+            const qsizetype at = example.indexOf(formula);
+            if (at < 0)
+                continue;
+            const QString rest = QString(example).remove(at, formula.size());
+            if (holdsRun(wordList(rest), keyWords) && QSet<QString>(q.asking).intersect(contentWords(rest)).size() >= 2)
+                return QStringLiteral("writes the formula of question %1 with its key: \"%2\"")
+                    .arg(QString::number(q.id), example);
+        }
+    }
     const QStringList stem = wordList(q.stem);
     for (qsizetype i = 0; i + stemRun <= stem.size(); ++i) {
         const QStringList run = stem.mid(i, stemRun);
@@ -1001,6 +1100,52 @@ std::optional<QString> givenAway(const Asked &q, const Note &note, bool literatu
                         .arg(QString::number(q.id), words, reading.join(QStringLiteral(", ")));
                 }
             }
+        }
+    }
+    return std::nullopt;
+}
+
+// How many stems of a course hold each root, and how many stems there are: the words that name
+// a stem's matter are held by at most a fifth of them.
+struct Matter
+{
+    QHash<QString, qsizetype> holding;
+    qsizetype stems = 0;
+};
+
+Matter matterOf(const QList<QString> &stems)
+{
+    Matter matter;
+    for (const QString &stem : stems) {
+        for (const QString &w : roots(stem))
+            ++matter.holding[w];
+        ++matter.stems;
+    }
+    return matter;
+}
+
+// What a note tells of a question that asks what a theme, role, image or device means: one sentence
+// of it holds a word that names the stem's matter with meaningWords words of the key's own (its one,
+// for a key of one). The reason, or nothing.
+std::optional<QString> meaningTold(const Asked &q, const Note &note, const Matter &matter)
+{
+    const QSet<QString> stem = roots(q.stem);
+    QSet<QString> named;
+    for (const QString &w : stem) {
+        if (matterStemsDivisor * matter.holding.value(w) <= matter.stems)
+            named.insert(w);
+    }
+    const QSet<QString> answer = roots(q.key).subtract(stem);
+    const qsizetype needed = std::min<qsizetype>(meaningWords, answer.size());
+    if (named.isEmpty() || answer.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < note.rooted.size(); ++i) {
+        const QSet<QString> told = QSet<QString>(answer).intersect(note.rooted[i]);
+        if (told.size() >= needed && named.intersects(note.rooted[i])) {
+            QStringList words = told.values();
+            words.sort();
+            return QStringLiteral("tells what question %1 asks the meaning of (%2): \"%3\"")
+                .arg(QString::number(q.id), words.join(QStringLiteral(", ")), note.sentenceTexts[i]);
         }
     }
     return std::nullopt;
@@ -1151,6 +1296,11 @@ struct Told
     QStringList stemRun;             // the stem's words in lower case, in order
     QStringList keyPhrase;           // the key's words in lower case, in order, an article before them left out
     QHash<Measure, bool> dataValues; // of the passages that cover it and of its figures' labels
+    QSet<QString> stemRoots;         // as roots gives them
+    QSet<QString> keyRoots;
+    QSet<qint64> stemWorked; // the values of the stem as valuesIn reads them, in millionths
+    QSet<qint64> keyWorked;
+    QSet<qint64> working; // of the stem, key and explanation
 };
 
 // The content words of a text with a plural's (or a verb's) s left out: "sends" and "send" are one.
@@ -1166,8 +1316,56 @@ QSet<QString> wordStems(const QString &text)
 }
 
 // An objective question with the passages that cover it and the labels of its figures (data).
+// The values a learner works with in a text: a fraction of MathML or a vulgar fraction as its value
+// (−½ is −0.5), a number times a power of ten as one value ("2.5 × 10<sup>7</sup>"), a minus sign
+// with its number; not the raised or lowered digits of a formula, a unit or an index ("log<sub>10</sub>").
+// In millionths, so that values worked two ways compare equal.
+QSet<qint64> valuesIn(const QString &html)
+{
+    static const QRegularExpression power(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*×\\s*10<sup>([−-]?\\d+)</sup>"));
+    static const QRegularExpression fraction(QStringLiteral(
+        "<mfrac>\\s*(?:<mrow>\\s*)?(<mo>[−-]</mo>\\s*)?<mn>([0-9.]+)</mn>\\s*(?:</mrow>\\s*)?<mn>([0-9.]+)</mn>"
+        "\\s*</mfrac>"));
+    static const QRegularExpression minus(QStringLiteral("<mo>[−-]</mo>\\s*(?=<mn>|\\d)"));
+    static const QRegularExpression number(QStringLiteral("<mn>([^<]*)</mn>"));
+    static const QRegularExpression value(QStringLiteral("(?<![\\w.])([−-]?)(\\d+(?:\\.\\d+)?)(?![^\\W_])"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QList<QPair<QString, QString>> vulgar = { { "½", "0.5" }, { "¼", "0.25" }, { "¾", "0.75" } };
+    const auto each = [](const QString &text, const QRegularExpression &re, auto written) {
+        QString out;
+        qsizetype from = 0;
+        for (auto it = re.globalMatch(text); it.hasNext();) {
+            const auto match = it.next();
+            out += text.mid(from, match.capturedStart() - from) + written(match);
+            from = match.capturedEnd();
+        }
+        return out + text.mid(from);
+    };
+    QString text = each(html, power, [](const QRegularExpressionMatch &m) {
+        return QString::number(
+            m.captured(1).toDouble() * std::pow(10.0, QString(m.captured(2)).replace(u'−', u'-').toDouble()), 'g', 12);
+    });
+    text = each(text, fraction, [](const QRegularExpressionMatch &m) {
+        const double v = m.captured(2).toDouble() / m.captured(3).toDouble();
+        return (m.captured(1).isEmpty() ? QString() : QStringLiteral("−")) + QString::number(v, 'g', 12)
+            + QLatin1Char(' ');
+    });
+    text.replace(minus, QStringLiteral("−"));
+    text = each(text, number, [](const QRegularExpressionMatch &m) { return m.captured(1); });
+    text = noteText(text);
+    for (const auto &[character, written] : vulgar)
+        text.replace(QRegularExpression(QStringLiteral("(?<!\\d)") + character), written);
+    QSet<qint64> found;
+    for (auto it = value.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        const double v = match.captured(2).toDouble();
+        found.insert(qRound64((match.captured(1).isEmpty() ? v : -v) * 1e6));
+    }
+    return found;
+}
+
 Told makeTold(qint64 id, const QString &file, const QString &subject, const QString &question, const QString &key,
-              const QStringList &passagesAndFigures = {})
+              const QStringList &passagesAndFigures = {}, const QString &explanation = QString())
 {
     static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
     const QString shown = shownWithPowers(question);
@@ -1190,7 +1388,13 @@ Told makeTold(qint64 id, const QString &file, const QString &subject, const QStr
              measuredValues(keyShown, true),
              wordList(stem),
              phrase,
-             measuredValues(shownWithPowers(passagesAndFigures.join(QStringLiteral(" . ")))) };
+             measuredValues(shownWithPowers(passagesAndFigures.join(QStringLiteral(" . ")))),
+             roots(stem),
+             roots(keyShown),
+             valuesIn(QString(question).remove(data)),
+             valuesIn(key),
+             valuesIn(QString(question).remove(data) + QStringLiteral(" . ") + key + QStringLiteral(" . ")
+                      + explanation) };
 }
 
 // How many stems of a paper hold each word (as wordStems gives them).
@@ -1310,6 +1514,74 @@ std::optional<QString> statesKeyOf(const Told &asking, const Told &keyed, const 
                     .arg(keyed.id)
                     .arg(keyed.key, tying.join(QStringLiteral("\", \"")));
         }
+    }
+    return std::nullopt;
+}
+
+// Whether the key of one question of a paper answers another: its words, by their roots, are
+// answeringWords or more of its own (not of its stem), answeringShare of them words of the other's
+// stem and key, one of them a word of the other's key, where the two stems share a word that at most tyingStems stems of the paper hold
+// (stemsHolding); or the other asks a step that this one works: the other's stem holds every value
+// of this one's stem, this key is a value of the other's stem, and this one's working (stem, key and
+// explanation) reaches the other's key, past a digit, beyond the values of its own stem. The reason,
+// or nothing.
+std::optional<QString> answersAnother(const Told &keyed, const Told &other,
+                                      const QHash<QString, qsizetype> &stemsHolding)
+{
+    const QSet<QString> own = QSet<QString>(keyed.keyRoots).subtract(keyed.stemRoots);
+    const QSet<QString> shared = QSet<QString>(own).intersect(QSet<QString>(other.stemRoots).unite(other.keyRoots));
+    if (own.size() >= answeringWords && shared.size() >= answeringWords
+        && double(shared.size()) >= answeringShare * double(own.size()) && own.intersects(other.keyRoots)) {
+        QStringList tying;
+        const QSet<QString> both = QSet<QString>(keyed.stemWords).intersect(other.stemWords);
+        for (const QString &w : both) {
+            if (stemsHolding.value(w) <= tyingStems)
+                tying << w;
+        }
+        tying.sort();
+        if (!tying.isEmpty()) {
+            QStringList words = shared.values();
+            words.sort();
+            return QStringLiteral("the key of question %1 (\"%2\") answers question %3: %4 of its %5 words (%6) are "
+                                  "in the other's stem and key, both stems about \"%7\"")
+                .arg(keyed.id)
+                .arg(keyed.key)
+                .arg(other.id)
+                .arg(shared.size())
+                .arg(own.size())
+                .arg(words.join(QStringLiteral(", ")), tying.join(QStringLiteral("\", \"")));
+        }
+    }
+    const auto pastDigit = [](qint64 millionths) { return pastADigit(std::abs(double(millionths) / 1e6)); };
+    const QSet<qint64> steps = QSet<qint64>(keyed.working).subtract(keyed.stemWorked);
+    if (other.stemWorked.isEmpty() || other.keyWorked.isEmpty() || !keyed.working.contains(other.stemWorked)
+        || !steps.contains(other.keyWorked)
+        || !std::all_of(other.keyWorked.cbegin(), other.keyWorked.cend(), pastDigit))
+        return std::nullopt;
+    QStringList reached;
+    for (const qint64 v : other.keyWorked)
+        reached << QString::number(double(v) / 1e6);
+    for (const qint64 v : keyed.keyWorked) {
+        if (other.stemWorked.contains(v) && pastDigit(v))
+            return QStringLiteral("question %1 works the step that question %2 asks: its key (%3) is the value of "
+                                  "the other's stem, and its working reaches the other's key (%4)")
+                .arg(keyed.id)
+                .arg(other.id)
+                .arg(QString::number(double(v) / 1e6), reached.join(QStringLiteral(", ")));
+    }
+    return std::nullopt;
+}
+
+// Of the keys of a set of questions (as shown, in lower case), the one that more than half of them
+// have, a key that holds it word for word counted with it ("a falling tune on the tag" with "a
+// falling tune"), or nothing.
+std::optional<QString> keyOfMost(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        const qsizetype holding = std::count_if(
+            keys.cbegin(), keys.cend(), [&](const QString &other) { return holdsRun(wordList(other), wordList(key)); });
+        if (2 * holding > keys.size())
+            return QStringLiteral("\"%1\" is the key of %2 of its %3 questions").arg(key).arg(holding).arg(keys.size());
     }
     return std::nullopt;
 }
@@ -1507,7 +1779,9 @@ public:
             LongestKeys &longestKeys = longest[paper.id];
             longestKeys.file = QStringLiteral("content-src/%1/%2").arg(examContentId).arg(questionsFile);
             QSet<qint64> numbers;
-            QMap<qint64, QString> answers; // by question number
+            QMap<qint64, QString> answers;          // by question number
+            QMap<qint64, QString> keysShown;        // by question number, as shown in lower case
+            QMap<qint64, QSet<QString>> optionSets; // by question number, as shown in lower case
             QList<Told> paperTold;
             const std::vector<Passage> passages = paper.passages.value_or(std::vector<Passage>());
             for (const Question &q : questions) {
@@ -1552,6 +1826,8 @@ public:
                 else
                     explained.insert(q.id, { courseId, q.topic_id.value_or(0) });
                 answers[q.question_no] = q.answer;
+                for (int i = 0; i < 4; ++i)
+                    optionSets[q.question_no].insert(visibleText(options[i], nullptr).toLower());
                 countLongest(questionsFile, at, options, letter, longestKeys);
                 if (letter >= 0) {
                     stems.append(makeStem(q.id, questionsFile, course ? course->course_code : QString(), q.question,
@@ -1569,7 +1845,8 @@ public:
                     asked.append(
                         makeAsked(q.id, q.topic_id.value_or(0), q.question, options[letter], covering, figures));
                     paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(), q.question,
-                                              options[letter], covering + figures));
+                                              options[letter], covering + figures, q.answer_meta.value_or(QString())));
+                    keysShown[q.question_no] = visibleText(options[letter], nullptr).toLower();
                 }
                 if (const qsizetype joined = onlyJoinedOption({ std::begin(options), std::end(options) });
                     joined >= 0) {
@@ -1614,7 +1891,34 @@ public:
                         continue;
                     if (const auto stated = statesKeyOf(asking, keyed, stemsHolding))
                         problem(questionsFile, *stated);
+                    if (const auto answered = answersAnother(keyed, asking, stemsHolding))
+                        problem(questionsFile, *answered);
                 }
+            }
+            // A learner who finds one key for most of a set of questions guesses the rest.
+            QList<QPair<qint64, qint64>> sets;
+            for (const Instruction &instruction : paper.instructions.value_or(std::vector<Instruction>()))
+                sets << qMakePair(instruction.from_, instruction.to_);
+            for (auto it = optionSets.cbegin(); it != optionSets.cend();) {
+                auto end = std::next(it);
+                while (end != optionSets.cend() && end.key() == std::prev(end).key() + 1 && end.value() == it.value())
+                    ++end;
+                if (std::prev(end).key() > it.key())
+                    sets << qMakePair(it.key(), std::prev(end).key());
+                it = end;
+            }
+            for (const auto &[from, to] : std::as_const(sets)) {
+                QStringList keys;
+                for (qint64 n = from; n <= to; ++n) {
+                    if (keysShown.contains(n))
+                        keys << keysShown.value(n);
+                }
+                if (keys.size() < setFrom)
+                    continue;
+                if (const auto most = keyOfMost(keys))
+                    problem(
+                        questionsFile,
+                        QStringLiteral("paper %1, questions %2 to %3: %4").arg(paper.id).arg(from).arg(to).arg(*most));
             }
             told << paperTold;
 
@@ -1674,6 +1978,13 @@ public:
         }
 
         const QString topicsFile = FileReader::topicsFile(courseId);
+        QSet<qint64> meaningTopics;
+        const Matter matter = [&] {
+            QStringList stems;
+            for (const Asked &q : std::as_const(asked))
+                stems << q.stem;
+            return matterOf(stems);
+        }();
         for (const Topic &topic : topics) {
             const QString at = QStringLiteral("topic %1").arg(topic.id);
             if (topic.course_id != courseId)
@@ -1720,6 +2031,17 @@ public:
             const QStringList figures =
                 figuresOf(topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id));
             const Note note = readNote(topic.id, topic.content.value_or(QString()), figures);
+            // The themes, characters and style topic of a literature work: its questions ask what
+            // things mean.
+            if (examContentId == literatureExamContent && topic.title.startsWith(QLatin1String("Themes"))) {
+                meaningTopics.insert(topic.id);
+                for (const Asked &q : std::as_const(asked)) {
+                    if (q.topicId != topic.id)
+                        continue;
+                    if (const auto told = meaningTold(q, note, matter))
+                        problem(topicsFile, at + QStringLiteral(": its study note ") + *told);
+                }
+            }
             notes << readSubjectNote(course ? course->course_code : QString(), topicsFile, topic.id,
                                      topic.content.value_or(QString()), figures);
             for (const Asked &q : std::as_const(asked)) {
@@ -1737,6 +2059,20 @@ public:
             for (const Asked &q : std::as_const(asked)) {
                 if (const auto away = givenAway(q, summary, examContentId == literatureExamContent))
                     problem(FileReader::courseFile(courseId), QStringLiteral("its syllabus ") + *away);
+            }
+            // Its lists of characters and themes say what each means.
+            static const QRegularExpression listItem(QStringLiteral("<li\\b.*?</li>"),
+                                                     QRegularExpression::CaseInsensitiveOption
+                                                         | QRegularExpression::DotMatchesEverythingOption);
+            QString lists;
+            for (auto it = listItem.globalMatch(*course->syllabus); it.hasNext();)
+                lists += it.next().captured(0);
+            const Note meanings = readNote(-1, lists);
+            for (const Asked &q : std::as_const(asked)) {
+                if (!meaningTopics.contains(q.topicId))
+                    continue;
+                if (const auto told = meaningTold(q, meanings, matter))
+                    problem(FileReader::courseFile(courseId), QStringLiteral("its syllabus ") + *told);
             }
         }
         _topicIds.unite(topicIds);
@@ -2021,6 +2357,12 @@ private slots:
     void notesWorkingAnItemsDataAreFound();
     void stemsStatingAKeyAreFound_data();
     void stemsStatingAKeyAreFound();
+    void keysAnsweringAnotherAreFound_data();
+    void keysAnsweringAnotherAreFound();
+    void oneKeyForMostOfASetIsFound_data();
+    void oneKeyForMostOfASetIsFound();
+    void meaningsToldAreFound_data();
+    void meaningsToldAreFound();
     void nearDuplicatesAreFound_data();
     void nearDuplicatesAreFound();
     void longestOptionIsMeasuredAsShown_data();
@@ -2785,6 +3127,35 @@ void TestShippedContent::notesGivingAnswersAwayAreFound_data()
         << "zinc"
         << "<p>The cell Zn(s) | Zn<sup>2+</sup>(aq) || Cu<sup>2+</sup>(aq) | Cu(s) gives 1.1 V.</p>" << false << false
         << false;
+    // A cell or reaction of the stem written with the key and the stem's question beside it.
+    const QString daniell = QStringLiteral("<p>In the cell Zn(s) | Zn<sup>2+</sup>(aq) || Cu<sup>2+</sup>(aq) | "
+                                           "Cu(s), electrons flow in the external circuit from</p>");
+    QTest::newRow("the stem's cell with its key")
+        << daniell << "zinc to copper"
+        << "<p>In the Daniell cell Zn(s) | Zn<sup>2+</sup>(aq) || Cu<sup>2+</sup>(aq) | Cu(s), zinc is the "
+           "negative pole; electrons flow through the external wire from zinc to copper.</p>"
+        << false << false << true;
+    QTest::newRow("another cell with the key's words")
+        << daniell << "zinc to copper"
+        << "<p>In the cell Mg(s) | Mg<sup>2+</sup>(aq) || Zn<sup>2+</sup>(aq) | Zn(s), electrons flow through the "
+           "external wire from magnesium to zinc, not from zinc to copper as in another cell.</p>"
+        << false << false << false;
+    QTest::newRow("the stem's cell without the key")
+        << daniell << "zinc to copper"
+        << "<p>In the Daniell cell Zn(s) | Zn<sup>2+</sup>(aq) || Cu<sup>2+</sup>(aq) | Cu(s), electrons leave "
+           "the more reactive metal through the external wire.</p>"
+        << false << false << false;
+    QTest::newRow("the stem's reaction with its key")
+        << "<p>In the reaction Zn + Cu<sup>2+</sup> → Zn<sup>2+</sup> + Cu, the oxidising agent is</p>"
+        << "Cu<sup>2+</sup>"
+        << "<ul><li>In Zn + Cu<sup>2+</sup> → Zn<sup>2+</sup> + Cu, zinc is oxidised (the reducing agent) and "
+           "Cu<sup>2+</sup> is reduced (the oxidising agent).</li></ul>"
+        << true << false << true;
+    QTest::newRow("the stem's reaction, the key only in it")
+        << "<p>In the reaction Zn + Cu<sup>2+</sup> → Zn<sup>2+</sup> + Cu, the oxidising agent is</p>"
+        << "Cu<sup>2+</sup>"
+        << "<ul><li>Zn + Cu<sup>2+</sup> → Zn<sup>2+</sup> + Cu is a displacement: the blue colour fades.</li></ul>"
+        << true << false << false;
     const QString apparition =
         QStringLiteral("<p>The third apparition promises that Macbeth will not be vanquished until</p>");
     QTest::newRow("a plot note quotes the key")
@@ -2829,11 +3200,24 @@ void TestShippedContent::notesGivingAnswersAwayAreFound_data()
         << "<ul><li>Oxygen in air: when 250 cm<sup>3</sup> of air is passed over heated copper, about 52 "
            "cm<sup>3</sup> (21 %) is used up and about 198 cm<sup>3</sup>, mainly nitrogen, is left.</li></ul>"
         << true << false << false;
-    QTest::newRow("one number, the key's in another unit")
+    // The stem's value with the key's beside it in another unit is the item worked.
+    QTest::newRow("one number, the key's beside it in another unit")
         << "<p>What is 27 °C on the absolute scale?</p>"
         << "300 K"
         << "<p>Worked example: 3.0 L of gas at 27 °C (300 K) and 100 kPa, taken to 77 °C (350 K), "
            "is 3.5 L.</p>"
+        << true << false << true;
+    QTest::newRow("one number, another temperature converted")
+        << "<p>What is 27 °C on the absolute scale?</p>"
+        << "300 K"
+        << "<p>Worked example: 3.0 L of gas at 47 °C (320 K) and 100 kPa, taken to 77 °C (350 K), "
+           "is 3.3 L.</p>"
+        << true << false << false;
+    QTest::newRow("one number, the key's in another sentence and unit")
+        << "<p>What is 27 °C on the absolute scale?</p>"
+        << "300 K"
+        << "<ul><li>Room temperature is about 27 °C. A gas thermometer reads from 0 K up; 300 K is a hot day's "
+           "air.</li></ul>"
         << true << false << false;
     // A literature note may tell the events, not an item's framing with its answer in other words.
     const QString fled = QStringLiteral("<p>Learning that Macduff has fled to England, Macbeth</p>");
@@ -3277,6 +3661,162 @@ void TestShippedContent::stemsStatingAKeyAreFound()
         stems << makeTold(3 + stems.size(), QStringLiteral("a.json"), QStringLiteral("Physics"), stem,
                           QStringLiteral("x"));
     QCOMPARE(statesKeyOf(a, b, wordsOfStems(stems)).has_value(), stated);
+}
+
+void TestShippedContent::keysAnsweringAnotherAreFound_data()
+{
+    QTest::addColumn<QString>("stemA");
+    QTest::addColumn<QString>("keyA");
+    QTest::addColumn<QString>("explanationA");
+    QTest::addColumn<QString>("stemB");
+    QTest::addColumn<QString>("keyB");
+    QTest::addColumn<bool>("answered");     // the key of A answers B
+    QTest::addColumn<QStringList>("paper"); // the other stems of their paper
+
+    const QString persistent =
+        QStringLiteral("<p>A disadvantage of persistent insecticides such as DDT is that they</p>");
+    const QString topOfChain = QStringLiteral("<p>A persistent pesticide is sprayed on a field. In the food chain that "
+                                              "follows, it will reach its highest concentration in</p>");
+    QTest::newRow("a key that names the other's answer")
+        << persistent << "become concentrated in predators at the top of food chains" << QString() << topOfChain
+        << "the top carnivores" << true << QStringList();
+    QTest::newRow("another disadvantage") << persistent << "kill the bees and other insects that pollinate crops"
+                                          << QString() << topOfChain << "the top carnivores" << false << QStringList();
+    // The same words without a word that ties the two stems: two questions on one matter.
+    QTest::newRow("the words in a stem of another matter")
+        << "<p>A disadvantage of using DDT is that it may</p>"
+        << "become concentrated in predators at the top of food chains" << QString()
+        << "<p>In a food chain of grass, grasshopper, frog and hawk, which organism is at the top?</p>"
+        << "the hawk" << false
+        << QStringList { "<p>Which of these is a use of DDT?</p>",
+                         "<p>Which of these is a disadvantage of fertiliser?</p>",
+                         "<p>DDT was used against which disease?</p>" };
+    // The words of one matter, none of them the other's answer.
+    QTest::newRow("the matter's words without the other's answer")
+        << "<p>The dew point is the temperature at which</p>"
+        << "the water vapour in the air is just enough to saturate it" << QString()
+        << "<p>The saturated vapour pressure of water at the air temperature is 3.2 kPa and the actual vapour pressure "
+           "of the water in the air is 2.4 kPa. The relative humidity is</p>"
+        << "75%" << false << QStringList();
+    // A step: the cosine of an angle asked, and a triangle whose working is that cosine.
+    const QString cosine = QStringLiteral("<p>Find the value of cos 120°</p>");
+    const QString minusHalf = QStringLiteral("<math><mo>−</mo><mfrac><mn>1</mn><mn>2</mn></mfrac></math>");
+    const QString triangle =
+        QStringLiteral("<p>The sides of a triangle are 5 cm, 16 cm and 19 cm. Find the angle opposite the side of "
+                       "19 cm.</p>");
+    const QString working = QStringLiteral(
+        "<p>By the cosine rule, <math><mi>cos</mi><mi>θ</mi><mo>=</mo><mfrac><mrow><mo>−</mo><mn>80</mn></mrow>"
+        "<mn>160</mn></mfrac><mo>=</mo><mo>−</mo><mfrac><mn>1</mn><mn>2</mn></mfrac></math>, so θ = 120°.</p>");
+    QTest::newRow("a working that reaches the other's key")
+        << triangle << "120°" << working << cosine << minusHalf << true << QStringList();
+    QTest::newRow("the working of another angle")
+        << "<p>The sides of a triangle are 4 cm, 5 cm and 6 cm. Find the cosine of its largest angle.</p>"
+        << "<math><mfrac><mn>1</mn><mn>8</mn></mfrac></math>"
+        << "<p><math><mfrac><mrow><mn>16</mn><mo>+</mo><mn>25</mn><mo>−</mo><mn>36</mn></mrow><mrow><mn>40</mn>"
+           "</mrow></mfrac><mo>=</mo><mfrac><mn>1</mn><mn>8</mn></mfrac></math>, so the angle is about 82.8°.</p>"
+        << cosine << minusHalf << false << QStringList();
+    // A power of ten is part of its number: 2.5 × 10⁷ is not 2.5 and 10.
+    QTest::newRow("a power of ten")
+        << "<p>A wire of cross-sectional area 2.0 × 10<sup>−6</sup> m<sup>2</sup> carries a load of 50 N. The "
+           "tensile stress in it is</p>"
+        << "2.5 × 10<sup>7</sup> N m<sup>−2</sup>"
+        << "<p>Stress = 50 ÷ 2.0 × 10<sup>−6</sup> = 2.5 × 10<sup>7</sup> N m<sup>−2</sup>.</p>"
+        << "<p>The acceleration due to gravity at the Earth's surface is 10 m s<sup>−2</sup>. What is it at a height "
+           "equal to the Earth's radius?</p>"
+        << "2.5 m s<sup>−2</sup>" << false << QStringList();
+}
+
+void TestShippedContent::keysAnsweringAnotherAreFound()
+{
+    QFETCH(QString, stemA);
+    QFETCH(QString, keyA);
+    QFETCH(QString, explanationA);
+    QFETCH(QString, stemB);
+    QFETCH(QString, keyB);
+    QFETCH(bool, answered);
+    QFETCH(QStringList, paper);
+    const Told a = makeTold(1, QStringLiteral("a.json"), QStringLiteral("Biology"), stemA, keyA, {}, explanationA);
+    const Told b = makeTold(2, QStringLiteral("a.json"), QStringLiteral("Biology"), stemB, keyB);
+    QList<Told> stems { a, b };
+    for (const QString &stem : paper)
+        stems << makeTold(3 + stems.size(), QStringLiteral("a.json"), QStringLiteral("Biology"), stem,
+                          QStringLiteral("x"));
+    QCOMPARE(answersAnother(a, b, wordsOfStems(stems)).has_value(), answered);
+}
+
+void TestShippedContent::oneKeyForMostOfASetIsFound_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("five falling tunes of six")
+        << QStringList { "a falling tune", "a rising tune", "a falling tune", "a falling tune on the tag",
+                         "a falling tune", "a falling tune" }
+        << true;
+    QTest::newRow("half of them") << QStringList { "a falling tune",           "a rising tune",  "a falling tune",
+                                                   "a rising tune on the tag", "a falling tune", "a fall-rise tune" }
+                                  << false;
+    QTest::newRow("a key held by the others")
+        << QStringList { "a rising tune", "a rising tune on the tag", "a rising tune", "a falling tune" } << true;
+    QTest::newRow("each its own") << QStringList { "accommodate", "embarrass", "necessary", "occurrence" } << false;
+}
+
+void TestShippedContent::oneKeyForMostOfASetIsFound()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, found);
+    QCOMPARE(keyOfMost(keys).has_value(), found);
+}
+
+void TestShippedContent::meaningsToldAreFound_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QStringList>("paper"); // the other stems of the course
+    QTest::addColumn<bool>("told");
+
+    // The hero's name is in many stems: it names no stem's matter.
+    const QStringList paper = {
+        "<p>Mr Bennet tells Elizabeth that</p>",  "<p>Elizabeth first meets Darcy at</p>",
+        "<p>Elizabeth refuses Darcy because</p>", "<p>Elizabeth learns the truth about Wickham from</p>",
+        "<p>Elizabeth visits Pemberley with</p>", "<p>Elizabeth's sister Jane falls ill at</p>",
+        "<p>Elizabeth walks three miles to</p>",  "<p>Elizabeth reads the letter from</p>",
+        "<p>Elizabeth tours Derbyshire with</p>"
+    };
+    const QString father = QStringLiteral("<p>Mr Bennet is best described as</p>");
+    const QString witty = QStringLiteral("witty but neglectful of his duties as a father");
+    QTest::newRow("a character's label") << father << witty << "<p>Mr Bennet: witty but neglectful.</p>" << paper
+                                         << true;
+    QTest::newRow("what the character does")
+        << father << witty
+        << "<p>Mr Bennet: mocks his wife and his younger daughters from his library, and lets Lydia go to "
+           "Brighton.</p>"
+        << paper << false;
+    QTest::newRow("the words in another character's sentence")
+        << father << witty << "<p>Elizabeth: lively, witty, quick to judge. Mrs Bennet: foolish and anxious.</p>"
+        << paper << false;
+    QTest::newRow("a key of one word") << "<p>The repeated image of blood in the play is chiefly associated with</p>"
+                                       << "guilt"
+                                       << "<ul><li><b>Guilt:</b> blood that will not wash away.</li></ul>" << paper
+                                       << true;
+    QTest::newRow("the hero's name with the key's words")
+        << "<p>Elizabeth's visit to Pemberley chiefly shows</p>"
+        << "her growing respect for Darcy's character"
+        << "<p>Elizabeth: her respect for Darcy grows as she learns his character.</p>" << paper << false;
+}
+
+void TestShippedContent::meaningsToldAreFound()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, key);
+    QFETCH(QString, note);
+    QFETCH(QStringList, paper);
+    QFETCH(bool, told);
+    QStringList stems = paper;
+    stems << stem;
+    const Asked asked = makeAsked(101, 7, stem, key);
+    QCOMPARE(meaningTold(asked, readNote(7, note), matterOf(stems)).has_value(), told);
 }
 
 void TestShippedContent::nearDuplicatesAreFound_data()
