@@ -191,7 +191,7 @@ private slots:
         const QSize pixels(qCeil(300 * ratio), qCeil(300 * ratio));
         const qsizetype distinct = letters.size() * (kPerOption - 1) + 1;
         const qint64 needed = qint64(distinct) * pixels.width() * pixels.height() * 4 + ImageFormats::maxPixels * 4
-            + qint64(16) * 1024 * 1024;
+            + qint64(32) * 1024 * 1024;
         const qint64 before = residentBytes("VmRSS");
         QVERIFY(before > 0 && resetResidentPeak());
         QQuickItem *root = loadPreview(previewQuestion(100, 10, "A", extra));

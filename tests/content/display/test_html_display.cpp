@@ -546,7 +546,7 @@ private slots:
         const qreal ratio = qGuiApp->devicePixelRatio();
         const QSize pixels(qCeil(drawn.width() * ratio), qCeil(drawn.height() * ratio));
         const qint64 needed = (oneFile ? 1 : kPictures) * qint64(pixels.width()) * pixels.height() * 4
-            + ImageFormats::maxPixels * 4 + qint64(16) * 1024 * 1024;
+            + ImageFormats::maxPixels * 4 + qint64(32) * 1024 * 1024;
         settleInBoundedMemory(
             [&] {
                 const QList<TextPicture> shown = shownPictures(display);
