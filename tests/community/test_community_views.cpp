@@ -18,6 +18,7 @@
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
 #include "core/theme/app_theme.h"
+#include "core/util/image_formats.h"
 #include "model/server/thread.h"
 #include "support/asset_folder.h"
 #include "test_registry.h"
@@ -25,7 +26,10 @@
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
+
+#include <cmath>
 
 class TestCommunityViews : public QObject
 {
@@ -257,9 +261,10 @@ private slots:
     }
 
     // A page of centres whose logos declare far more pixels than a card draws (5792 x 5792, 128
-    // MiB each decoded), beside one honest logo: the process's resident memory stays within 300
-    // MiB of what it held before the page while the page makes every card, and the honest logo is
-    // drawn. The view loads the logos as the program's views do, through the guarded network access.
+    // MiB each decoded), beside one honest logo: the process's resident memory stays within what
+    // the page needs while the page makes every card; each large logo is
+    // refused, and the honest one is drawn, decoded at the size its card draws it. The view loads
+    // the logos as the program's views do, through the guarded network access.
     void tutorLogosInBoundedMemory_data()
     {
         QTest::addColumn<QByteArray>("picture");
@@ -270,7 +275,9 @@ private slots:
     {
         QFETCH(QByteArray, picture);
         constexpr int kLarge = 8;
-        constexpr qint64 kBound = qint64(300) * 1024 * 1024;
+        // What the page needs: its small logos, and at most one picture as large as the program
+        // admits while it is read, with room for the cards.
+        constexpr qint64 kBound = ImageFormats::maxPixels * 4 + qint64(16) * 1024 * 1024;
         Json centres = Json::array();
         for (int i = 0; i <= kLarge; ++i) {
             const QString path = QStringLiteral("/images/centers/logo%1.png").arg(i);
@@ -309,8 +316,30 @@ private slots:
             before, kBound);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(logo(kLarge)->property("status").toInt(), 1);
-        QVERIFY(itemShown(logo(kLarge)));
+        // What each card holds: a logo that declares more pixels than the program admits is refused
+        // before it is decoded at any size, and the honest one is decoded at the size its card draws
+        // it (one side as long as the 70 x 70 box's, the other in proportion), never at its file's
+        // 300 x 200.
+        for (int i = 0; i < kLarge; ++i)
+            QVERIFY2(
+                logo(i)->property("status").toInt() == 3,
+                qPrintable(QStringLiteral("logo %1 declaring 5792 x 5792 was not refused: status %2, decoded %3 x %4")
+                               .arg(i)
+                               .arg(logo(i)->property("status").toInt())
+                               .arg(logo(i)->implicitWidth())
+                               .arg(logo(i)->implicitHeight())));
+        QQuickItem *honest = logo(kLarge);
+        QCOMPARE(honest->property("status").toInt(), 1);
+        QVERIFY(itemShown(honest));
+        const qreal ratio = honest->window()->effectiveDevicePixelRatio();
+        const QSizeF decoded(honest->implicitWidth() * ratio, honest->implicitHeight() * ratio);
+        const QSizeF drawn(std::ceil(honest->width() * ratio), std::ceil(honest->height() * ratio));
+        QVERIFY2(!decoded.isEmpty() && (decoded.width() <= drawn.width() || decoded.height() <= drawn.height()),
+                 qPrintable(QStringLiteral("the honest logo is decoded at %1 x %2 pixels, drawn in %3 x %4")
+                                .arg(decoded.width())
+                                .arg(decoded.height())
+                                .arg(drawn.width())
+                                .arg(drawn.height())));
     }
 
     void feedback_data() { notifications_data(); }

@@ -5,6 +5,7 @@
 #include "exam_test_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "text_pictures.h"
 #include "test_registry.h"
 
 #include "content/display/html_display_controller.h"
@@ -555,7 +556,7 @@ private slots:
     }
 
     // Content images: a name from the question HTML is read from the exam content's images folder
-    // under the paper's key; an inline PNG is decoded in memory; a climbing name shows nothing.
+    // under the paper's key; an inline PNG is taken from its source; a climbing name shows nothing.
     void images()
     {
         QTemporaryDir dir;
@@ -581,15 +582,16 @@ private slots:
         QTRY_VERIFY(itemNamed(item(view, "questionHtml"), "htmlBlockText"));
         auto *edit = itemNamed(item(view, "questionHtml"), "htmlBlockText");
         const QString shown = edit->property("text").toString();
-        QVERIFY2(shown.contains(
-                     QUrl::fromLocalFile(dir.filePath("1/images/session10_fig.png")).toString(QUrl::FullyEncoded)),
-                 qPrintable(shown));
-        QVERIFY2(shown.contains("width=\"7\" height=\"5\""), qPrintable(shown));
         QVERIFY2(!shown.contains("secret"), qPrintable(shown));
-        QTextDocument *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        const QImage inlineShown =
-            document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>();
-        QCOMPARE(inlineShown.size(), QSize(7, 5));
+        // The paper's red picture at its own size, then the inline blue one; nothing for the third.
+        const QList<TextPicture> pictures = textPictures(edit);
+        QCOMPARE(pictures.size(), 2);
+        QCOMPARE(pictures[0].drawn, QSize(30, 20));
+        QCOMPARE(pictures[0].image.size(), QSize(30, 20));
+        QCOMPARE(pictures[0].image.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(pictures[1].drawn, QSize(7, 5));
+        QCOMPARE(pictures[1].image.size(), QSize(7, 5));
+        QCOMPARE(pictures[1].image.pixelColor(0, 0), QColor(Qt::blue));
         FileHandler::extractDir = previous;
     }
 };

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 
 namespace {
@@ -142,10 +143,14 @@ private slots:
         // An inline image in content HTML arrives through the img element as a whole.
         const auto source = QuestionImageHandler::resolve(7, uri, QStringLiteral("fig.png"));
         QCOMPARE(source.kind, QuestionImageHandler::Source::Kind::inlineData);
-        const QImage image = QuestionImageHandler::decodeDataImage(source.value);
-        QCOMPARE(!image.isNull(), shown);
-        if (shown)
-            QCOMPARE(image.size(), QSize(3, 2));
+        // The picture's bytes, decoded later at the size a view draws them.
+        QByteArray bytes = QuestionImageHandler::dataImageBytes(source.value);
+        QCOMPARE(!bytes.isEmpty(), shown);
+        if (shown) {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QCOMPARE(QImageReader(&buffer).size(), QSize(3, 2));
+        }
     }
 
     void inlineImageUpToAmpersand()

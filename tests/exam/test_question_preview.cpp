@@ -1,22 +1,30 @@
 // The read-only question preview: its option rows, key and explanation on the real view, and
 // the saved bookmark's page reached by its route in each of its states.
 #include "app_root.h"
+#include "declared_pictures.h"
 #include "exam_storage_fixture.h"
 #include "qml_items.h"
 #include "qml_view.h"
+#include "resident_memory.h"
+#include "text_pictures.h"
 #include "question_bank.h"
 #include "screenshots.h"
 #include "test_registry.h"
 
 #include "core/routes/router.h"
+#include "content/files/file_handler.h"
 #include "core/state/app_state.h"
+#include "core/util/image_formats.h"
 #include "exam/questions/question_image_rule.h"
 #include "exam/review/preview_bookmark_controller.h"
 #include "exam/review/preview_question_state.h"
 #include "model/json/json_fields.h"
 #include "model/practice/bookmarked_question.h"
 
+#include <QDir>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace examtest;
@@ -141,6 +149,84 @@ private slots:
             const double below = optionLineBelowBadge(row);
             QVERIFY2(qAbs(below) <= 2, qPrintable(letter + ": " + QString::number(below)));
         }
+    }
+
+    // A question whose five options each show pictures declaring 4096 x 4096 (files of the
+    // paper and an inline picture), drawn 300 wide: each option's text holds every picture at
+    // the size it draws it, times the screen's pixel ratio, the page a few MiB of them; a picture
+    // that every option shows is decoded once for them all.
+    void optionPicturesAtTheirDrawnSize()
+    {
+        QTemporaryDir dir;
+        const QString previous = FileHandler::extractDir;
+        FileHandler::extractDir = dir.path();
+        const auto restore = qScopeGuard([&previous] { FileHandler::extractDir = previous; });
+        const QString images = FileHandler::getCourseContentDir(3) + QStringLiteral("images/");
+        QVERIFY(QDir().mkpath(images));
+        const QSize declared(4096, 4096);
+        const QList<QByteArray> formats { pngDeclaring(declared), solidJpeg(declared, false), solidJpeg(declared, true),
+                                          gifDeclaring(declared) };
+        const auto write = [&images](const QString &name, const QByteArray &bytes) {
+            QFile file(images + QStringLiteral("session10_") + name);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("shared.jpg"), formats[2]));
+        const QString letters = QStringLiteral("ABCDE");
+        constexpr int kPerOption = 6; // four files, the shared file and an inline picture
+        Json extra = Json::object();
+        for (int o = 0; o < letters.size(); ++o) {
+            QString html = QStringLiteral("<p>Option %1</p>").arg(letters[o]);
+            for (int f = 0; f < 4; ++f) {
+                const QString name = QStringLiteral("fig%1_%2.png").arg(o).arg(f);
+                QVERIFY(write(name, formats[f] + QByteArray::number(o)));
+                html += QStringLiteral("<p><img src=\"images/%1\" width=\"300\"></p>").arg(name);
+            }
+            html += QStringLiteral("<p><img src=\"images/shared.jpg\" width=\"300\"></p>");
+            html += QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"300\"></p>")
+                        .arg(QString::fromLatin1((formats[0] + QByteArray::number(o)).toBase64()));
+            extra["option_" + letters.mid(o, 1).toLower().toStdString()] = html.toStdString();
+        }
+        // The page needs its pictures, and one picture at its declared size while it is read.
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const QSize pixels(qCeil(300 * ratio), qCeil(300 * ratio));
+        const qsizetype distinct = letters.size() * (kPerOption - 1) + 1;
+        const qint64 needed = qint64(distinct) * pixels.width() * pixels.height() * 4 + ImageFormats::maxPixels * 4
+            + qint64(32) * 1024 * 1024;
+        const qint64 before = residentBytes("VmRSS");
+        QVERIFY(before > 0 && resetResidentPeak());
+        QQuickItem *root = loadPreview(previewQuestion(100, 10, "A", extra));
+        QVERIFY(root);
+        const auto optionPictures = [root](QChar letter) {
+            QQuickItem *row = itemNamed(root, QStringLiteral("previewOption_") + letter);
+            return row ? shownPictures(row) : QList<TextPicture>();
+        };
+        settleInBoundedMemory(
+            [&] {
+                for (const QChar letter : letters) {
+                    const QList<TextPicture> shown = optionPictures(letter);
+                    if (shown.size() != kPerOption
+                        || std::any_of(shown.cbegin(), shown.cend(),
+                                       [](const TextPicture &p) { return p.image.isNull(); }))
+                        return false;
+                }
+                return true;
+            },
+            before, needed);
+        if (QTest::currentTestFailed())
+            return;
+        QSet<qint64> decoded;
+        QSet<qint64> shared;
+        for (const QChar letter : letters) {
+            const QList<TextPicture> shown = optionPictures(letter);
+            for (const TextPicture &picture : shown) {
+                QCOMPARE(picture.drawn, QSize(300, 300));
+                QCOMPARE(picture.image.size(), pixels);
+                decoded.insert(picture.image.cacheKey());
+            }
+            shared.insert(shown[4].image.cacheKey());
+        }
+        QCOMPARE(shared.size(), 1);
+        QCOMPARE(decoded.size(), distinct);
     }
 
     // A key stored in lower case marks its option, and the key box shows it as stored; the

@@ -1,6 +1,7 @@
 // The small question views on their own, loaded from their real QML.
 #include "qml_items.h"
 #include "qml_view.h"
+#include "text_pictures.h"
 #include "test_registry.h"
 
 #include "content/display/html_display_controller.h"
@@ -59,7 +60,7 @@ private slots:
         const QString inlineSource = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
         ImageSourceRule rule(
             [](const QString &, const QString &) { return QString(); },
-            [&](const QString &source, const QString &) { return source == inlineSource ? small : QImage(); });
+            [&](const QString &source, const QString &) { return source == inlineSource ? png : QByteArray(); });
 
         QmlView view;
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/questions/DisplayQuestionHtml.qml"),
@@ -71,9 +72,10 @@ private slots:
         view.root()->setProperty("html", QStringLiteral("<p>Second question <img src=\"%1\"></p>").arg(inlineSource));
         QTRY_VERIFY(block && block->property("text").toString().contains("Second question"));
         QCOMPARE(itemNamed(view.root(), "htmlBlockText"), block.data());
-        QTextDocument *document = block->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        QCOMPARE(document->resource(QTextDocument::ImageResource, QUrl("inline-image:0")).value<QImage>().size(),
-                 QSize(9, 4));
+        const QList<TextPicture> pictures = textPictures(block);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures[0].image.size(), QSize(9, 4));
+        QCOMPARE(pictures[0].image.pixelColor(4, 2), QColor(Qt::green));
         // An empty text takes no room.
         view.root()->setProperty("html", QString());
         QVERIFY(!view.root()->isVisible());
@@ -90,6 +92,7 @@ private slots:
         QImage picture(12, 8, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         QVERIFY(picture.save(dir.filePath("4/images/session55_fig.png")));
+        picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(dir.filePath("4/images/session56_fig.png")));
         QmlView view;
         QVERIFY2(view.load(QStringLiteral("qrc:/BrightPath/Exam/questions/DisplayTheoryQuestionHtml.qml"),
@@ -100,11 +103,13 @@ private slots:
         view.root()->setWidth(600);
         QTRY_VERIFY(itemNamed(view.root(), "htmlBlockText"));
         QQuickItem *block = itemNamed(view.root(), "htmlBlockText");
-        QVERIFY2(block->property("text").toString().contains("/4/images/session55_fig.png"),
-                 qPrintable(block->property("text").toString()));
+        const auto shownColour = [block] {
+            const QList<TextPicture> pictures = textPictures(block);
+            return pictures.size() == 1 ? pictures[0].image.pixelColor(0, 0) : QColor();
+        };
+        QTRY_COMPARE(shownColour(), QColor(Qt::gray));
         view.root()->setProperty("courseSessionId", 56);
-        QTRY_VERIFY2(block->property("text").toString().contains("/4/images/session56_fig.png"),
-                     qPrintable(block->property("text").toString()));
+        QTRY_COMPARE(shownColour(), QColor(Qt::darkGreen));
         FileHandler::extractDir = previous;
     }
 

@@ -100,3 +100,18 @@ inline QByteArray gifDeclaring(QSize size)
     bytes.append(';');
     return bytes;
 }
+
+// A JPEG (progressive or baseline) of that size in one colour, as honest as its header: 4096 x
+// 4096 pixels in a few hundred KB.
+inline QByteArray solidJpeg(QSize size, bool progressive)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(128);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}

@@ -3,15 +3,14 @@
 #include "content/content_log.h"
 #include "content/html/question_html.h"
 #include "content/html/rich_text_serialiser.h"
+#include "content/images/content_pictures.h"
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
 #include "core/links/url_launcher.h"
-#include "core/util/image_formats.h"
 #include "support/async.h"
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QImageReader>
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
@@ -94,57 +93,101 @@ QString formulaTag(const MathPlaceholder &math, const TexSvg &svg, const QColor 
         + attributeNumber(layout.height) + QStringLiteral("\" align=\"middle\" />");
 }
 
-// The names under which inline images are handed to the text views.
-const QString inlineScheme = QStringLiteral("inline-image");
+// The names under which content pictures are handed to the text views.
+const QString pictureScheme = QStringLiteral("content-image:");
 
-// A content image read from its file, or decoded from its source by the rule, at its own size (the
-// width and height the content gives win; one of them keeps the proportions), or nothing when it
-// cannot be read. A decoded image is added to inlineImages under the name the tag gives it.
-QString contentImageTag(const ImgTag &img, ImageSourceRule *rule, QHash<QString, QImage> &inlineImages)
+// A content picture of a fragment's text: where its bytes are, the size its tag gives (0 for
+// none), and what the content called it (for the log).
+struct PictureRequest
+{
+    ContentPictures::Source source;
+    double width = 0;
+    double height = 0;
+    QString shownAs;
+};
+
+// What the text shows for a content picture: the name of the picture decoded for it and the size
+// it is drawn at; no name when it cannot be read.
+struct PlacedPicture
+{
+    QString name;
+    QSize drawn;
+};
+
+struct DecodedPictures
+{
+    QList<PlacedPicture> placed;
+    QHash<QString, QImage> images;
+};
+
+// Where the content picture of an img element is: the bytes the rule takes from its source, else
+// its file, read only inside the content folders; nothing for a picture outside them.
+std::optional<PictureRequest> pictureRequest(const ImgTag &img, ImageSourceRule *rule)
 {
     const QString source = img.attributes.value(QStringLiteral("src"));
     const QString alt = img.attributes.value(QStringLiteral("alt"));
-    QString url;
-    QSize size;
-    if (const QImage decoded = rule ? rule->inlineImage(source, alt) : QImage(); !decoded.isNull()) {
-        url = inlineScheme + QStringLiteral(":%1").arg(inlineImages.size());
-        inlineImages.insert(url, decoded);
-        size = decoded.size();
-    } else {
-        const QString path = rule ? rule->resolve(source, alt) : source;
-        const QString file = ContentImages::fileFor(path);
-        if (file.isEmpty())
-            return QString();
-        QImageReader reader(file);
-        const bool admitted = ImageFormats::admit(reader);
-        size = reader.size();
-        if (!admitted || !size.isValid() || size.isEmpty() || !reader.canRead()) {
-            qCWarning(lcContent) << "Content image cannot be read:" << path;
-            return QString();
+    PictureRequest request;
+    bool ok = false;
+    request.width = img.attributes.value(QStringLiteral("width")).toDouble(&ok);
+    request.width = ok ? request.width : 0;
+    request.height = img.attributes.value(QStringLiteral("height")).toDouble(&ok);
+    request.height = ok ? request.height : 0;
+    if (QByteArray bytes = rule ? rule->inlinePicture(source, alt) : QByteArray(); !bytes.isEmpty()) {
+        request.source.bytes = std::move(bytes);
+        request.shownAs = alt.isEmpty() ? QStringLiteral("an inline picture") : alt;
+        return request;
+    }
+    const QString path = rule ? rule->resolve(source, alt) : source;
+    request.source.file = ContentImages::fileFor(path);
+    if (request.source.file.isEmpty())
+        return std::nullopt;
+    request.shownAs = path;
+    return request;
+}
+
+// Each picture decoded at the size its text draws it on a screen of that pixel ratio (worker
+// thread): a picture shown several times at one size is decoded once, under one name.
+DecodedPictures decodePictures(const QList<PictureRequest> &requests, qreal ratio)
+{
+    DecodedPictures decoded;
+    QSet<QString> unreadable;
+    for (const PictureRequest &request : requests) {
+        PlacedPicture placed;
+        if (request.source.file.isEmpty() && request.source.bytes.isEmpty()) {
+            decoded.placed.append(placed); // outside the content folders (logged there)
+            continue;
         }
-        url = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        const QSize natural = ContentPictures::declaredSize(request.source);
+        if (!natural.isEmpty()) {
+            const QSize drawn = ContentPictures::drawnSize(natural, request.width, request.height);
+            const QSize pixels = ContentPictures::decodedSize(natural, drawn, ratio);
+            const QString name = pictureScheme + ContentPictures::key(request.source, pixels);
+            if (!decoded.images.contains(name) && !unreadable.contains(name)) {
+                const QImage image = ContentPictures::decode(request.source, pixels);
+                if (image.isNull())
+                    unreadable.insert(name);
+                else
+                    decoded.images.insert(name, image);
+            }
+            if (decoded.images.contains(name))
+                placed = { name, drawn };
+        }
+        if (placed.name.isEmpty())
+            qCWarning(lcContent) << "Content image cannot be read:" << request.shownAs;
+        decoded.placed.append(placed);
     }
-    bool hasWidth = false;
-    bool hasHeight = false;
-    double width = img.attributes.value(QStringLiteral("width")).toDouble(&hasWidth);
-    double height = img.attributes.value(QStringLiteral("height")).toDouble(&hasHeight);
-    hasWidth = hasWidth && width > 0;
-    hasHeight = hasHeight && height > 0;
-    if (!hasWidth && !hasHeight) {
-        width = size.width();
-        height = size.height();
-    } else if (!hasHeight) {
-        height = width * size.height() / size.width();
-    } else if (!hasWidth) {
-        width = height * size.width() / size.height();
-    }
-    if (width > HtmlDisplayController::maxImageWidth) {
-        height = height * HtmlDisplayController::maxImageWidth / width;
-        width = HtmlDisplayController::maxImageWidth;
-    }
-    return QStringLiteral("<img src=\"") + url.toHtmlEscaped() + QStringLiteral("\" width=\"")
-        + attributeNumber(std::round(width)) + QStringLiteral("\" height=\"") + attributeNumber(std::round(height))
-        + QStringLiteral("\" />");
+    return decoded;
+}
+
+// The img element of a decoded content picture at the size it is drawn; nothing for one that
+// cannot be read (it takes no room).
+QString contentImageTag(const PlacedPicture &picture)
+{
+    if (picture.name.isEmpty())
+        return QString();
+    return QStringLiteral("<img src=\"") + picture.name.toHtmlEscaped() + QStringLiteral("\" width=\"")
+        + QString::number(picture.drawn.width()) + QStringLiteral("\" height=\"")
+        + QString::number(picture.drawn.height()) + QStringLiteral("\" />");
 }
 
 // Fragments made ready for showing, UI thread only: the newest preparedLimit kept.
@@ -283,9 +326,9 @@ QString ImageSourceRule::resolve(const QString &source, const QString &alt) cons
     return _function ? _function(source, alt) : source;
 }
 
-QImage ImageSourceRule::inlineImage(const QString &source, const QString &alt) const
+QByteArray ImageSourceRule::inlinePicture(const QString &source, const QString &alt) const
 {
-    return _inlineFunction ? _inlineFunction(source, alt) : QImage();
+    return _inlineFunction ? _inlineFunction(source, alt) : QByteArray();
 }
 
 int HtmlBlockModel::rowCount(const QModelIndex &parent) const
@@ -434,23 +477,45 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
     if (generation != _generation)
         co_return; // a newer text or colour took over
 
-    QList<HtmlBlockModel::Block> blocks;
-    QHash<QString, QImage> inlineImages;
+    // The content pictures, found through the rule here and decoded at the size the text draws
+    // them on a worker thread.
+    QList<PictureRequest> requests;
+    QList<QList<ImgTag>> tagsOf;
     for (const QuestionHtmlBlock &item : pieces) {
-        HtmlBlockModel::Block block { item.isTable, item.html, item.ids, item.links, item.cellHeights };
-        const QList<ImgTag> tags = imgTags(block.html);
-        for (qsizetype i = tags.size() - 1; i >= 0; --i) {
-            const ImgTag &img = tags[i];
-            QString replacement;
-            if (const std::optional<MathPlaceholder> math = formulaOf(img))
-                replacement = formulaTag(*math, formulas.value(QString::fromStdString(math->tex)), color);
-            else
-                replacement = contentImageTag(img, rule, inlineImages);
-            block.html.replace(img.start, img.length, replacement);
+        tagsOf.append(imgTags(item.html));
+        for (const ImgTag &img : tagsOf.last()) {
+            if (formulaOf(img))
+                continue;
+            requests.append(pictureRequest(img, rule).value_or(PictureRequest()));
         }
+    }
+    DecodedPictures pictures;
+    if (!requests.isEmpty()) {
+        const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+        auto job = [requests, ratio] { return decodePictures(requests, ratio); };
+        pictures = co_await guarded(this, QtConcurrent::run(std::move(job)));
+        if (generation != _generation)
+            co_return;
+    }
+
+    QList<HtmlBlockModel::Block> blocks;
+    qsizetype picture = 0;
+    for (qsizetype b = 0; b < pieces.size(); ++b) {
+        const QuestionHtmlBlock &item = pieces[b];
+        HtmlBlockModel::Block block { item.isTable, item.html, item.ids, item.links, item.cellHeights };
+        const QList<ImgTag> &tags = tagsOf[b];
+        QStringList replacements;
+        for (const ImgTag &img : tags) {
+            if (const std::optional<MathPlaceholder> math = formulaOf(img))
+                replacements.append(formulaTag(*math, formulas.value(QString::fromStdString(math->tex)), color));
+            else
+                replacements.append(contentImageTag(pictures.placed.value(picture++)));
+        }
+        for (qsizetype i = tags.size() - 1; i >= 0; --i)
+            block.html.replace(tags[i].start, tags[i].length, replacements[i]);
         blocks.append(block);
     }
-    _inlineImages = std::move(inlineImages);
+    _pictures = std::move(pictures.images);
     _blocks->setBlocks(std::move(blocks));
     setReady(true);
     emit rendered();
@@ -478,14 +543,19 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
     if (!document || !document->textDocument())
         return;
     QTextDocument *text = document->textDocument();
+    // The names of the content pictures this text view was given, kept on its document: a view
+    // re-used for another fragment (the next question) lets go of those it no longer shows.
+    static const char *const givenPictures = "contentPicturesGiven";
+    QStringList given;
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat())
                 continue;
             const QString name = format.toImageFormat().name();
-            if (const auto found = _inlineImages.constFind(name); found != _inlineImages.cend()) {
+            if (const auto found = _pictures.constFind(name); found != _pictures.cend()) {
                 text->addResource(QTextDocument::ImageResource, QUrl(name), *found);
+                given.append(name);
                 continue;
             }
             const QByteArray source = name.toUtf8();
@@ -506,6 +576,11 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
             text->resource(QTextDocument::ImageResource, QUrl(name));
         }
     }
+    for (const QString &name : text->property(givenPictures).toStringList()) {
+        if (!given.contains(name))
+            text->addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+    }
+    text->setProperty(givenPictures, given);
 }
 
 void HtmlDisplayController::showBlockText(QQuickTextDocument *document, int blockIndex)

@@ -28,13 +28,13 @@ class ImageSourceRule : public QObject
 
 public:
     using Function = std::function<QString(const QString &source, const QString &alt)>;
-    // An image carried in the source itself (an inline data image), decoded; a null image for none.
-    using InlineFunction = std::function<QImage(const QString &source, const QString &alt)>;
+    // The bytes of a picture carried in the source itself (an inline data image); empty for none.
+    using InlineFunction = std::function<QByteArray(const QString &source, const QString &alt)>;
     explicit ImageSourceRule(Function function, QObject *parent = nullptr);
     ImageSourceRule(Function function, InlineFunction inlineFunction, QObject *parent = nullptr);
 
     Q_INVOKABLE QString resolve(const QString &source, const QString &alt) const;
-    QImage inlineImage(const QString &source, const QString &alt) const;
+    QByteArray inlinePicture(const QString &source, const QString &alt) const;
 
 signals:
     // The rule now leads elsewhere: views using it show their text again.
@@ -79,8 +79,9 @@ private:
 // What HtmlDisplay and SelectableHtmlDisplay show: the fragment cleaned and split into blocks
 // (QuestionHtml), each formula typeset by the TeX renderer and placed as an image on the text
 // baseline (or its message as text when it cannot be typeset), each content image resolved by the
-// image rule and read only inside the content folders (an image that cannot be read takes no room),
-// or decoded by the rule when the source carries the image itself.
+// image rule and read only inside the content folders, or taken from the source by the rule when
+// the source carries the image itself; either is decoded at the size the text draws it, off this
+// thread (ContentPictures), and an image that cannot be read takes no room.
 // The blocks are published once every formula is typeset; formulas already typeset cost no wait.
 class HtmlDisplayController : public QObject, public QQmlParserStatus
 {
@@ -94,9 +95,6 @@ class HtmlDisplayController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
 
 public:
-    // Widest a content image is shown (logical pixels); wider ones are scaled down.
-    static constexpr int maxImageWidth = 700;
-
     // Fragments kept ready for showing (the most recently made or prepared).
     static constexpr int preparedLimit = 96;
 
@@ -147,9 +145,11 @@ signals:
     void rendered();
 
 private:
-    // Puts the pictures of a block's text in place: formulas from the TeX renderer at once, other
-    // pictures loading. The text view would otherwise load a picture whose size the text gives only
-    // when it first draws it, on the render thread (where loading fails).
+    // Puts the pictures of a block's text in place: formulas from the TeX renderer, content
+    // pictures as they were decoded for the text, and lets go of the content pictures the text
+    // showed before and shows no more. The text view would otherwise load a picture whose size the
+    // text gives only when it first draws it, on the render thread (where loading fails), and at
+    // the size its file declares.
     void loadImages(QQuickTextDocument *document) const;
     // Gives the tables of a table block the heights their content states once the text is laid
     // out: each cell that states a height is padded below to at least that height (its row grows
@@ -163,8 +163,9 @@ private:
     QColor _textColor { Qt::black };
     QPointer<ImageSourceRule> _imageRule;
     HtmlBlockModel *_blocks;
-    // The inline images of the blocks shown, by the name their text gives them.
-    QHash<QString, QImage> _inlineImages;
+    // The content pictures of the blocks shown, decoded at the size they are drawn, by the name
+    // their text gives them.
+    QHash<QString, QImage> _pictures;
     bool _ready = false;
     bool _complete = false;
     // While a block's tables are fitted (showBlockText).

@@ -1,11 +1,32 @@
 #include "content_image_provider.h"
 
 #include "content/content_log.h"
+#include "content/images/content_pictures.h"
 #include "content/images/image_display.h"
-#include "core/util/image_formats.h"
 
-#include <QImageReader>
+#include <QGuiApplication>
 #include <QUrl>
+
+#include <limits>
+
+namespace {
+
+// The pixels to decode a picture of that natural size at for the size a view asks (device
+// pixels): within both sides asked, the proportions kept; one side alone gives the other in
+// proportion; none: the size content draws it at, times the screen's pixel ratio.
+QSize requestedPixels(QSize natural, QSize requested)
+{
+    if (requested.width() > 0 || requested.height() > 0) {
+        // A side not asked is as long as the proportions make it.
+        const QSize within(requested.width() > 0 ? requested.width() : std::numeric_limits<int>::max(),
+                           requested.height() > 0 ? requested.height() : std::numeric_limits<int>::max());
+        return ContentPictures::decodedSize(natural, natural.scaled(within, Qt::KeepAspectRatio), 1);
+    }
+    return ContentPictures::decodedSize(natural, ContentPictures::drawnSize(natural, 0, 0),
+                                        qGuiApp ? qGuiApp->devicePixelRatio() : 1);
+}
+
+} // namespace
 
 ContentImageProvider::ContentImageProvider()
     : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading)
@@ -20,15 +41,9 @@ QImage ContentImageProvider::requestImage(const QString &id, QSize *size, const 
     QImage image;
     if (ok) {
         const QString name = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
-        const QString file = ImageDisplay::make(examContentId, name).filePath();
-        if (!file.isEmpty()) {
-            QImageReader reader(file);
-            if (ImageFormats::admit(reader)) {
-                if (requestedSize.isValid() && reader.size().isValid())
-                    reader.setScaledSize(reader.size().scaled(requestedSize, Qt::KeepAspectRatio));
-                image = reader.read();
-            }
-        }
+        const ContentPictures::Source source { ImageDisplay::make(examContentId, name).filePath(), {} };
+        if (const QSize natural = ContentPictures::declaredSize(source); !natural.isEmpty())
+            image = ContentPictures::decode(source, requestedPixels(natural, requestedSize));
         if (image.isNull())
             qCWarning(lcContent) << "Content image not found or unreadable:" << name;
     }

@@ -4,7 +4,6 @@
 #include "core/util/image_formats.h"
 
 #include <QBuffer>
-#include <QImage>
 #include <QImageReader>
 
 namespace {
@@ -66,7 +65,7 @@ QuestionImageHandler::Source QuestionImageHandler::resolve(qint64 courseSessionI
     return source;
 }
 
-QImage QuestionImageHandler::decodeDataImage(const QString &dataUri)
+QByteArray QuestionImageHandler::dataImageBytes(const QString &dataUri)
 {
     // data:image/<type>;base64,<payload>
     const qsizetype comma = dataUri.indexOf(QLatin1Char(','));
@@ -82,11 +81,10 @@ QImage QuestionImageHandler::decodeDataImage(const QString &dataUri)
     const auto decoded = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() > maxInlineBytes)
         return {};
-    QByteArray bytes = decoded.decoded;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    QBuffer buffer;
+    buffer.setData(decoded.decoded);
     QImageReader reader(&buffer);
     if (!ImageFormats::admit(reader))
         return {};
-    return reader.read();
+    return decoded.decoded;
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QImage;
-
 // Reduces the image sources of question HTML to the names of the content's image files.
 class QuestionImageHandler
 {
@@ -30,9 +28,10 @@ public:
     // empty one is missing.
     static Source resolve(qint64 courseSessionId, const QString &src, const QString &alt);
 
-    // The largest inline image decoded (decoded bytes).
+    // The largest inline image taken (bytes of its file).
     static constexpr qsizetype maxInlineBytes = 2 * 1024 * 1024;
-    // A base64 "data:image/...;base64," URI holding a PNG, JPEG or GIF of at most maxInlineBytes,
-    // decoded in memory; a null image for anything else.
-    static QImage decodeDataImage(const QString &dataUri);
+    // The picture a base64 "data:image/...;base64," URI holds: the bytes of a PNG, JPEG or GIF file
+    // of at most maxInlineBytes that the program admits (ImageFormats::admit); empty for anything
+    // else. Views decode it at the size they draw it (ContentPictures), never here at its own.
+    static QByteArray dataImageBytes(const QString &dataUri);
 };

@@ -3,7 +3,7 @@
 #include "content/images/image_display.h"
 #include "exam/questions/question_image_handler.h"
 
-#include <QImage>
+#include <QByteArray>
 
 QuestionImageRule::QuestionImageRule(QObject *parent)
     : QuestionImageRule(0, 0, parent)
@@ -21,8 +21,8 @@ QuestionImageRule::QuestionImageRule(qint64 examContentId, qint64 courseSessionI
         [this](const QString &source, const QString &alt) {
             const QuestionImageHandler::Source found = QuestionImageHandler::resolve(_courseSessionId, source, alt);
             if (found.kind != QuestionImageHandler::Source::Kind::inlineData)
-                return QImage();
-            return QuestionImageHandler::decodeDataImage(found.value);
+                return QByteArray();
+            return QuestionImageHandler::dataImageBytes(found.value);
         },
         parent)
     , _examContentId(examContentId)

@@ -6,7 +6,7 @@
 
 // The image rule of question HTML, for QML: content images by their "session" key (the paper's
 // id and the image name) in the exam content's images folder or the built-in assets, and inline
-// PNG, JPEG and GIF data images decoded in memory. Names that would leave the images folder, or
+// PNG, JPEG and GIF data images taken from their source (decoded at the size the text draws them). Names that would leave the images folder, or
 // lead nowhere, show nothing.
 //     DisplayQuestionHtml { imageRule: QuestionImageRule { examContentId: 1; courseSessionId: 201 } }
 class QuestionImageRule : public ImageSourceRule

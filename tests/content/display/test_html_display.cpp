@@ -4,6 +4,8 @@
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
 #include "declared_pictures.h"
+#include "resident_memory.h"
+#include "text_pictures.h"
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "qml_items.h"
@@ -13,8 +15,10 @@
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
 #include "content/images/content_image_provider.h"
+#include "content/images/content_pictures.h"
 #include "content/images/image_display.h"
 #include "content/tex/tex_renderer.h"
+#include "core/util/image_formats.h"
 #include "support/asset_folder.h"
 #include "test_registry.h"
 #include "warning_watch.h"
@@ -185,9 +189,12 @@ private slots:
         }
         QCOMPARE(pictures, 2);
         // The image is read from the asset folder at its own size.
-        QVERIFY(all.contains(QUrl::fromLocalFile(AssetFolder::filePath(
-                                                     QStringLiteral("assets/content/main/images/topic2001_angles.png")))
-                                 .toString()));
+        const QImage angles(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png")));
+        QVERIFY(!angles.isNull() && angles.width() <= ContentPictures::maxImageWidth);
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].drawn, angles.size());
+        QCOMPARE(shown[0].image.convertToFormat(QImage::Format_ARGB32), angles.convertToFormat(QImage::Format_ARGB32));
         // Laid out and drawn: whatever its frames would warn about has been said.
         QVERIFY(waitSettled(display));
         QVERIFY(!view.window().grabWindow().isNull());
@@ -453,9 +460,113 @@ private slots:
         const QString file = expectedFile.startsWith(QLatin1String("asset:"))
             ? AssetFolder::filePath(expectedFile.mid(6))
             : FileHandler::extractDir + QLatin1Char('/') + expectedFile;
-        QVERIFY2(html.contains(QStringLiteral("src=\"") + QUrl::fromLocalFile(QDir::cleanPath(file)).toString()),
+        // The picture of that file, at its own size (the files differ in size).
+        const QSize natural = QImage(file).size();
+        QVERIFY(!natural.isEmpty());
+        QVERIFY2(html.contains(QStringLiteral("<img src=\"content-image:")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("width=\"%1\" height=\"%2\"").arg(natural.width()).arg(natural.height())),
                  qPrintable(html));
-        QVERIFY(html.contains(QStringLiteral("width=\"")));
+    }
+
+    // A page of content pictures, each declaring 4096 x 4096 (64 MiB decoded at that size): every
+    // picture is decoded at the size its text draws it (its tag's size, or its own within 700
+    // wide) times the screen's pixel ratio, files and inline pictures alike, so that the page
+    // holds a few MiB of pictures; a picture shown twenty times at one size is decoded once.
+    void picturesDecodedAtTheirDrawnSize_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QString>("size"); // the img elements' size attributes
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<bool>("oneFile"); // the same file twenty times rather than twenty files
+        QTest::addColumn<bool>("inlined"); // carried in the source (a data: image) rather than a file
+        const QSize declared(4096, 4096);
+        const QString wide = QStringLiteral("width=\"300\"");
+        const QByteArray png = pngDeclaring(declared);
+        const QByteArray progressive = solidJpeg(declared, true);
+        QTest::newRow("PNG drawn 300 wide") << png << wide << QSize(300, 300) << false << false;
+        QTest::newRow("JPEG drawn 300 wide") << solidJpeg(declared, false) << wide << QSize(300, 300) << false << false;
+        QTest::newRow("progressive JPEG drawn 300 wide") << progressive << wide << QSize(300, 300) << false << false;
+        QTest::newRow("GIF drawn 300 wide") << gifDeclaring(declared) << wide << QSize(300, 300) << false << false;
+        QTest::newRow("PNG without a size") << png << QString() << QSize(700, 700) << false << false;
+        QTest::newRow("progressive JPEG drawn 200 high")
+            << progressive << QStringLiteral("height=\"200\"") << QSize(200, 200) << false << false;
+        QTest::newRow("the same JPEG twenty times") << progressive << wide << QSize(300, 300) << true << false;
+        QTest::newRow("inline PNG drawn 300 wide") << png << wide << QSize(300, 300) << false << true;
+        QTest::newRow("inline progressive JPEG without a size")
+            << progressive << QString() << QSize(700, 700) << false << true;
+        QTest::newRow("the same inline GIF twenty times")
+            << gifDeclaring(declared) << wide << QSize(300, 300) << true << true;
+    }
+
+    void picturesDecodedAtTheirDrawnSize()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, size);
+        QFETCH(QSize, drawn);
+        QFETCH(bool, oneFile);
+        QFETCH(bool, inlined);
+        constexpr int kPictures = 20;
+        // The pictures differ by their bytes (after the picture's end, where readers stop) unless
+        // the same one is shown twenty times.
+        const auto bytesOf = [&](int i) { return oneFile ? picture : picture + QByteArray::number(i); };
+        const QString folder = FileHandler::extractDir + QStringLiteral("/drawn-size/");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QString html;
+        for (int i = 0; i < kPictures; ++i) {
+            QString source;
+            if (inlined) {
+                source = QStringLiteral("data:image/x;base64,") + QString::fromLatin1(bytesOf(i).toBase64());
+            } else {
+                source = folder + QStringLiteral("figure%1.pic").arg(oneFile ? 0 : i);
+                QFile file(source);
+                if (!file.exists()) {
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                    file.write(bytesOf(i));
+                }
+            }
+            html += QStringLiteral("<p>Figure %1 <img src=\"%2\" %3></p>").arg(i).arg(source, size);
+        }
+        ImageSourceRule rule([](const QString &src, const QString &) { return src; },
+                             [](const QString &src, const QString &) {
+                                 const QString prefix = QStringLiteral("data:image/x;base64,");
+                                 return src.startsWith(prefix)
+                                     ? QByteArray::fromBase64(src.mid(prefix.size()).toLatin1())
+                                     : QByteArray();
+                             });
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        view.root()->setProperty("rule", QVariant::fromValue(&rule));
+        const qint64 before = residentBytes("VmRSS");
+        QVERIFY(before > 0 && resetResidentPeak());
+        view.root()->setProperty("html", html);
+        // The page's text shows every picture, and the document of its text holds each one: the
+        // page needs those pictures, and one picture at its declared size while it is read.
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const QSize pixels(qCeil(drawn.width() * ratio), qCeil(drawn.height() * ratio));
+        const qint64 needed = (oneFile ? 1 : kPictures) * qint64(pixels.width()) * pixels.height() * 4
+            + ImageFormats::maxPixels * 4 + qint64(32) * 1024 * 1024;
+        settleInBoundedMemory(
+            [&] {
+                const QList<TextPicture> shown = shownPictures(display);
+                return shown.size() == kPictures && std::all_of(shown.cbegin(), shown.cend(), [](const TextPicture &p) {
+                           return !p.image.isNull();
+                       });
+            },
+            before, needed);
+        if (QTest::currentTestFailed())
+            return;
+        QSet<QString> names;
+        QSet<qint64> decoded;
+        for (const TextPicture &shown : shownPictures(display)) {
+            QCOMPARE(shown.drawn, drawn);
+            QCOMPARE(shown.image.size(), pixels);
+            names.insert(shown.name);
+            decoded.insert(shown.image.cacheKey());
+        }
+        QCOMPARE(names.size(), oneFile ? 1 : kPictures);
+        QCOMPARE(decoded.size(), oneFile ? 1 : kPictures);
     }
 
     void imageDisplayLooksInTheExtractedFolderFirst()
@@ -480,27 +591,47 @@ private slots:
         QCOMPARE(ImageDisplay::imageUrl(1, QStringLiteral("a b.png")), QStringLiteral("image://content/1/a%20b.png"));
     }
 
-    // The image-provider form: the same lookup, an empty picture where there is none.
+    // The image-provider form: the same lookup, an empty picture where there is none; a picture
+    // decoded at the size the view asks (device pixels, the proportions kept, never more than its
+    // own), or without one at the size content draws it.
     void contentImageProvider_data()
     {
         QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("extracted file") << "1/topic9_blue%20square.png" << QSize(12, 12);
+        QTest::newRow("extracted file") << "1/topic9_blue%20square.png" << QSize() << QSize(12, 12);
         QTest::newRow("built-in asset")
-            << "1/topic2001_angles.png"
+            << "1/topic2001_angles.png" << QSize()
             << QImage(AssetFolder::filePath("assets/content/main/images/topic2001_angles.png")).size();
-        QTest::newRow("missing") << "1/topic9_none.png" << QSize(0, 0);
-        QTest::newRow("climbing name") << "1/..%2F..%2Fsecret.png" << QSize(0, 0);
-        QTest::newRow("no exam content") << "x/topic9_blue%20square.png" << QSize(0, 0);
+        QTest::newRow("missing") << "1/topic9_none.png" << QSize() << QSize(0, 0);
+        QTest::newRow("climbing name") << "1/..%2F..%2Fsecret.png" << QSize() << QSize(0, 0);
+        QTest::newRow("no exam content") << "x/topic9_blue%20square.png" << QSize() << QSize(0, 0);
         // Only the formats content uses are read, known by their bytes.
-        QTest::newRow("a bitmap under a PNG name") << "1/topic9_bitmap.png" << QSize(0, 0);
-        QTest::newRow("a JPEG under a PNG name") << "1/topic9_photo.png" << QSize(12, 12);
-        QTest::newRow("a picture declaring more pixels than a view draws") << "1/topic9_declared.png" << QSize(0, 0);
+        QTest::newRow("a bitmap under a PNG name") << "1/topic9_bitmap.png" << QSize() << QSize(0, 0);
+        QTest::newRow("a JPEG under a PNG name") << "1/topic9_photo.png" << QSize() << QSize(12, 12);
+        QTest::newRow("a picture declaring more pixels than a view draws")
+            << "1/topic9_declared.png" << QSize() << QSize(0, 0);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const QSize widest(qCeil(ContentPictures::maxImageWidth * ratio),
+                           qCeil(ContentPictures::maxImageWidth * ratio));
+        QTest::newRow("a JPEG of 4096 x 4096 asked at 300 x 300")
+            << "1/topic9_large.jpg" << QSize(300, 300) << QSize(300, 300);
+        QTest::newRow("a JPEG of 4096 x 4096 asked 300 wide")
+            << "1/topic9_large.jpg" << QSize(300, 0) << QSize(300, 300);
+        QTest::newRow("a JPEG of 4096 x 4096 asked 150 high")
+            << "1/topic9_large.jpg" << QSize(0, 150) << QSize(150, 150);
+        QTest::newRow("a JPEG of 4096 x 4096 asked no size") << "1/topic9_large.jpg" << QSize() << widest;
+        QTest::newRow("a PNG of 4096 x 4096 asked at 300 x 200")
+            << "1/topic9_large.png" << QSize(300, 200) << QSize(200, 200);
+        QTest::newRow("a GIF of 4096 x 4096 asked no size") << "1/topic9_large.gif" << QSize() << widest;
+        QTest::newRow("a small picture asked larger")
+            << "1/topic9_blue%20square.png" << QSize(100, 100) << QSize(12, 12);
     }
 
     void contentImageProvider()
     {
         QFETCH(QString, id);
+        QFETCH(QSize, requested);
         QFETCH(QSize, size);
         const QString images = FileHandler::getCourseContentDir(1) + QStringLiteral("images/");
         QDir().mkpath(images);
@@ -509,15 +640,19 @@ private slots:
         QVERIFY(picture.save(images + QStringLiteral("topic9_blue square.png")));
         QVERIFY(picture.save(images + QStringLiteral("topic9_bitmap.png"), "BMP"));
         QVERIFY(picture.save(images + QStringLiteral("topic9_photo.png"), "JPEG"));
-        QFile declared(images + QStringLiteral("topic9_declared.png"));
-        QVERIFY(declared.open(QIODevice::WriteOnly));
-        declared.write(jpegDeclaring(QSize(5792, 5792), true));
-        declared.close();
+        const auto write = [&images](const char *name, const QByteArray &bytes) {
+            QFile file(images + QLatin1String(name));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("topic9_declared.png", jpegDeclaring(QSize(5792, 5792), true)));
+        QVERIFY(write("topic9_large.jpg", solidJpeg(QSize(4096, 4096), true)));
+        QVERIFY(write("topic9_large.png", pngDeclaring(QSize(4096, 4096))));
+        QVERIFY(write("topic9_large.gif", gifDeclaring(QSize(4096, 4096))));
         QFile secret(FileHandler::extractDir + QStringLiteral("/secret.png"));
         QVERIFY(picture.save(secret.fileName()));
         ContentImageProvider provider;
         QSize reported;
-        const QImage image = provider.requestImage(id, &reported, QSize());
+        const QImage image = provider.requestImage(id, &reported, requested);
         QCOMPARE(image.isNull(), size.isEmpty());
         QCOMPARE(image.size().expandedTo(QSize(0, 0)), size);
         QCOMPARE(reported.expandedTo(QSize(0, 0)), size);
