@@ -39,7 +39,8 @@ private slots:
     // Each view of such a picture, given a logo of 1200 x 800 pixels (the centre's own, a file
     // as the logo download saves it): the picture is decoded with a side at most as long as that
     // of the box it is drawn in (in device pixels), as Qt reads a picture to fit a box with its
-    // proportions kept; the picture's proportions still set the about logo's width.
+    // proportions kept; the picture's proportions still set the about logo's width. Also run on a
+    // screen of twice the pixels (test_picture_sizes_at_twice_the_pixels).
     void decodedAtTheSizeDrawn_data()
     {
         QTest::addColumn<QString>("module");
@@ -94,8 +95,10 @@ private slots:
         QVERIFY(image);
         QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
         QCOMPARE(QSizeF(image->width(), image->height()), drawn);
+        // Qt gives an image's implicit size in the item's units: the picture's own pixels divided
+        // by the window's pixel ratio.
         const qreal ratio = shown.window().effectiveDevicePixelRatio();
-        const QSize decoded(int(image->implicitWidth()), int(image->implicitHeight()));
+        const QSize decoded(qRound(image->implicitWidth() * ratio), qRound(image->implicitHeight() * ratio));
         QVERIFY2(decoded.width() <= qCeil(drawn.width() * ratio) || decoded.height() <= qCeil(drawn.height() * ratio),
                  qPrintable(QStringLiteral("decoded at %1 x %2").arg(decoded.width()).arg(decoded.height())));
     }
