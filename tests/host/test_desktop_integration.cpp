@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "test_registry.h"
 
@@ -17,17 +18,20 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 namespace {
 
 const char *const kEntry = "home/.local/share/applications/brightpath_utme.desktop";
 
 // A process as the system shows it: its state (R, S, Z for an ended one not yet reaped, ...), 0
-// when there is no such process, and its parent.
+// when there is no such process, its parent and its process group.
 struct ProcessView
 {
     char state = 0;
     qint64 parent = 0;
     QString name;
+    qint64 group = 0;
 };
 
 ProcessView viewOf(qint64 pid)
@@ -40,9 +44,24 @@ ProcessView viewOf(qint64 pid)
     const qsizetype open = text.indexOf('(');
     const qsizetype close = text.lastIndexOf(')');
     const QList<QByteArray> fields = close > open && open > 0 ? text.mid(close + 2).split(' ') : QList<QByteArray>();
-    if (fields.size() < 2 || fields[0].isEmpty())
+    if (fields.size() < 3 || fields[0].isEmpty())
         return {};
-    return { fields[0][0], fields[1].toLongLong(), QString::fromUtf8(text.mid(open + 1, close - open - 1)) };
+    return { fields[0][0], fields[1].toLongLong(), QString::fromUtf8(text.mid(open + 1, close - open - 1)),
+             fields[2].toLongLong() };
+}
+
+// The processes of the system, each with what it shows.
+std::vector<std::pair<qint64, ProcessView>> processes()
+{
+    std::vector<std::pair<qint64, ProcessView>> all;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        const ProcessView view = number ? viewOf(pid) : ProcessView();
+        if (view.state != 0)
+            all.emplace_back(pid, view);
+    }
+    return all;
 }
 
 // Whether the process is there and has not ended.
@@ -57,14 +76,19 @@ bool runs(qint64 pid)
 QStringList childrenOf(qint64 pid)
 {
     QStringList children;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 other = entry.toLongLong(&number);
-        const ProcessView view = number ? viewOf(other) : ProcessView();
-        if (view.state != 0 && view.parent == pid)
+    for (const auto &[other, view] : processes()) {
+        if (view.parent == pid)
             children << QStringLiteral("%1 %2 %3").arg(other).arg(view.name, QChar::fromLatin1(view.state));
     }
     return children;
+}
+
+// Whether a process of that group is there and has not ended.
+bool groupRuns(qint64 group)
+{
+    const auto all = processes();
+    return std::any_of(all.begin(), all.end(),
+                       [group](const auto &each) { return each.second.group == group && each.second.state != 'Z'; });
 }
 
 // The lines of a file, none when it is missing.
@@ -202,17 +226,6 @@ private slots:
 echo "$tool $*" >> "$here/../spawned.txt"
 env > "$here/$tool.env.new" && mv "$here/$tool.env.new" "$here/$tool.env"
 )"));
-        // Stand-ins that note their process, then wait until the test lets them finish (two
-        // minutes at most, when the test has ended without a word), and note that they finished.
-        QVERIFY(writeTools(path(QStringLiteral("slow")), R"(
-echo $$ > "$here/$tool.pid"
-waited=0
-while [ ! -e "$here/release" ] && [ $waited -lt 2400 ]; do
-    sleep 0.05
-    waited=$((waited + 1))
-done
-[ -e "$here/release" ] && echo "$tool $*" >> "$here/finished.txt"
-)"));
     }
 
     void firstStartWritesAValidEntryAndRegistersTheLinkHandler()
@@ -270,11 +283,44 @@ done
     void theQuitLeavesTheDesktopToolsToFinishOnTheirOwn()
     {
         QTemporaryDir home;
-        QVERIFY(home.isValid());
-        const QString slow = path(QStringLiteral("slow"));
+        QTemporaryDir tools;
+        QVERIFY(home.isValid() && tools.isValid());
+        const QString slow = tools.path();
         const QString release = slow + QStringLiteral("/release");
-        // However the test ends, the stand-ins finish.
-        const auto finishTools = qScopeGuard([release] { QFile(release).open(QIODevice::WriteOnly); });
+        // Stand-ins that note their process and its group, then wait until the test lets them
+        // finish, and note that they finished. They give up when their folder has gone (the test
+        // has ended), or after two minutes (the test was killed).
+        QVERIFY(writeTools(slow, R"(
+echo $$ > "$here/$tool.pid"
+read -r stat < /proc/$$/stat
+(set -- ${stat##*) }; echo "$3") >> "$here/groups"
+waited=0
+while [ -d "$here" ] && [ ! -e "$here/release" ] && [ $waited -lt 2400 ]; do
+    sleep 0.05
+    waited=$((waited + 1))
+done
+[ -e "$here/release" ] && echo "$tool $*" >> "$here/finished.txt"
+)"));
+        // However the test ends, it ends the stand-ins it started, and the shell that runs them
+        // one after the other: all of their process group, the program having started them in a
+        // session of their own. Ended before their folder goes.
+        const auto endTools = qScopeGuard([slow] {
+            QList<qint64> groups;
+            for (const QString &line : linesOf(slow + QStringLiteral("/groups"))) {
+                const qint64 group = line.toLongLong();
+                if (group > 1 && group != qint64(::getpgrp()) && !groups.contains(group))
+                    groups << group;
+            }
+            for (const qint64 group : groups)
+                ::kill(pid_t(-group), SIGKILL);
+            const QDeadlineTimer giveUp(10000);
+            for (const qint64 group : groups) {
+                while (groupRuns(group) && !giveUp.hasExpired())
+                    QThread::msleep(10);
+                if (groupRuns(group))
+                    qWarning("The stand-in tools of process group %lld still run", group);
+            }
+        });
         QProcessEnvironment environment = session();
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("PATH"), slow + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));

@@ -6,9 +6,13 @@
 //      window doing the same (minimal_window): wall time, CPU time (user + system, all threads)
 //      and peak memory (RSS), read when the picture is written.
 //   3. with --brand, under an X display (Xvfb): start to the first frame that shows the brand (the
-//      splash page's logo; the minimal window's label is in its first frame), on a fresh data root
-//      without and with the packs of the shipped formulas that an earlier start kept, against the
-//      minimal window: wall time and the CPU time of the whole process (all threads) at that frame.
+//      splash page's logo; the minimal window's label is in its first frame), against the minimal
+//      window: wall time and the CPU time of the whole process (all threads) at that frame. Like
+//      with like: a first start, the program on a fresh data root (without and with the packs of
+//      the shipped formulas that an earlier start kept) and the minimal window in a fresh home,
+//      both with empty caches (the graphics driver's shader cache among them); and a later start,
+//      the program again and again on one data root that an earlier start filled, and the minimal
+//      window again and again in one home.
 // Program and reference alternate within one run; each figure is the median with min and max.
 //   host_bench [runs] [program]     (default 5 and the build's program; uses QT_QPA_PLATFORM,
 //                                    offscreen when unset)
@@ -360,6 +364,7 @@ int brandBench(int runs)
     environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("MESA_SHADER_CACHE_DIR"));
     const auto rooted = [&](const QString &root) {
         QProcessEnvironment withRoot = environment;
         withRoot.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(root));
@@ -369,10 +374,21 @@ int brandBench(int runs)
     const BrandArea logo { 640, 120, 1, 260 };
     const QString program = QStringLiteral(BP_HOST_PROGRAM);
     const QString minimal = QStringLiteral(BP_MINIMAL_WINDOW);
-    // The minimal window's label is in its first frame, which it saves as a picture.
-    const auto minimalRun = [&](int i) {
-        const QString png = dir.filePath(QStringLiteral("minimal%1.png").arg(i));
-        return runToFirstFrame(minimal, { png }, environment, png);
+    // The minimal window's label is in its first frame, which it saves as a picture. In a home of
+    // its own: the one that its earlier runs filled, or a fresh one. Its caches, settings and data
+    // go there, as the program's go under its data root (the graphics driver takes its shader
+    // cache folder from XDG_CACHE_HOME, else from the home of the user's password entry, not from
+    // HOME).
+    const auto minimalRun = [&](const QString &name, const QString &home) {
+        const QString png = dir.filePath(name + QStringLiteral(".png"));
+        const QString folder = dir.filePath(home.isEmpty() ? QStringLiteral("home") : home);
+        QDir().mkpath(folder);
+        QProcessEnvironment inHome = environment;
+        inHome.insert(QStringLiteral("HOME"), folder);
+        inHome.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/.cache"));
+        inHome.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
+        inHome.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/.local/share"));
+        return runToFirstFrame(minimal, { png }, inHome, png);
     };
     // A data root whose packs an earlier start made: it ran until they were all there.
     const int files = int(QDir(QFileInfo(program).dir().filePath(QStringLiteral("data/assets/content/main/questions")))
@@ -388,12 +404,18 @@ int brandBench(int runs)
         packing.terminate();
         packing.waitForFinished(60000);
     }
+    // The program's files and libraries read once before any run is measured; the root and the
+    // home of the later starts had their first start.
     runToBrand(program, {}, rooted(QStringLiteral("warm")), logo);
-    minimalRun(-1);
-    std::vector<Cost> withPacks, withoutPacks, reference;
+    runToBrand(program, {}, rooted(QStringLiteral("packed")), logo);
+    minimalRun(QStringLiteral("minimal-warm"), {});
+    std::vector<Cost> withPacks, withoutPacks, reference, later, laterReference;
     for (int i = 0; i < runs; ++i) {
         withoutPacks.push_back(runToBrand(program, {}, rooted(QStringLiteral("fresh%1").arg(i)), logo));
-        reference.push_back(minimalRun(i));
+        reference.push_back(
+            minimalRun(QStringLiteral("minimal-fresh%1").arg(i), QStringLiteral("home-fresh%1").arg(i)));
+        later.push_back(runToBrand(program, {}, rooted(QStringLiteral("packed")), logo));
+        laterReference.push_back(minimalRun(QStringLiteral("minimal-later%1").arg(i), {}));
         // A fresh data root but for the packs.
         const QString root = QStringLiteral("fresh-packed%1").arg(i);
         const QDir from(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));
@@ -405,15 +427,22 @@ int brandBench(int runs)
     }
     std::printf("%d runs each, alternating; median (min-max) (DISPLAY=%s)\n", runs,
                 qPrintable(environment.value(QStringLiteral("DISPLAY"))));
-    std::printf("start to the first frame that shows the brand, without packs (fresh data root)\n");
+    std::printf("start to the first frame that shows the brand\n");
+    std::printf(" first start: fresh data root without packs, minimal window in a fresh home\n");
     report("wall", "ms", figure(withoutPacks, &Cost::wallMs), "minimal window", figure(reference, &Cost::wallMs));
     report("CPU", "ms", figure(withoutPacks, &Cost::cpuMs), "minimal window", figure(reference, &Cost::cpuMs));
-    std::printf("start to the first frame that shows the brand, with the packs an earlier start kept\n");
+    std::printf(" first start: fresh data root with the packs an earlier start kept, minimal window in a "
+                "fresh home\n");
     report("wall", "ms", figure(withPacks, &Cost::wallMs), "minimal window", figure(reference, &Cost::wallMs));
     report("CPU", "ms", figure(withPacks, &Cost::cpuMs), "minimal window", figure(reference, &Cost::cpuMs));
+    std::printf(" later start: one data root an earlier start filled, minimal window in one home\n");
+    report("wall", "ms", figure(later, &Cost::wallMs), "minimal window", figure(laterReference, &Cost::wallMs));
+    report("CPU", "ms", figure(later, &Cost::cpuMs), "minimal window", figure(laterReference, &Cost::cpuMs));
     reportFailures(withoutPacks, "program without packs");
     reportFailures(withPacks, "program with packs");
-    reportFailures(reference, "minimal window");
+    reportFailures(later, "program, later start");
+    reportFailures(reference, "minimal window, fresh home");
+    reportFailures(laterReference, "minimal window, one home");
     return 0;
 }
 #endif

@@ -38,6 +38,7 @@ void requireValidName(const QString &name)
 BoxStore::~BoxStore()
 {
     closeAll();
+    *_alive = false;
 }
 
 BoxStore &BoxStore::processDefault()
@@ -82,8 +83,13 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
     promise->start();
     _opening[name] = promise->future();
     const auto opening = underway();
+    // The store may go while the box opens: its destruction stops the opening, which then fails
+    // without reading the store.
+    const std::shared_ptr<bool> alive = _alive;
     try {
         std::shared_ptr<Box> opened = co_await Box::open(name, path, _types, opening);
+        if (!*alive)
+            throw StateError(BoxTransition::quittingMessage(name));
         _opening.erase(name);
         std::erase(_underway, opening);
         _boxes[name] = opened;
@@ -91,8 +97,10 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name)
         promise->finish();
         co_return opened;
     } catch (...) {
-        _opening.erase(name);
-        std::erase(_underway, opening);
+        if (*alive) {
+            _opening.erase(name);
+            std::erase(_underway, opening);
+        }
         promise->setException(std::current_exception());
         promise->finish();
         throw;
@@ -118,8 +126,11 @@ QCoro::Task<> BoxStore::closeBox(QString name)
     const std::shared_ptr<Box> box = it->second;
     _boxes.erase(it);
     const auto closing = underway();
+    // The store may go while the box closes: its destruction ends the closing.
+    const std::shared_ptr<bool> alive = _alive;
     co_await box->close(closing);
-    std::erase(_underway, closing);
+    if (*alive)
+        std::erase(_underway, closing);
 }
 
 std::shared_ptr<BoxTransition> BoxStore::underway()

@@ -63,4 +63,6 @@ private:
     // Every box being opened or closed: a box being closed is out of _boxes already.
     std::vector<std::shared_ptr<BoxTransition>> _underway;
     bool _closed = false;
+    // Cleared as the store goes: an opening or closing that resumes afterwards leaves it alone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

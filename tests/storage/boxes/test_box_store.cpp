@@ -395,6 +395,64 @@ private slots:
             QCOMPARE(heldAs<QString>(reopened->get(key)), QStringLiteral("before the close %1").arg(key));
     }
 
+    void aStoreThatGoesMidwayIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<bool>("opening");
+        QTest::addColumn<bool>("secondCaller");
+        QTest::newRow("a box closing") << true << false << false;
+        QTest::newRow("a box opening") << false << true << false;
+        QTest::newRow("a box opening, awaited twice") << false << true << true;
+        QTest::newRow("one closing, one opening") << true << true << false;
+    }
+
+    // A store that goes while a box of it is being closed or opened ends them as the quit does
+    // (the closing is done, the opening fails, no box thread runs on, what was written stays), and
+    // neither reads the store afterwards.
+    void aStoreThatGoesMidwayIsLeftAlone()
+    {
+        QFETCH(bool, closing);
+        QFETCH(bool, opening);
+        QFETCH(bool, secondCaller);
+        QVERIFY2(threadsNamedReach("box", 0), "a box thread of an earlier test still runs");
+        const QString folder = dir.filePath(QStringLiteral("gone %1").arg(QTest::currentDataTag()));
+        auto store = makeStore(folder);
+        std::optional<QCoro::Task<>> closed;
+        std::vector<QCoro::Task<std::shared_ptr<Box>>> opened;
+        int threads = 0;
+        if (closing) {
+            const auto box = open(*store, QStringLiteral("closing"));
+            for (qint64 key = 0; key < 20; ++key)
+                box->put(key, QStringLiteral("before the close %1").arg(key));
+            closed = store->closeBox(QStringLiteral("closing"));
+            ++threads;
+        }
+        if (opening) {
+            opened.push_back(store->openBox(QStringLiteral("opening")));
+            if (secondCaller)
+                opened.push_back(store->openBox(QStringLiteral("opening")));
+            ++threads;
+        }
+        QVERIFY(threadsNamedReach("box", threads));
+
+        store.reset();
+        QVERIFY2(threadsNamedReach("box", 0), "a box thread runs on after the store has gone");
+        for (auto &each : opened)
+            QVERIFY_THROWS_EXCEPTION(StateError, awaitTask(std::move(each)));
+        if (closed)
+            awaitTask(std::move(*closed));
+
+        auto next = makeStore(folder);
+        if (closing) {
+            const auto reopened = open(*next, QStringLiteral("closing"));
+            QCOMPARE(reopened->size(), std::size_t(20));
+            for (qint64 key = 0; key < 20; ++key)
+                QCOMPARE(heldAs<QString>(reopened->get(key)), QStringLiteral("before the close %1").arg(key));
+        }
+        if (opening)
+            QCOMPARE(open(*next, QStringLiteral("opening"))->size(), std::size_t(0));
+    }
+
     // A program that never runs its event loop (so never hears of the quit) still ends the threads
     // of the process's boxes as its application object goes, a box being opened or closed included.
     void theProcessStoreEndsWithTheApplication()
