@@ -211,6 +211,8 @@ private slots:
         store(storedBookmark(101006));
         BookmarkListController *list = open();
         QVERIFY(list);
+        // The question names the paper's session, as the row's title does once the paper is read.
+        QTRY_COMPARE(bookmarkRowField(list->bookmarks(), 0, "title"), QStringLiteral("CHEM - 2019 - No 6"));
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("removeBookmark")));
         // Cancelled: nothing changes.
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
