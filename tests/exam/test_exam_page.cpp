@@ -3,6 +3,7 @@
 // (under Xvfb) the page, its sheet and dialogs are saved as pictures, light and dark.
 #include "one_dialog.h"
 #include "app_root.h"
+#include "contrast_ratio.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "exam_test_fixture.h"
@@ -19,6 +20,7 @@
 #include "core/routes/router.h"
 #include "core/streak/record_streak.h"
 #include "fake_study_days.h"
+#include "core/partners/partner_params.h"
 #include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "exam/completion/event_completion_greeting.h"
@@ -1101,6 +1103,72 @@ private slots:
         QCOMPARE(topDialog()->property("questionId").toDouble(), 101.0);
         key(Qt::Key_A);
         QCOMPARE(answersOf(running->exam_courses[0]), QStringLiteral("---"));
+    }
+
+    // The menu's entries, their icons and their texts, read at 4.5:1 or more on the menu, the entry
+    // the keys are on as well, in both themes and every edition's colours (the brand blue once read
+    // at 2.35:1 on its pale tint).
+    void questionMenuReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void questionMenuReads()
+    {
+        QFETCH(bool, dark);
+        const auto restore = qScopeGuard([] { Theme::instance().setEdition(PartnerParams::instance()); });
+        Theme::instance().setMode(dark ? Theme::Dark : Theme::Light);
+        QVERIFY(open(exam({ subject(1, 3, 100) })));
+        waitForStart();
+        click(item(QStringLiteral("examMenuButton")));
+        QQuickItem *reportEntry = nullptr;
+        QTRY_VERIFY((reportEntry = item(QStringLiteral("examMenuEntry_Report Error"))));
+        QQuickItem *bookmarkEntry = item(QStringLiteral("examMenuEntry_Bookmark"));
+        QVERIFY(bookmarkEntry);
+        // The keys on the first entry.
+        key(Qt::Key_Down);
+        QTRY_VERIFY(bookmarkEntry->property("highlighted").toBool());
+        QVERIFY(!reportEntry->property("highlighted").toBool());
+        auto *menu = object(QStringLiteral("examQuestionMenu"));
+        QVERIFY(menu);
+        auto *menuGround = menu->property("background").value<QQuickItem *>();
+        QVERIFY(menuGround);
+        QVERIFY(waitSettled(reportEntry));
+        QStringList poor;
+        for (const char *code :
+             { "", "brightpath", "velora", "orvaneacademy", "zentri", "calyxo", "pemberly", "NORTHGATE" }) {
+            const std::unique_ptr<PartnerParams> edition = PartnerParams::make(QString::fromLatin1(code));
+            Theme::instance().setEdition(*edition);
+            const QColor fill = menuGround->property("color").value<QColor>();
+            QCOMPARE(fill.alphaF(), 1.0);
+            int measured = 0;
+            for (QQuickItem *entry : { bookmarkEntry, reportEntry }) {
+                // What lies under the entry's ink: its own background over the menu's.
+                auto *entryGround = entry->property("background").value<QQuickItem *>();
+                QVERIFY(entryGround);
+                const QColor under =
+                    seenOver(entryGround->property("color").value<QColor>(), entryGround->opacity(), fill);
+                auto *content = entry->property("contentItem").value<QQuickItem *>();
+                QVERIFY(content);
+                for (QQuickItem *ink : content->childItems()) {
+                    const QVariant colour = ink->property("color");
+                    if (!ink->isVisible() || !colour.isValid())
+                        continue;
+                    ++measured;
+                    const QString found =
+                        poorContrast(edition->displayName() + QLatin1Char(' ') + entry->objectName() + QLatin1Char(' ')
+                                         + ink->metaObject()->className(),
+                                     colour.value<QColor>(), ink->opacity() * content->opacity(), under);
+                    if (!found.isEmpty())
+                        poor << found;
+                }
+            }
+            QCOMPARE(measured, 4); // an icon and a text in each entry
+            if (screenshots::wanted() && edition->partnerCode() == QLatin1String("brightpath"))
+                grab(QStringLiteral("exam_menu_keys") + screenshots::themeSuffix());
+        }
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QStringLiteral("; "))));
     }
 
     // Tab and Shift+Tab reach every control of the page.

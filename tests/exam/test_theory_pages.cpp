@@ -434,6 +434,82 @@ private slots:
             QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_kept_writing")));
     }
 
+    // What the learner types after the calculator closes goes on in the answer box they wrote in,
+    // with no click first, however the calculator was opened (its button clicked, or given the keys
+    // and pressed by Space or Return) and closed (Escape, or a press outside it): the next Space
+    // types a space, it does not open the calculator again.
+    void typingGoesOnAfterTheCalculator_data()
+    {
+        QTest::addColumn<int>("question");    // the index of the question written in
+        QTest::addColumn<QString>("opening"); // "click", or the key pressed on the focused button
+        QTest::addColumn<QString>("closing"); // "Escape" or "press outside"
+        QTest::newRow("clicked, Escape") << 0 << "click"
+                                         << "Escape";
+        QTest::newRow("clicked, a press outside") << 0 << "click"
+                                                  << "press outside";
+        QTest::newRow("Space, Escape") << 0 << "Space"
+                                       << "Escape";
+        QTest::newRow("Return, a press outside") << 0 << "Return"
+                                                 << "press outside";
+        QTest::newRow("question 2, clicked, Escape") << 1 << "click"
+                                                     << "Escape";
+    }
+    void typingGoesOnAfterTheCalculator()
+    {
+        QFETCH(int, question);
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+        QVERIFY(openRoot());
+        const auto exam = theoryPageExam(2);
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+        QVERIFY(page);
+        QTRY_VERIFY(!view->find(QStringLiteral("appStack"))->property("busy").toBool());
+        if (question > 0) {
+            auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
+            QVERIFY(controller);
+            controller->setQuestionIndex(question);
+            QQuickItem *pages = itemNamed(page, QStringLiteral("theoryQuestionPages"));
+            QTRY_COMPARE(pages->property("contentX").toDouble(), question * pages->width());
+        }
+        QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_%1").arg(question));
+        QVERIFY(input);
+        clickInWindow(view->window(), input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        type(view->window(), QStringLiteral("Heat"));
+        QQuickItem *button = itemNamed(page, QStringLiteral("theoryCalculatorButton"), ItemVisibility::VisibleOnly);
+        QVERIFY(button);
+        if (opening == QLatin1String("click")) {
+            clickInWindow(view->window(), button);
+        } else {
+            // As Shift+Tab from the answer box would.
+            button->forceActiveFocus(Qt::BacktabFocusReason);
+            QTest::keyClick(&view->window(), opening == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+        }
+        auto *sheet = page->property("calculatorPopup").value<QObject *>();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QQuickItem *calculator = nullptr;
+        QTRY_VERIFY((calculator = overlayItem(QStringLiteral("calculator"))));
+        QTRY_VERIFY(focusInOverlay(view->window()));
+        if (closing == QLatin1String("Escape")) {
+            QTest::keyClick(&view->window(), Qt::Key_Escape);
+        } else {
+            // Above the sheet, on its veil.
+            QTest::mouseClick(&view->window(), Qt::LeftButton, Qt::NoModifier, QPoint(view->window().width() / 2, 20));
+        }
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY2(
+            input->hasActiveFocus(),
+            qPrintable(QStringLiteral("the keys are on %1").arg(QDebug::toString(view->window().activeFocusItem()))));
+        type(view->window(), QStringLiteral(" is absorbed"));
+        QVERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Heat is absorbed"));
+        QCOMPARE(exam->questionActivities->find(101 + question)->attempt,
+                 std::optional<QString>(QStringLiteral("Heat is absorbed")));
+        if (opening == QLatin1String("Space"))
+            QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_typing_after_calculator")));
+    }
+
     // The answer box stands clear of the action bar wherever it shows, and what is typed in it is
     // as large as the question's text; in a short window the box once ran on under the bar.
     void answerBoxClearOfTheBarInTheQuestionsSize_data()

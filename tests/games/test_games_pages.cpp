@@ -715,6 +715,34 @@ private slots:
                                                     QStringLiteral("maths_sprint_quit_dismissed"));
     }
 
+    // Once a pause ends, however it was opened and closed, the keys reach the keypad again: the key
+    // that had them has them back, its focus ring shown, Return types its digit again and Tab goes
+    // on to the next key (a resumed sprint once left the keys on the page: nothing typed, no ring,
+    // and Tab went to the app bar's back arrow).
+    void keysAfterAPause_data() { pauseWayRows(); }
+    void keysAfterAPause()
+    {
+        QFETCH(QString, way);
+        open();
+        MathsSprintController *c = playFromHub();
+        QVERIFY(c);
+        QQuickItem *seven = item(QStringLiteral("keypadKey_7"));
+        QVERIFY(tabTo(seven));
+        key(Qt::Key_Return);
+        QCOMPARE(c->input(), QStringLiteral("7"));
+        pauseAndResume(c, way);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2(focused() == seven, qPrintable(QStringLiteral("the keys are on ") + QDebug::toString(focused())));
+        QVERIFY(itemNamed(seven, QStringLiteral("focusRing"))->isVisible());
+        if (way == QLatin1String("Escape, Escape, Return"))
+            QVERIFY(screenshots::saveLightAndDark(_root->view(), QStringLiteral("maths_sprint_resumed")));
+        key(Qt::Key_Return);
+        QCOMPARE(c->input(), QStringLiteral("77"));
+        key(Qt::Key_Tab);
+        QCOMPARE(focused(), item(QStringLiteral("keypadKey_8")));
+    }
+
     // Two back actions in a row open one "Quit Sprint?" and end with none: the second dismisses
     // it, whether it reaches the dialog or, coming before the dialog holds the keys, the page. The
     // first comes while the page is still arriving or once it is still; the second by a key or

@@ -600,6 +600,27 @@ private slots:
                                                     QStringLiteral("speed_quit_dismissed"));
     }
 
+    // Once a pause ends, however it was opened and closed, the keys reach the option cards again:
+    // the card that had them has them back, its focus ring shown, and Return answers with it.
+    void keysAfterAPause_data() { pauseWayRows(); }
+    void keysAfterAPause()
+    {
+        QFETCH(QString, way);
+        open();
+        SpeedChallengeController *c = playFromHub();
+        QVERIFY(c);
+        QQuickItem *second = card(QStringLiteral("B"));
+        QVERIFY(tabTo(second));
+        pauseAndResume(c, way);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2(focused() == second, qPrintable(QStringLiteral("the keys are on ") + QDebug::toString(focused())));
+        QVERIFY(itemNamed(second, QStringLiteral("focusRing"))->isVisible());
+        key(Qt::Key_Return);
+        QCOMPARE(c->results().size(), std::size_t(1));
+        QCOMPARE(c->selectedAnswerText(), QStringLiteral("B"));
+    }
+
     // Two back actions in a row open one "Quit Challenge?" and end with none: the second dismisses
     // it, whether it reaches the dialog or, coming before the dialog holds the keys, the page. The
     // first comes while the page is still arriving or once it is still; the second by a key or

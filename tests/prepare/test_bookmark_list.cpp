@@ -211,6 +211,8 @@ private slots:
         store(storedBookmark(101006));
         BookmarkListController *list = open();
         QVERIFY(list);
+        // The question names the paper's session, as the row's title does once the paper is read.
+        QTRY_COMPARE(bookmarkRowField(list->bookmarks(), 0, "title"), QStringLiteral("CHEM - 2019 - No 6"));
         QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("removeBookmark")));
         // Cancelled: nothing changes.
         QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("removeBookmark")), "clicked");
@@ -242,6 +244,37 @@ private slots:
         QCOMPARE(list->list().front().question_id, 101005);
         QTRY_COMPARE(MessageService::instance().lastMessage().value("message").toString(),
                      QStringLiteral("Record deleted successfully"));
+    }
+
+    // The delete question names the session the row's title shows, the paper's as read, whatever
+    // the bookmark stored: a bookmark made in an exam stores none.
+    void deleteNamesTheTitlesSession_data()
+    {
+        QTest::addColumn<bool>("storesOne");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no session stored") << false << QString();
+        QTest::newRow("an empty session stored") << true << QString();
+        QTest::newRow("another session stored") << true << QStringLiteral("2017");
+    }
+    void deleteNamesTheTitlesSession()
+    {
+        QFETCH(bool, storesOne);
+        QFETCH(QString, stored);
+        BookmarkedQuestion bookmark = storedBookmark(101006);
+        bookmark.session = storesOne ? std::optional<QString>(stored) : std::nullopt;
+        store(bookmark);
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        QTRY_COMPARE(bookmarkRowField(list->bookmarks(), 0, "title"), QStringLiteral("CHEM - 2019 - No 6"));
+        QQuickItem *remove = nullptr;
+        QTRY_VERIFY((remove = itemNamed(_root->root(), QStringLiteral("removeBookmark"), ItemVisibility::VisibleOnly)));
+        QVERIFY(clickItem(remove));
+        QObject *message = nullptr;
+        QTRY_VERIFY((message = findDeep(_root->root(), QStringLiteral("dialogMessage"))));
+        QCOMPARE(message->property("text").toString(),
+                 QStringLiteral("Remove CHEM - 2019 - Question 6 from your bookmarks?"));
+        QMetaObject::invokeMethod(findDeep(_root->root(), QStringLiteral("dialogCancel")), "clicked");
+        QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("confirmDialog")));
     }
 
     void openingARow()

@@ -220,6 +220,60 @@ protected:
             QVERIFY(!DialogService::instance().isDialogOpen());
         }
     }
+    // Rows of a way to pause a game in play and resume it: by keys, by the app bar's pause button
+    // (pressed by a key or clicked) and by the mouse, for pauseAndResume.
+    static void pauseWayRows()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("keys: Escape, Escape, Return on Resume") << "Escape, Escape, Return";
+        QTest::newRow("keys: Back, Back, Return on Resume") << "Back, Back, Return";
+        QTest::newRow("keys: Escape, Return on the question's Resume") << "Escape, Return";
+        QTest::newRow("keys: the app bar's Pause, Return on Resume") << "pause by keys";
+        QTest::newRow("mouse: the app bar's Pause, Resume") << "pause by mouse";
+        QTest::newRow("mouse: the app bar's back, the question's Resume") << "back by mouse";
+    }
+    // Pauses the game in play the row's way and resumes it; the game plays again with no dialog.
+    template <typename Game>
+    void pauseAndResume(Game *game, const QString &way)
+    {
+        QVERIFY(game);
+        QVERIFY(settle());
+        const auto onResume = [this] {
+            return QTest::qWaitFor([this] { return focused() && focused()->objectName() == u"resumeButton"; });
+        };
+        if (way == QLatin1String("Escape, Escape, Return") || way == QLatin1String("Back, Back, Return")) {
+            const Qt::Key back = way.startsWith(QLatin1String("Back")) ? Qt::Key_Back : Qt::Key_Escape;
+            key(back);
+            QVERIFY(dismissByKey(back));
+            QCOMPARE(game->status(), Game::Paused);
+            QVERIFY2(onResume(), "the pause overlay's Resume has no focus");
+            key(Qt::Key_Return);
+        } else if (way == QLatin1String("Escape, Return")) {
+            key(Qt::Key_Escape);
+            QVERIFY(dialogHoldsTheKeys());
+            QVERIFY(answerConfirmation(QStringLiteral("Return")));
+        } else if (way == QLatin1String("pause by keys")) {
+            QQuickItem *pause = shown(QStringLiteral("pauseButton"));
+            QVERIFY(pause);
+            pause->forceActiveFocus(Qt::TabFocusReason);
+            key(Qt::Key_Space);
+            QCOMPARE(game->status(), Game::Paused);
+            QVERIFY2(onResume(), "the pause overlay's Resume has no focus");
+            key(Qt::Key_Return);
+        } else if (way == QLatin1String("pause by mouse")) {
+            QVERIFY(_root->click(shown(QStringLiteral("pauseButton"))));
+            QCOMPARE(game->status(), Game::Paused);
+            QVERIFY(_root->click(shown(QStringLiteral("resumeButton"))));
+        } else if (way == QLatin1String("back by mouse")) {
+            QVERIFY(_root->click(shown(QStringLiteral("customAppBarBack"))));
+            QVERIFY(dialogHoldsTheKeys());
+            QVERIFY(_root->click(anywhere(QStringLiteral("dialogCancel"))));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no way to pause called ") + way));
+        }
+        QTRY_COMPARE(game->status(), Game::Playing);
+        QTRY_VERIFY(!DialogService::instance().isDialogOpen());
+    }
     // Answers the open confirmation and waits for it to close: "Return" or "Enter" pressed at once
     // on its cancel button, which must have the focus, shown; else Space on the named button,
     // given the focus as Tab would. False (the reason logged) when it cannot.

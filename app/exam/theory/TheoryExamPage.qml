@@ -19,6 +19,8 @@ PlatformLayout {
     readonly property alias controller: examState
     readonly property alias calculatorPopup: calculatorSheet
     readonly property alias pagesView: pages
+    // The answer field whose box had the keys last.
+    property TheoryAnswerField lastAnswerField: null
 
     title: examState.title
     showBackButton: true
@@ -39,6 +41,28 @@ PlatformLayout {
     }
 
     Component.onCompleted: examState.start()
+
+    // The calculator's button takes the keys when it is clicked or pressed; once the calculator
+    // closes they go back to the answer box the learner wrote in last, so that typing goes on there.
+    function typeOnInTheAnswer() {
+        const field = page.lastAnswerField
+        if (field && field.index === examState.currentIndex && field.textArea.visible && field.textArea.enabled)
+            field.textArea.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.window ? page.Window.window.activeFocusItem : null
+            for (let p = item; p; p = p.parent) {
+                const field = p as TheoryAnswerField
+                if (field) {
+                    if (item === field.textArea)
+                        page.lastAnswerField = field
+                    return
+                }
+            }
+        }
+    }
     // The system's back request goes through the same question as the back button.
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Back) {
@@ -79,7 +103,8 @@ PlatformLayout {
     }
     // qmllint enable unqualified
 
-    // The calculator in a bottom sheet; Escape or a press outside closes it.
+    // The calculator in a bottom sheet; Escape or a press outside closes it, and the keys go back
+    // to the answer.
     Popup {
         id: calculatorSheet
         objectName: "theoryCalculatorSheet"
@@ -102,6 +127,7 @@ PlatformLayout {
             sourceComponent: Calculator {}
         }
         onOpened: if (calculatorLoader.item) (calculatorLoader.item as Calculator).focusFirstKey()
+        onClosed: page.typeOnInTheAnswer()
     }
 
     ColumnLayout {

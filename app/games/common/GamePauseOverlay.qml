@@ -14,7 +14,8 @@ Rectangle {
     property string quitObjectName
     signal resumeRequested()
     signal quitRequested()
-    // The overlay has gone: the page takes the keys back.
+    // The overlay has gone and the change that hid it has reached the page (its play controls are
+    // enabled again): the page takes the keys back.
     signal dismissed()
 
     objectName: "pauseOverlay"
@@ -22,9 +23,24 @@ Rectangle {
     z: 100
     color: Qt.rgba(0, 0, 0, 0.6)
     onVisibleChanged: {
-        if (visible)
+        if (visible) {
             resumeButton.forceActiveFocus()
-        else
+            return
+        }
+        // A hidden control keeps the keys: the overlay's control that holds them lets them go to the
+        // page, which gives them back to its play once every binding of the resumed game has
+        // settled (its play controls are still disabled while the overlay hides).
+        const held = overlay.Window.activeFocusItem
+        for (let p = held; p; p = p.parent) {
+            if (p === overlay) {
+                held.focus = false
+                break
+            }
+        }
+        Qt.callLater(overlay.endPause)
+    }
+    function endPause() {
+        if (!overlay.visible)
             overlay.dismissed()
     }
 

@@ -91,12 +91,17 @@ const Topic *BookmarkListController::topicOf(const BookmarkedQuestion &bookmark,
     return nullptr;
 }
 
+QString BookmarkListController::sessionOf(const BookmarkedQuestion &bookmark) const
+{
+    const auto paper = _courseSessions.find(bookmark.course_session_id);
+    return paper == _courseSessions.end() ? QString() : paper->second.session;
+}
+
 void BookmarkListController::fillRows()
 {
     QList<QVariantMap> rows;
     for (const BookmarkedQuestion &bookmark : _list) {
-        const auto paper = _courseSessions.find(bookmark.course_session_id);
-        const QString session = paper == _courseSessions.end() ? QString() : paper->second.session;
+        const QString session = sessionOf(bookmark);
         QString topicTitle;
         if (const auto topics = _courseTopics.find(bookmark.course_id); topics != _courseTopics.end()) {
             if (const Topic *topic = topicOf(bookmark, topics->second))
@@ -110,9 +115,9 @@ void BookmarkListController::fillRows()
                       { QStringLiteral("question"), TextFormat::removeHtmlTags(bookmark.question).simplified() },
                       { QStringLiteral("deleteTitle"), QStringLiteral("Delete bookmarked question?") },
                       { QStringLiteral("deleteMessage"),
-                        QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ")
-                            + bookmark.session.value_or(QString()) + QStringLiteral(" - Question ")
-                            + QString::number(bookmark.question_no) + QStringLiteral(" from your bookmarks?") },
+                        QStringLiteral("Remove ") + bookmark.course_code + QStringLiteral(" - ") + session
+                            + QStringLiteral(" - Question ") + QString::number(bookmark.question_no)
+                            + QStringLiteral(" from your bookmarks?") },
                       { QStringLiteral("createdAt"), bookmark.created_at.value_or(QString()) } });
     }
     _model->setRows(std::move(rows));

@@ -54,6 +54,10 @@ private:
     QCoro::Task<void> deleteBookmark(qint64 id);
     QCoro::Task<void> loadSession(qint64 examContentId, qint64 courseId, qint64 paperId);
     QCoro::Task<void> loadTopics(qint64 examContentId, qint64 courseId);
+    // The session a row names, in its title and in its delete question alike: its paper's as read
+    // (empty until the paper is read, or when the reader does not find it). A bookmark's own
+    // session text may be empty (the exam stores none) and is not shown.
+    QString sessionOf(const BookmarkedQuestion &bookmark) const;
     void fillRows();
 
     std::vector<BookmarkedQuestion> _list;

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import BrightPath.Core
 import BrightPath.Games
 
@@ -95,7 +96,9 @@ GamePage {
             const item = page.Window.window ? page.Window.window.activeFocusItem : null
             if (item && page.inAnswerPane(item)) {
                 page.lastAnswerControl = item
-                const control = item as Control
+                // The templates' control, which every control derives from (the style's own
+                // Control type is not the base of its buttons).
+                const control = item as T.Control
                 page.lastFocusReason = control ? control.focusReason : Qt.OtherFocusReason
             }
         }
