@@ -1530,8 +1530,8 @@ std::optional<QString> answersAnother(const Told &keyed, const Told &other,
 {
     const QSet<QString> own = QSet<QString>(keyed.keyRoots).subtract(keyed.stemRoots);
     const QSet<QString> shared = QSet<QString>(own).intersect(QSet<QString>(other.stemRoots).unite(other.keyRoots));
-    if (own.size() >= answeringWords && shared.size() >= answeringWords
-        && double(shared.size()) >= answeringShare * double(own.size()) && own.intersects(other.keyRoots)) {
+    if (own.size() >= answeringWords && double(shared.size()) >= answeringShare * double(own.size())
+        && own.intersects(other.keyRoots)) {
         QStringList tying;
         const QSet<QString> both = QSet<QString>(keyed.stemWords).intersect(other.stemWords);
         for (const QString &w : both) {
@@ -1709,7 +1709,8 @@ public:
     QList<Told> told;
     QList<SubjectNote> notes;
 
-    void checkCourse(qint64 courseId)
+    // listed: the subject's entry in the built-in subject list, which ships its summary too.
+    void checkCourse(qint64 courseId, const std::optional<Course> &listed = std::nullopt)
     {
         const qint64 examContentId = _reader.examContentId;
         const auto guarded = [&](const QString &file, auto read) {
@@ -2053,26 +2054,43 @@ public:
                     problem(topicsFile, at + QStringLiteral(": its study note ") + *away);
             }
         }
-        // The summary of a literature work is the first thing a learner reads of it.
-        if (course && !plainText(course->syllabus.value_or(QString())).isEmpty()) {
-            const Note summary = readNote(-1, *course->syllabus, {}, true);
+        // The summary of a literature work is the first thing a learner reads of it: the subject's
+        // own file and the built-in subject list each ship a copy, and a learner reads either.
+        QList<QPair<QString, QString>> summaries; // file, summary
+        if (course)
+            summaries << qMakePair(FileReader::courseFile(courseId), course->syllabus.value_or(QString()));
+        if (listed) {
+            summaries << qMakePair(FileReader::coursesFile(examContentId), listed->syllabus.value_or(QString()));
+            if (course && listed->syllabus != course->syllabus)
+                problem(FileReader::coursesFile(examContentId),
+                        QStringLiteral("course %1: its syllabus is not that of %2")
+                            .arg(courseId)
+                            .arg(FileReader::courseFile(courseId)));
+        }
+        for (const auto &[summaryFile, syllabus] : std::as_const(summaries)) {
+            if (plainText(syllabus).isEmpty())
+                continue;
+            const QString at = summaryFile == FileReader::courseFile(courseId)
+                ? QStringLiteral("its syllabus ")
+                : QStringLiteral("course %1: its syllabus ").arg(courseId);
+            const Note summary = readNote(-1, syllabus, {}, true);
             for (const Asked &q : std::as_const(asked)) {
                 if (const auto away = givenAway(q, summary, examContentId == literatureExamContent))
-                    problem(FileReader::courseFile(courseId), QStringLiteral("its syllabus ") + *away);
+                    problem(summaryFile, at + *away);
             }
             // Its lists of characters and themes say what each means.
             static const QRegularExpression listItem(QStringLiteral("<li\\b.*?</li>"),
                                                      QRegularExpression::CaseInsensitiveOption
                                                          | QRegularExpression::DotMatchesEverythingOption);
             QString lists;
-            for (auto it = listItem.globalMatch(*course->syllabus); it.hasNext();)
+            for (auto it = listItem.globalMatch(syllabus); it.hasNext();)
                 lists += it.next().captured(0);
             const Note meanings = readNote(-1, lists);
             for (const Asked &q : std::as_const(asked)) {
                 if (!meaningTopics.contains(q.topicId))
                     continue;
                 if (const auto told = meaningTold(q, meanings, matter))
-                    problem(FileReader::courseFile(courseId), QStringLiteral("its syllabus ") + *told);
+                    problem(summaryFile, at + *told);
             }
         }
         _topicIds.unite(topicIds);
@@ -2412,7 +2430,7 @@ void TestShippedContent::builtInContentReads()
                 problems << QStringLiteral("content-src/%1/%2: missing")
                                 .arg(examContentId)
                                 .arg(FileReader::courseFile(course.id));
-            check.checkCourse(course.id);
+            check.checkCourse(course.id, course);
         }
         check.checkClasses();
         check.checkNearDuplicates();
@@ -3682,6 +3700,17 @@ void TestShippedContent::keysAnsweringAnotherAreFound_data()
         << "the top carnivores" << true << QStringList();
     QTest::newRow("another disadvantage") << persistent << "kill the bees and other insects that pollinate crops"
                                           << QString() << topOfChain << "the top carnivores" << false << QStringList();
+    // Three of the key's five words in the other's stem and key: the other's answer tells the purpose
+    // of the visit its stem names.
+    const QString visit = QStringLiteral("<p>Lady Catherine visits Longbourn in order to</p>");
+    QTest::newRow("three of five words, the other's answer telling it")
+        << visit << "make Elizabeth promise not to marry Darcy" << QString()
+        << "<p>Faced with Lady Catherine's demands during her visit to Longbourn, Elizabeth answers by</p>"
+        << "refusing to give any promise about Darcy at all" << true << QStringList();
+    QTest::newRow("two of five words")
+        << visit << "make Elizabeth promise not to marry Darcy" << QString()
+        << "<p>When Lady Catherine calls at Longbourn and talks with her alone, Elizabeth answers her questions by</p>"
+        << "saying she will act as she thinks best for her own happiness" << false << QStringList();
     // The same words without a word that ties the two stems: two questions on one matter.
     QTest::newRow("the words in a stem of another matter")
         << "<p>A disadvantage of using DDT is that it may</p>"
