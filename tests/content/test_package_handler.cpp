@@ -418,10 +418,7 @@ void TestPackageHandler::compressedCatalogueBombIsRefused()
     awaitTask(
         PackageService::instance().saveAll({ makePackage(packageJson(7, { examContent(3, { status(31, 3) }) })) }));
     const QByteArray body = httpEncodedZeros(1024, encoding);
-    StandInServer::Reply bomb = StandInServer::Reply::json(body);
-    bomb.headers.append({ "Content-Encoding", encoding });
-    bomb.trickleMs = 20;
-    bomb.trickleBytes = 16 * 1024;
+    const StandInServer::Reply bomb = trickledEncodedAnswer(body, encoding);
     // A server of its own, so that its connections and what it sends belong to this request.
     StandInServer server;
     QVERIFY(server.start());

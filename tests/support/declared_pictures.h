@@ -52,6 +52,18 @@ inline QByteArray pngDeclaring(QSize size)
         + chunk("IEND", QByteArray());
 }
 
+// The picture as a JPEG, progressive or baseline.
+inline QByteArray jpegBytes(const QImage &image, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
 // A JPEG (progressive or baseline) whose frame header declares that size over the scan of a
 // picture of 16 x 16 pixels: its reader decodes the declared size, the part the scan leaves
 // grey (a JPEG cut short).
@@ -59,12 +71,7 @@ inline QByteArray jpegDeclaring(QSize size, bool progressive)
 {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
+    QByteArray bytes = jpegBytes(image, progressive);
     // The segments after the start of image, each a marker and its length, up to the frame header.
     for (qsizetype at = 2; at + 9 < bytes.size();) {
         const uchar marker = uchar(bytes.at(at + 1));
@@ -107,11 +114,5 @@ inline QByteArray solidJpeg(QSize size, bool progressive)
 {
     QImage image(size, QImage::Format_Grayscale8);
     image.fill(128);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
+    return jpegBytes(image, progressive);
 }

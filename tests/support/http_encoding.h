@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stand_in_server.h"
+
 #include <QByteArray>
 
 #include <zlib.h>
@@ -66,4 +68,15 @@ inline QByteArray httpEncodedZeros(int mebibytes, const QByteArray &encoding)
         append32(quint32(adler), true);
     }
     return out;
+}
+
+// An answer of encoded bytes (httpEncoded, httpEncodedZeros) said to be in that encoding, which
+// the stand-in sends 16 KB every 20 ms, as a server trickles a compressed answer.
+inline StandInServer::Reply trickledEncodedAnswer(const QByteArray &encoded, const QByteArray &encoding)
+{
+    StandInServer::Reply reply = StandInServer::Reply::json(encoded);
+    reply.headers.append({ "Content-Encoding", encoding });
+    reply.trickleMs = 20;
+    reply.trickleBytes = 16 * 1024;
+    return reply;
 }

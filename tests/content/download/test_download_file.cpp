@@ -538,11 +538,7 @@ private slots:
     {
         QFETCH(QByteArray, encoding);
         const QByteArray bomb = httpEncodedZeros(1024, encoding);
-        StandInServer::Reply reply;
-        reply.body = bomb;
-        reply.headers.append({ "Content-Encoding", encoding });
-        reply.trickleMs = 20;
-        reply.trickleBytes = 16 * 1024;
+        const StandInServer::Reply reply = trickledEncodedAnswer(bomb, encoding);
         StandInServer server;
         QVERIFY(server.start());
         server.on("/bomb", reply);

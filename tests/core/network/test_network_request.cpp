@@ -494,10 +494,7 @@ private slots:
         const QByteArray body =
             bomb ? httpEncodedZeros(1024, encoding) : httpEncoded(lowEntropyText(4 << 20), encoding);
         const std::optional<qint64> limit = bomb ? std::nullopt : std::optional<qint64>(256 * 1024);
-        StandInServer::Reply reply = StandInServer::Reply::json(body);
-        reply.headers.append({ "Content-Encoding", encoding });
-        reply.trickleMs = 20;
-        reply.trickleBytes = 16 * 1024;
+        const StandInServer::Reply reply = trickledEncodedAnswer(body, encoding);
         // A server of its own, so that what it sends belongs to this request alone.
         StandInServer server;
         QVERIFY(server.start());
