@@ -271,6 +271,39 @@ private slots:
         QCOMPARE(stores->count(QStringLiteral("SELECT COUNT(*) FROM exam_result")), 1);
     }
 
+    // The ⋮ menu of a result opened by Space closes by Back as by Escape, the focus back on its
+    // button, the result kept.
+    void resultMenuClosesByBack_data()
+    {
+        QTest::addColumn<int>("dismissal");
+        QTest::newRow("Back") << int(Qt::Key_Back);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void resultMenuClosesByBack()
+    {
+        QFETCH(int, dismissal);
+        save(row("first"));
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        SavedResultsController *c = controllerOf(page);
+        QTRY_COMPARE(c->count(), 1);
+        QQuickItem *menuButton = nullptr;
+        QTRY_VERIFY(
+            (menuButton = itemNamed(page, QStringLiteral("savedResultMenuButton"), ItemVisibility::VisibleOnly)));
+        menuButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view->window(), Qt::Key_Space);
+        QObject *menu = findDeep(view->window().contentItem(), QStringLiteral("savedResultMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY(focusInOverlay(view->window()));
+        QTest::keyClick(&view->window(), Qt::Key(dismissal));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_COMPARE(view->window().activeFocusItem(), menuButton);
+        QCOMPARE(Router::instance().currentItem(), page);
+        QCOMPARE(c->count(), 1);
+        QVERIFY(!DialogService::instance().isDialogOpen());
+    }
+
     void uploadIsBusyThenOffersReupload()
     {
         save(row("uploaded-before"));

@@ -40,6 +40,7 @@
 #include "progress/progress_install.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
+#include "key_walk.h"
 #include "storage/practice/cache_handler.h"
 #include "storage/practice/question_attempt_db.h"
 #include "storage/prefs/pref_service.h"
@@ -621,6 +622,69 @@ private slots:
                                           icon->opacity() * button->opacity(), under);
         QVERIFY2(poor.isEmpty(), qPrintable(poor));
         shootPage(*view, QStringLiteral("topic_page_menu_button_%1_%2").arg(width).arg(mode));
+    }
+
+    // The subject page by the keys alone, in a window too low for its cards: each card the Tabs
+    // reach comes into view ringed, and Space on the last one opens its topics. There the ⋮ menu
+    // opened by Space closes by Back (Escape alike), giving the focus back to its button.
+    void subjectCardsByKeys_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("dismissal");
+        QTest::newRow("narrow, Back") << 600 << "light" << int(Qt::Key_Back);
+        QTest::newRow("narrow, dark, Escape") << 600 << "dark" << int(Qt::Key_Escape);
+        QTest::newRow("desktop, Back") << 1280 << "light" << int(Qt::Key_Back);
+        QTest::newRow("desktop, dark, Back") << 1280 << "dark" << int(Qt::Key_Back);
+    }
+    void subjectCardsByKeys()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, mode);
+        QFETCH(int, dismissal);
+        Learner learner;
+        learner.content.courses[7] = { performanceCourse(1, "ENG"), performanceCourse(2, "MTH"),
+                                       performanceCourse(3, "PHY"),
+                                       performanceCourse(4, "CHM", { performanceTopic(41, 4, "Acids", 20) }) };
+        learner.content.questionCounts = { { 1, 10 }, { 2, 10 }, { 3, 10 }, { 4, 10 } };
+        learner.choose({ 1, 2, 3, 4 });
+        Theme::instance().setModeName(mode);
+        auto view = openCoursePage();
+        resizeView(*view, width, 420);
+        const QList<QQuickItem *> cards = visibleItems(QStringLiteral("subjectCard"));
+        QCOMPARE(cards.size(), 4);
+        QVERIFY(!itemInView(cards.last()));
+        QStringList outOfView;
+        QStringList unshown;
+        QQuickItem *last = tabTo(
+            view->window(),
+            [&cards, &unshown](QQuickItem *focused) {
+                if (cards.contains(focused) && !focusRingShown(focused))
+                    unshown << textBelow(focused, QStringLiteral("cardTitle"));
+                return focused == cards.last();
+            },
+            40, &outOfView);
+        QVERIFY(last);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unshown.isEmpty(), qPrintable(unshown.join(QLatin1String(", "))));
+        QVERIFY(itemInView(last));
+        shootPage(*view, QStringLiteral("subject_card_focus_%1_%2").arg(width).arg(mode));
+        QTest::keyClick(&view->window(), Qt::Key_Space);
+        QVERIFY(waitForTopics());
+        QCOMPARE(topicController()->property("courseCode").toString(), QStringLiteral("CHM"));
+
+        QQuickItem *menuButton = visibleItem(QStringLiteral("performanceMenuButton"));
+        QVERIFY(menuButton);
+        menuButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view->window(), Qt::Key_Space);
+        QObject *menu = findDeep(menuButton, QStringLiteral("performanceMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY(focusInOverlay(view->window()));
+        QTest::keyClick(&view->window(), Qt::Key(dismissal));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_COMPARE(view->window().activeFocusItem(), menuButton);
+        QVERIFY(topicController());
     }
 
     void topicCounts_data()

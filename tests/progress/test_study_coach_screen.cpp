@@ -6,6 +6,7 @@
 #include "coach_test_fixture.h"
 #include "progress_pages.h"
 #include "qml_items.h"
+#include "key_walk.h"
 #include "qml_view.h"
 #include "installed_readers.h"
 #include "test_registry.h"
@@ -250,6 +251,61 @@ private slots:
         QCOMPARE(arg->examContentId, 7);
         QCOMPARE(arg->course.id, 1);
         QCOMPARE(arg->topics.keys(), std::vector<qint64> { 12 });
+    }
+
+    // The reply's cards by the keys alone, in a low window scrolled back to the top: each card that
+    // Shift+Tab reaches from the question field comes into view ringed, and Space opens what it
+    // names.
+    void suggestionCardsByKeys_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("narrow") << QSize(420, 520) << "light";
+        QTest::newRow("narrow, dark") << QSize(420, 520) << "dark";
+        QTest::newRow("wide") << QSize(1280, 520) << "light";
+    }
+    void suggestionCardsByKeys()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, mode);
+        Theme::instance().setModeName(mode);
+        reads->answer(1, 11, false, 4);
+        reads->answer(1, 11, true);
+        reads->answer(1, 12, false, 3);
+        openCoach(size);
+        click(item(QStringLiteral("quickAction_0")));
+        QTRY_COMPARE(messageCount(), 3);
+        QQuickItem *reply = nullptr;
+        QTRY_VERIFY((reply = item(QStringLiteral("message_2"))));
+        QQuickItem *first = itemNamed(reply, QStringLiteral("suggestion_0"));
+        QVERIFY(first);
+        // The learner scrolled back to the top of the conversation.
+        for (QQuickItem *up = reply->parentItem(); up; up = up->parentItem()) {
+            if (up->inherits("QQuickFlickable")) {
+                up->setProperty("contentY", up->property("originY"));
+                break;
+            }
+        }
+        QTRY_VERIFY(!itemInView(first));
+        input()->forceActiveFocus(Qt::TabFocusReason);
+        QStringList outOfView;
+        QStringList unshown;
+        QQuickItem *card = tabTo(
+            appRoot->window(),
+            [&unshown](QQuickItem *focused) {
+                const bool isCard = focused->objectName().startsWith(QLatin1String("suggestion_"));
+                if (isCard && !focusRingShown(focused))
+                    unshown << focused->objectName();
+                return focused->objectName() == QLatin1String("suggestion_0");
+            },
+            30, &outOfView, true);
+        QVERIFY(card);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unshown.isEmpty(), qPrintable(unshown.join(QLatin1String(", "))));
+        QVERIFY(itemInView(card));
+        shoot(QStringLiteral("coach_card_focus_%1_%2").arg(size.width()).arg(mode));
+        QTest::keyClick(&appRoot->window(), Qt::Key_Space);
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
     }
 
     void suggestionRoutes_data()

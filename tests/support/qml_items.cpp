@@ -88,6 +88,21 @@ bool focusRingShown(QQuickItem *button)
     return ring && ring->isVisible();
 }
 
+bool itemInView(QQuickItem *item)
+{
+    if (!item || !item->window())
+        return false;
+    const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(1, 1, -1, -1);
+    if (!QRectF(QPointF(0, 0), item->window()->size()).contains(shown))
+        return false;
+    for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
+        if (view->inherits("QQuickFlickable")
+            && !view->mapRectToScene(QRectF(0, 0, view->width(), view->height())).contains(shown))
+            return false;
+    }
+    return true;
+}
+
 bool itemShown(QQuickItem *item)
 {
     if (!item)

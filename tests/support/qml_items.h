@@ -28,6 +28,9 @@ QStringList scrollBarsOver(QQuickItem *root, QQuickItem *content);
 QStringList linesOffCentre(QQuickItem *within, const QList<QQuickItem *> &items, int *lines = nullptr);
 // Whether the item and every item above it are visible.
 bool itemShown(QQuickItem *item);
+// Whether the whole item is in view: inside the window and inside every Flickable around it (a
+// scroll view, a list) as that one stands scrolled (a pixel of rounding allowed).
+bool itemInView(QQuickItem *item);
 // Whether a button shows its keyboard focus ring (ButtonFocusRing, or the elevated button's own).
 bool focusRingShown(QQuickItem *button);
 // The item's "text" property, or "<missing>" when there is no item (so a failed comparison says so).

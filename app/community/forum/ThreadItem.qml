@@ -20,6 +20,9 @@ ItemDelegate {
     padding: 16
     Accessible.role: Accessible.Button
     Accessible.name: "Open discussion: " + title
+    // A delegate takes no focus by itself: this one is a control the keys reach.
+    focusPolicy: Qt.StrongFocus
+    ButtonFocusRing { button: card; inside: true; radius: Theme.cardRadius > 0 ? Theme.cardRadius : 12 }
     onClicked: card.opened(card.index)
 
     background: Rectangle {

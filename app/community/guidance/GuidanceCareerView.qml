@@ -32,6 +32,9 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: card.department && card.department.name ? card.department.name : ""
         Accessible.description: card.expanded ? "Expanded" : "Collapsed"
+        // A delegate takes no focus by itself: this one is a control the keys reach.
+        focusPolicy: Qt.StrongFocus
+        ButtonFocusRing { button: header; inside: true }
         background: Item {}
         contentItem: RowLayout {
             spacing: 12

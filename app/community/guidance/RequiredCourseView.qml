@@ -69,6 +69,7 @@ ColumnLayout {
                         color: Theme.onSurface
                     }
                     RoundButton {
+                        id: removeButton
                         objectName: "removeSubject_" + chip.modelData.id
                         anchors.verticalCenter: parent.verticalCenter
                         width: 20
@@ -80,6 +81,7 @@ ColumnLayout {
                         leftInset: 0
                         rightInset: 0
                         Accessible.name: "Remove " + (chip.modelData.course_title || "subject")
+                        ButtonFocusRing { button: removeButton; radius: 14 }
                         background: Rectangle {
                             radius: 10
                             color: "black"

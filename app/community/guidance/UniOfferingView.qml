@@ -101,6 +101,7 @@ Rectangle {
             rightPadding: 14
             text: GuidanceTexts.websiteLabel(card.website)
             Accessible.name: text
+            ButtonFocusRing { button: visit; radius: 12 }
             background: Rectangle {
                 implicitHeight: 40
                 radius: 10

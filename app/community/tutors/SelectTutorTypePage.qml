@@ -52,6 +52,9 @@ PlatformLayout {
                     padding: 16
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.title
+                    // A delegate takes no focus by itself: this one is a control the keys reach.
+                    focusPolicy: Qt.StrongFocus
+                    ButtonFocusRing { button: option; inside: true; radius: Theme.cardRadius > 0 ? Theme.cardRadius : 12 }
                     background: Rectangle {
                         radius: Theme.cardRadius > 0 ? Theme.cardRadius : 12
                         color: option.hovered ? Theme.surfaceContainerLow : Theme.cardColor

@@ -16,6 +16,7 @@ PlatformLayout {
     component PageTab: TabButton {
         id: tab
         width: implicitWidth
+        ButtonFocusRing { button: tab; inside: true; radius: 0 }
         contentItem: Label {
             text: tab.text
             textFormat: Text.PlainText

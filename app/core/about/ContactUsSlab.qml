@@ -17,6 +17,9 @@ ItemDelegate {
     padding: 14
     hoverEnabled: true
     Accessible.name: label + " " + value
+    // A delegate takes no focus by itself: this one is a control the keys reach.
+    focusPolicy: Qt.StrongFocus
+    ButtonFocusRing { button: slab; inside: true; radius: Theme.cardRadius }
     background: Rectangle {
         radius: Theme.cardRadius
         color: slab.hovered ? Qt.tint(Theme.cardColor, Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06))

@@ -21,6 +21,7 @@ Button {
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
     Accessible.name: label
 
+    ButtonFocusRing { button: control; radius: 12 }
     background: Rectangle {
         radius: 10
         color: control.down ? Qt.rgba(control.brand.r, control.brand.g, control.brand.b, 0.12)

@@ -19,6 +19,9 @@ ItemDelegate {
     leftPadding: 4
     rightPadding: 4
     Accessible.name: label + " " + value
+    // A delegate takes no focus by itself: this one is a control the keys reach.
+    focusPolicy: Qt.StrongFocus
+    ButtonFocusRing { button: row; inside: true; radius: 10 }
     onClicked: row.tapped()
     background: Rectangle {
         radius: 10

@@ -40,8 +40,9 @@ ComboBox {
         implicitHeight: 48
         radius: 5
         color: "transparent"
-        border.width: 1
-        border.color: "#9E9E9E"
+        // The keyboard focus as the outlined text field shows it.
+        border.width: control.visualFocus ? 2 : 1
+        border.color: control.visualFocus ? Theme.primary500 : "#9E9E9E"
     }
 
     onActivated: function(index) {

@@ -101,6 +101,7 @@ Item {
                         wrapMode: Text.Wrap
                     }
                     Button {
+                        id: learnMore
                         objectName: "rosteraLearnMore"
                         Layout.topMargin: 20
                         text: "Learn More"
@@ -108,6 +109,7 @@ Item {
                         rightPadding: 24
                         topPadding: 12
                         bottomPadding: 12
+                        ButtonFocusRing { button: learnMore; radius: height / 2 }
                         contentItem: Label {
                             text: "Learn More"
                             color: "white"

@@ -4,9 +4,9 @@ import QtQuick.Templates as T
 import BrightPath.Core
 
 // Shows the dialogs that DialogService opens, above everything else of the window, and keeps the
-// keys where the learner left them: the Back key answers the dialog on top as Escape does, and
-// when a dialog or any other overlay of the window (a menu, a sheet, the drawer) closes, the
-// keyboard focus goes back to the control that had it before. The application root holds one; a
+// keys where the learner left them: the Back key answers the dialog or any other overlay of the
+// window that holds the keys (a menu, a sheet, the drawer) as Escape does, and when one closes,
+// the keyboard focus goes back to the control that had it before. The application root holds one; a
 // test may load one of its own.
 Item {
     id: host
@@ -24,6 +24,9 @@ Item {
     property int lastFocusReason: Qt.OtherFocusReason
     // Whether the focus is in the window's overlay, where dialogs, menus and sheets stand.
     property bool focusInOverlay: false
+    // The controls in the overlay that the keyboard gave the focus, with the reason: a menu or the
+    // drawer that has the focus back from a dialog closed over it shows it on the same control.
+    property var overlayKeyFocus: []
 
     // The dialog shown for an id, or null.
     function dialog(id) {
@@ -55,7 +58,6 @@ Item {
         }
         made.closePolicy = dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
         made.Overlay.modal = veil
-        backKey.createObject(made)
         // A dialog that closes by itself (dismissed) ends with no result.
         made.closed.connect(function() { DialogService.close(id) })
         const shown = host.dialogs
@@ -79,16 +81,9 @@ Item {
         id: veil
         DialogVeil {}
     }
-    // Made inside each dialog, where the window's shortcuts still reach while it is the popup on
-    // top: the Back key dismisses the dialog on top as Escape on it would, unless it closes only
-    // through its buttons.
-    Component {
-        id: backKey
-        Shortcut {
-            sequences: ["Back"]
-            autoRepeat: false
-            onActivated: DialogService.answerBack()
-        }
+    OverlayBack {
+        window: host.Window.window
+        overlay: host.Overlay.overlay
     }
 
     function holds(ancestor, item) {
@@ -102,6 +97,25 @@ Item {
     // page stack, as it does once an overlay that held it has closed.
     function restsOnNoControl(item) {
         return item === host.pageStack || host.holds(item, host)
+    }
+    function byKeys(reason) {
+        return reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason || reason === Qt.ShortcutFocusReason
+    }
+    // Remembers how a control of the overlay got the focus; one that a closing popup gave it back
+    // to takes the reason it had (its focus ring shows again).
+    function followOverlayFocus(control) {
+        const kept = host.overlayKeyFocus.filter(entry => entry.control !== control)
+        if (control.focusReason === Qt.PopupFocusReason) {
+            const before = host.overlayKeyFocus.find(entry => entry.control === control)
+            if (before) {
+                control.focusReason = before.reason
+                kept.push(before)
+            }
+        } else if (host.byKeys(control.focusReason)) {
+            kept.push({ control: control, reason: control.focusReason })
+        }
+        // The few last are enough: the popups open at one time.
+        host.overlayKeyFocus = kept.slice(-8)
     }
     function giveFocusBack() {
         const window = host.Window.window
@@ -129,9 +143,12 @@ Item {
                 return
             }
             host.focusInOverlay = host.holds(host.Overlay.overlay, item)
-            if (!host.focusInOverlay) {
+            const control = item as T.Control
+            if (host.focusInOverlay) {
+                if (control)
+                    host.followOverlayFocus(control)
+            } else {
                 host.lastFocused = item
-                const control = item as T.Control
                 host.lastFocusReason = control ? control.focusReason : Qt.OtherFocusReason
             }
         }

@@ -22,6 +22,8 @@ Page {
     default property alias body: bodyHolder.data
     // The desktop app bar, for the home shell to bind its state to.
     readonly property alias desktopAppBar: desktopBar
+    // The first side view as made (null while the frame is not the desktop one).
+    readonly property Item leftSideView: leftView.item as Item
 
     readonly property real windowWidth: WindowWidth.value
     readonly property bool desktop: Responsive.isDesktop(windowWidth)

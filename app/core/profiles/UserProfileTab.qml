@@ -115,6 +115,7 @@ Item {
                             text: "Edit"
                             leftPadding: 14
                             rightPadding: 16
+                            ButtonFocusRing { button: editButton; radius: 22; border.color: "white" }
                             contentItem: RowLayout {
                                 spacing: 6
                                 MaterialIcon {
@@ -142,6 +143,7 @@ Item {
                         objectName: "manageProfilesButton"
                         Layout.fillWidth: true
                         text: "Manage Student Profiles"
+                        ButtonFocusRing { button: manageButton; radius: 12; border.color: "white" }
                         contentItem: RowLayout {
                             spacing: 8
                             Item { Layout.fillWidth: true }

@@ -44,6 +44,8 @@ Item {
 
     // A held key acts once in every view of the window: its further presses come as auto-repeats.
     HeldKeys { window: root.Window.window }
+    // A control the keys move the focus to scrolls into view.
+    FocusInView { window: root.Window.window }
 
     StackView {
         id: stack

@@ -17,6 +17,7 @@ Button {
     ToolTip.text: tip
     Accessible.name: label
     Accessible.description: tip
+    ButtonFocusRing { button: fab; radius: 20 }
     background: Rectangle {
         radius: 16
         color: Theme.primary500

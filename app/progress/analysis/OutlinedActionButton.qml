@@ -15,6 +15,7 @@ Button {
     rightPadding: 16
     implicitHeight: 44
     Accessible.name: label
+    ButtonFocusRing { button: control; radius: 12 }
     background: Rectangle {
         radius: 10
         color: control.hovered ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06) : "transparent"

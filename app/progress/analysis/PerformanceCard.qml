@@ -8,7 +8,7 @@ import BrightPath.Progress
 // qmllint disable deferred-property-id
 
 // The card of one subject or topic: icon badge, title, three compact figures, the score bar and
-// the band's status. The whole card is one button.
+// the band's status. The whole card is one button; its keyboard focus is ringed on its edge.
 AbstractButton {
     id: card
     property string title
@@ -31,6 +31,12 @@ AbstractButton {
         color: card.hovered ? Qt.tint(Theme.cardColor, Theme.dark ? "#14FFFFFF" : "#0A000000") : Theme.cardColor
         border.width: 1
         border.color: Theme.cardBorder
+    }
+
+    ButtonFocusRing {
+        button: card
+        inside: true
+        radius: 16
     }
 
     contentItem: Item {

@@ -71,6 +71,13 @@ Item {
                                             : Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.05)
                         border.color: Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.25)
                     }
+                    // A delegate takes no focus by itself: this one is a control the keys reach.
+                    focusPolicy: Qt.StrongFocus
+                    ButtonFocusRing {
+                        button: card
+                        inside: true
+                        radius: 12
+                    }
                     contentItem: RowLayout {
                         spacing: 10
                         MaterialIcon {

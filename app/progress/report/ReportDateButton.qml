@@ -12,6 +12,7 @@ Button {
     hoverEnabled: true
     Accessible.name: label + " " + dateText
     padding: 12
+    ButtonFocusRing { button: dateButton; radius: 14 }
     background: Rectangle {
         radius: 12
         color: dateButton.hovered ? (Theme.dark ? "#33FFFFFF" : "#0F000000") : "transparent"

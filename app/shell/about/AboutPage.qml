@@ -62,6 +62,9 @@ PlatformLayout {
         bottomPadding: 8
         hoverEnabled: true
         Accessible.name: value.length > 0 ? label + " " + value : label
+        // A delegate takes no focus by itself: this one is a control the keys reach.
+        focusPolicy: Qt.StrongFocus
+        ButtonFocusRing { button: infoRow; inside: true; radius: 10 }
         background: Rectangle {
             radius: 10
             color: infoRow.hovered ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06) : "transparent"

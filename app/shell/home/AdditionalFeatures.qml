@@ -57,7 +57,7 @@ Item {
             objectName: "feature_" + (feature.key || "")
             title: feature.title || ""
             description: feature.description || ""
-            icon: feature.icon || ""
+            iconName: feature.icon || ""
             accent: feature.accent || Theme.primary500
             actionLabel: feature.actionLabel || ""
         }

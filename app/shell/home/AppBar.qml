@@ -12,7 +12,8 @@ ToolBar {
     objectName: "appBar"
     property AppState appState: null
     property string title
-    signal menuRequested()
+    // byKeys: the menu button was pressed by the keys (it showed the focus).
+    signal menuRequested(bool byKeys)
 
     implicitHeight: 60
     Material.elevation: 0
@@ -24,10 +25,12 @@ ToolBar {
         spacing: 6
 
         ToolButton {
+            id: menuButton
             objectName: "appBarMenuButton"
             contentItem: MaterialIcon { name: "menu"; color: Theme.primary500 }
             Accessible.name: "Open the menu"
-            onClicked: bar.menuRequested()
+            onClicked: bar.menuRequested(menuButton.visualFocus)
+            ButtonFocusRing { button: menuButton }
         }
         Label {
             objectName: "homeAppBarTitle"

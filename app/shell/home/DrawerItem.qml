@@ -3,7 +3,8 @@ import QtQuick.Controls
 import BrightPath.Core
 
 // One entry of the side drawer: icon and title; highlighted (teal on a pale tile, dark enough on it
-// to read) while the home shell shows the tab it stands for.
+// to read) while the home shell shows the tab it stands for. The keyboard focus rings its tile,
+// white on the drawer's dark colour, in the ink on a highlighted tile.
 ItemDelegate {
     id: item
     property string title
@@ -24,6 +25,14 @@ ItemDelegate {
         radius: 6
         color: item.highlighted_ ? (Theme.dark ? "#BDBDBD" : "#E2FEFB")
                                  : (item.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent")
+    }
+    // A delegate takes no focus by itself: this one is a control the keys reach.
+    focusPolicy: Qt.StrongFocus
+    ButtonFocusRing {
+        button: item
+        inside: true
+        radius: 6
+        border.color: item.highlighted_ ? item.highlightInk : "white"
     }
     contentItem: Row {
         spacing: 16

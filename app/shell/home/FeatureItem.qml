@@ -4,35 +4,41 @@ import QtQuick.Layouts
 import BrightPath.Core
 
 // One card of the learning toolkit: the icon in a tinted square, the title, the description cut
-// to three lines and a forward arrow, all in one tap target named "<title>. <action label>".
-Rectangle {
+// to three lines and a forward arrow, all in one button named "<title>. <action label>" that the
+// keys reach as well (Tab, then Space or Return), its focus ringed on the card's edge.
+AbstractButton {
     id: card
 
     property string title
     property string description
-    property string icon
+    property string iconName
     property color accent: Theme.primary500
     property string actionLabel
 
     signal tapped()
 
     implicitHeight: row.implicitHeight + 32
-    radius: 18
-    color: hover.hovered ? Qt.tint(Theme.surface, Qt.rgba(accent.r, accent.g, accent.b, 0.08)) : Theme.surface
-    border.width: 1
-    border.color: hover.hovered ? Qt.rgba(accent.r, accent.g, accent.b, 0.5) : Theme.outlineVariant
+    hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: title + ". " + actionLabel
-    Accessible.onPressAction: card.tapped()
+    onClicked: card.tapped()
 
+    background: Rectangle {
+        radius: 18
+        color: card.hovered ? Qt.tint(Theme.surface, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08)) : Theme.surface
+        border.width: 1
+        border.color: card.hovered ? Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.5) : Theme.outlineVariant
+    }
     HoverHandler {
-        id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: card.tapped()
+    ButtonFocusRing {
+        button: card
+        inside: true
+        radius: 18
     }
 
+    contentItem: Item {}
     RowLayout {
         id: row
         x: 16
@@ -48,7 +54,7 @@ Rectangle {
             color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, Theme.dark ? 0.24 : 0.12)
             MaterialIcon {
                 anchors.centerIn: parent
-                name: card.icon
+                name: card.iconName
                 size: 26
                 color: card.accent
             }

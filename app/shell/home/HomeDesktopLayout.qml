@@ -14,6 +14,13 @@ PlatformLayout {
     backgroundColor: Theme.semantic.background
     sideViews: [drawerView, railView]
 
+    // The theme entry of the drawer takes the keyboard focus (for the reason given).
+    function focusThemeEntry(reason) {
+        const drawer = frame.leftSideView as SideDrawer
+        if (drawer)
+            drawer.focusEntry("theme", reason)
+    }
+
     Component.onCompleted: HomeShell.selectSubjects(function() { HomeShell.refresh() })
 
     Binding { target: frame.desktopAppBar; property: "pageIndex"; value: HomeShell.desktopIndex }

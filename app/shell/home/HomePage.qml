@@ -45,6 +45,13 @@ Page {
         target: App.appState
         function onChanged() { HomeShell.refresh() }
     }
+    // A home page made again by the theme switch gives the keyboard focus back to the theme entry
+    // that switched it.
+    StackView.onActivated: {
+        const reason = SideDrawerMenu.takeThemeFocus()
+        if (reason >= 0 && page.layout)
+            page.layout.focusThemeEntry(reason)
+    }
     Component.onCompleted: {
         HomeShell.refresh()
         HomeShell.runLaunchActions()

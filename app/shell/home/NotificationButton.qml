@@ -24,9 +24,11 @@ MouseTrack {
         color: button.hovered ? Qt.darker((Theme.dark ? "#3a3a3a" : Theme.primary50), 1.05) : (Theme.dark ? "#303030" : Theme.primary50)
 
         ToolButton {
+            id: bell
             objectName: "notificationButtonIcon"
             anchors.fill: parent
             padding: 0
+            ButtonFocusRing { button: bell; radius: width / 2 }
             contentItem: MaterialIcon {
                 name: "notifications_none"
                 size: button.size * 0.55

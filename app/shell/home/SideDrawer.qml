@@ -20,10 +20,23 @@ Rectangle {
     }
     signal closeRequested()
 
-    function activate(key) {
+    // focusReason: how the entry got the keyboard focus it shows, -1 when it shows none.
+    function activate(key, focusReason) {
         if (SideDrawerMenu.closesOnTap(drawer.windowWidth))
             drawer.closeRequested()
-        SideDrawerMenu.trigger(key)
+        SideDrawerMenu.trigger(key, focusReason)
+    }
+    // The entry of that key (the first entry for "") takes the keyboard focus for the reason given;
+    // false when there is none.
+    function focusEntry(key, reason) {
+        for (let i = 0; i < entryList.count; ++i) {
+            const entry = entryList.itemAt(i)
+            if (entry && (key === "" || entry.modelData.key === key)) {
+                entry.forceActiveFocus(reason)
+                return true
+            }
+        }
+        return false
     }
 
     implicitWidth: SideDrawerMenu.drawerWidth(windowWidth)
@@ -83,19 +96,20 @@ Rectangle {
             Item { width: 1; height: 6 }
 
             Repeater {
+                id: entryList
                 model: drawer.entries
                 onItemAdded: function(index, item) { item.activated.connect(drawer.activate) }
                 delegate: DrawerItem {
                     id: entry
                     required property var modelData
-                    signal activated(string key)
+                    signal activated(string key, int focusReason)
                     objectName: "drawerEntry_" + modelData.key
                     width: parent ? parent.width : 0
                     desktop: WindowWidth.value >= 1024
                     title: modelData.title
                     iconName: modelData.icon
                     highlighted_: modelData.pageIndex >= 0 && App.controller.pageIndex === modelData.pageIndex
-                    onClicked: entry.activated(entry.modelData.key)
+                    onClicked: entry.activated(entry.modelData.key, entry.visualFocus ? entry.focusReason : -1)
                 }
             }
 

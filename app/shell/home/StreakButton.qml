@@ -19,6 +19,7 @@ AbstractButton {
     ToolTip.text: "View your streak"
     Accessible.role: Accessible.Button
     Accessible.name: accessibleLabel
+    ButtonFocusRing { button: button; radius: width / 2 }
     onClicked: Router.push("/streak")
 
     background: Rectangle {

@@ -20,8 +20,11 @@
 #include "storage/prefs/pref_service.h"
 #include "support/async.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
+
+#include <utility>
 
 namespace {
 
@@ -93,7 +96,7 @@ QString SideDrawerMenu::shareText()
         + QStringLiteral(" examination with this wonderful CBT software.\nDownload the app on playstore: ");
 }
 
-void SideDrawerMenu::trigger(const QString &key)
+void SideDrawerMenu::trigger(const QString &key, int focusReason)
 {
     Router *router = &Router::instance();
     if (key == QLatin1String("home")) {
@@ -145,7 +148,7 @@ void SideDrawerMenu::trigger(const QString &key)
     } else if (key == QLatin1String("about")) {
         router->push(QStringLiteral("/about-page"));
     } else if (key == QLatin1String("theme")) {
-        spawn(switchTheme());
+        spawn(switchTheme(focusReason));
     }
 }
 
@@ -166,8 +169,14 @@ QCoro::Task<> SideDrawerMenu::rateUs()
     MessageService::instance().showGlobal(QStringLiteral("Please head over to the App Store and give us a 5 star"));
 }
 
-QCoro::Task<> SideDrawerMenu::switchTheme()
+int SideDrawerMenu::takeThemeFocus()
 {
+    return std::exchange(_themeFocus, -1);
+}
+
+QCoro::Task<> SideDrawerMenu::switchTheme(int focusReason)
+{
+    const QPointer<SideDrawerMenu> self(this);
     Confirmation question {
         .title = QStringLiteral("Change theme mode?"),
         .message = QStringLiteral("Switch the app to the other color mode?"),
@@ -180,5 +189,8 @@ QCoro::Task<> SideDrawerMenu::switchTheme()
     // The mode shown decides, so a stored "system" on a dark desktop leads to light.
     const ThemeMode mode = App::isDark() ? ThemeMode::light : ThemeMode::dark;
     co_await PrefService::instance().saveActiveTheme(mode);
-    Router::instance().clearAndPush(QStringLiteral("/home"));
+    if (self)
+        self->_themeFocus = focusReason;
+    if (!Router::instance().clearAndPush(QStringLiteral("/home")) && self)
+        self->_themeFocus = -1;
 }

@@ -50,14 +50,20 @@ public:
     // What "Share" puts on the clipboard.
     Q_INVOKABLE static QString shareText();
 
-    // Runs the entry's action.
-    Q_INVOKABLE void trigger(const QString &key);
+    // Runs the entry's action. focusReason: how the entry got the keyboard focus it held when it
+    // was chosen (Qt::FocusReason), -1 when it showed none.
+    Q_INVOKABLE void trigger(const QString &key, int focusReason = -1);
 
     // The theme switch: asks "Change theme mode?"; on confirmation stores the mode opposite to
-    // the one shown, applies it and makes a new home page the only page.
-    QCoro::Task<void> switchTheme();
+    // the one shown, applies it and makes a new home page the only page. An entry that held the
+    // keyboard focus (focusReason, as trigger() takes it) hands it to the new page's theme entry.
+    QCoro::Task<void> switchTheme(int focusReason = -1);
+    // For the new home page, once: the focus reason its theme entry takes, -1 for none.
+    Q_INVOKABLE int takeThemeFocus();
 
 private:
+    int _themeFocus = -1;
+
     static QCoro::Task<void> openReadinessChecker();
     static QCoro::Task<void> rateUs();
 };

@@ -7,6 +7,7 @@
 #include "core_waits.h"
 #include "../../core/home/home_test_support.h"
 #include "qml_view.h"
+#include "key_walk.h"
 #include "support/asset_folder.h"
 #include "recording_link_opener.h"
 #include "core/dialogs/dialog_service.h"
@@ -590,6 +591,37 @@ private slots:
         QCOMPARE(asked, subtitle.isEmpty() ? QStringList {} : QStringList { subtitle });
         QCOMPARE(done, opened);
         QTRY_COMPARE(Router::instance().routeNames(), routes);
+    }
+
+    // Reached by Tab alone from the top of the page, a card of the toolkit far below the fold comes
+    // into view ringed (so does every control met on the way), and Space opens its feature.
+    void featureCardsByKeys_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("narrow") << 420 << "light";
+        QTest::newRow("narrow, dark") << 420 << "dark";
+        QTest::newRow("wide") << 1280 << "light";
+    }
+    void featureCardsByKeys()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, mode);
+        Theme::instance().setModeName(mode);
+        openMainPage(width, 480);
+        QQuickItem *games = item(QStringLiteral("feature_games"));
+        QVERIFY(games);
+        QVERIFY(!itemInView(games));
+        QStringList outOfView;
+        QQuickItem *card = tabToNamed(_view->window(), QStringLiteral("feature_games"), 80, &outOfView);
+        QVERIFY(card);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY(focusRingShown(card));
+        QVERIFY(itemInView(card));
+        if (width == 420)
+            grab(QStringLiteral("home_feature_focus_%1.png").arg(mode));
+        QTest::keyClick(&_view->window(), Qt::Key_Space);
+        QTRY_COMPARE(Router::instance().routeNames(), (QStringList { "/home", "/games" }));
     }
 
     void forumFeatureShowsTheForumTab()
