@@ -279,7 +279,10 @@ private slots:
         QTRY_VERIFY((reply = item(QStringLiteral("message_2"))));
         QQuickItem *first = itemNamed(reply, QStringLiteral("suggestion_0"));
         QVERIFY(first);
-        // The learner scrolled back to the top of the conversation.
+        // Once the list has scrolled to the reply, the learner scrolled back to the top.
+        QObject *animation = findDeep(page(), QStringLiteral("coachScrollAnimation"));
+        QVERIFY(animation);
+        QTRY_VERIFY(!animation->property("running").toBool());
         for (QQuickItem *up = reply->parentItem(); up; up = up->parentItem()) {
             if (up->inherits("QQuickFlickable")) {
                 up->setProperty("contentY", up->property("originY"));

@@ -83,7 +83,6 @@ Item {
     }
     OverlayBack {
         window: host.Window.window
-        overlay: host.Overlay.overlay
     }
 
     function holds(ancestor, item) {

@@ -24,43 +24,31 @@ void OverlayBack::setWindow(QQuickWindow *window)
         return;
     if (_watched)
         _watched->removeEventFilter(this);
+    disconnect(_focusWatch);
     _window = window;
-    // Every item of the window, the overlay's popups included, hands a key it did not take on to
-    // the window's content item last.
+    // Every item of the window but the popups hands a key it did not take on to the window's
+    // content item last.
     _watched = _window ? _window->contentItem() : nullptr;
     if (_watched)
         _watched->installEventFilter(this);
+    if (_window)
+        _focusWatch = connect(_window, &QQuickWindow::activeFocusItemChanged, this, &OverlayBack::watchFocusedPopup);
     emit windowChanged();
 }
 
-void OverlayBack::setOverlay(QQuickItem *overlay)
-{
-    if (_overlay == overlay)
-        return;
-    disconnect(_popupsWatch);
-    _overlay = overlay;
-    if (_overlay) {
-        _popupsWatch = connect(_overlay, &QQuickItem::childrenChanged, this, &OverlayBack::watchPopups);
-        watchPopups();
-    }
-    emit overlayChanged();
-}
-
-void OverlayBack::watchPopups()
+void OverlayBack::watchFocusedPopup()
 {
     // Installing the filter again on an item that has it leaves one.
-    for (QQuickItem *item : _overlay->childItems()) {
-        if (item->inherits("QQuickPopupItem"))
-            item->installEventFilter(this);
-    }
+    if (QQuickItem *popupItem = overlayItemHolding(_window ? _window->activeFocusItem() : nullptr))
+        popupItem->installEventFilter(this);
 }
 
-QObject *OverlayBack::overlayHolding(QQuickItem *item)
+QQuickItem *OverlayBack::overlayItemHolding(QQuickItem *item)
 {
     for (QQuickItem *at = item; at; at = at->parentItem()) {
         QObject *owner = at->parent();
         if (owner && owner->inherits("QQuickPopup") && at->inherits("QQuickPopupItem"))
-            return owner;
+            return at;
     }
     return nullptr;
 }
@@ -68,7 +56,8 @@ QObject *OverlayBack::overlayHolding(QQuickItem *item)
 bool OverlayBack::answer(bool repeated)
 {
     DialogService &dialogs = DialogService::instance();
-    QObject *overlay = overlayHolding(_window ? _window->activeFocusItem() : nullptr);
+    QQuickItem *overlayItem = overlayItemHolding(_window ? _window->activeFocusItem() : nullptr);
+    QObject *overlay = overlayItem ? overlayItem->parent() : nullptr;
     if (!overlay)
         return repeated ? dialogs.isDialogOpen() : dialogs.answerBack();
     // A held key acts once.

@@ -12,41 +12,36 @@
 // unless it closes only through its buttons; any other overlay closes when Escape closes it. With
 // the keys on the page while a dialog is open (still opening), the Back key belongs to that dialog
 // as well. A popup takes every key its controls leave, so the key is read where it ends: on the
-// item of the popup that holds the keys, or on the window's content item. The dialog host of the
-// window holds one (OverlayBack { window: host.Window.window; overlay: host.Overlay.overlay }).
+// item of the popup that holds the keys (watched from when it takes them), or on the window's
+// content item. The dialog host of the window holds one (OverlayBack { window: host.Window.window }).
 class OverlayBack : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(QQuickItem *overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
 
 public:
     explicit OverlayBack(QObject *parent = nullptr);
 
     QQuickWindow *window() const { return _window; }
     void setWindow(QQuickWindow *window);
-    QQuickItem *overlay() const { return _overlay; }
-    void setOverlay(QQuickItem *overlay);
 
-    // The overlay (a QQuickPopup) whose item holds the item, or nullptr.
-    static QObject *overlayHolding(QQuickItem *item);
+    // The item of the overlay (a QQuickPopup's) that holds the item, or nullptr.
+    static QQuickItem *overlayItemHolding(QQuickItem *item);
     // Answers the back action for the window's keys; true when an overlay or a dialog took it.
     bool answer(bool repeated);
 
 signals:
     void windowChanged();
-    void overlayChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Reads the keys that reach the items of the popups that stand in the overlay.
-    void watchPopups();
+    // Reads the keys that reach the item of the popup that holds the keys.
+    void watchFocusedPopup();
 
     QPointer<QQuickWindow> _window;
     QPointer<QQuickItem> _watched;
-    QPointer<QQuickItem> _overlay;
-    QMetaObject::Connection _popupsWatch;
+    QMetaObject::Connection _focusWatch;
 };
