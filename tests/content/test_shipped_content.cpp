@@ -1408,6 +1408,16 @@ QHash<QString, qsizetype> wordsOfStems(const QList<Told> &paper)
     return holding;
 }
 
+// The words of the stems of a made-up paper: the two questions a and b and, keyed "x", the other
+// stems.
+QHash<QString, qsizetype> wordsOfPaper(const Told &a, const Told &b, const QStringList &otherStems)
+{
+    QList<Told> stems { a, b };
+    for (const QString &stem : otherStems)
+        stems << makeTold(3 + stems.size(), a.file, a.subject, stem, QStringLiteral("x"));
+    return wordsOfStems(stems);
+}
+
 // What one worked example of a note (a paragraph, list item, table cell or figure, as
 // shownWithPowers gives it) shares of a question's data (its stem's, its key's, and those of the
 // passages that cover it and of its figures), in any note of the subject: two of its measured values,
@@ -3674,11 +3684,7 @@ void TestShippedContent::stemsStatingAKeyAreFound()
     QFETCH(QStringList, paper);
     const Told a = makeTold(1, QStringLiteral("a.json"), QStringLiteral("Physics"), stemA, keyA);
     const Told b = makeTold(2, QStringLiteral("a.json"), QStringLiteral("Physics"), stemB, keyB);
-    QList<Told> stems { a, b };
-    for (const QString &stem : paper)
-        stems << makeTold(3 + stems.size(), QStringLiteral("a.json"), QStringLiteral("Physics"), stem,
-                          QStringLiteral("x"));
-    QCOMPARE(statesKeyOf(a, b, wordsOfStems(stems)).has_value(), stated);
+    QCOMPARE(statesKeyOf(a, b, wordsOfPaper(a, b, paper)).has_value(), stated);
 }
 
 void TestShippedContent::keysAnsweringAnotherAreFound_data()
@@ -3766,11 +3772,7 @@ void TestShippedContent::keysAnsweringAnotherAreFound()
     QFETCH(QStringList, paper);
     const Told a = makeTold(1, QStringLiteral("a.json"), QStringLiteral("Biology"), stemA, keyA, {}, explanationA);
     const Told b = makeTold(2, QStringLiteral("a.json"), QStringLiteral("Biology"), stemB, keyB);
-    QList<Told> stems { a, b };
-    for (const QString &stem : paper)
-        stems << makeTold(3 + stems.size(), QStringLiteral("a.json"), QStringLiteral("Biology"), stem,
-                          QStringLiteral("x"));
-    QCOMPARE(answersAnother(a, b, wordsOfStems(stems)).has_value(), answered);
+    QCOMPARE(answersAnother(a, b, wordsOfPaper(a, b, paper)).has_value(), answered);
 }
 
 void TestShippedContent::oneKeyForMostOfASetIsFound_data()
