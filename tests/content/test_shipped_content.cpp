@@ -2902,21 +2902,31 @@ private:
     }
 
     // Each study note of every exam content with each objective question of the same subject in
-    // every exam content: a learner who installs a subject in two exam contents reads the notes of
-    // both.
+    // every exam content (a learner who installs a subject in two exam contents reads the notes of
+    // both): what check finds of the question in the note, as problems.
     template <typename Check>
-    void forNotesAndQuestions(Check check) const
+    QStringList notesAgainstQuestions(Check check) const
     {
+        QStringList problems;
         for (auto notes = _notes.cbegin(); notes != _notes.cend(); ++notes) {
             for (const SubjectNote &note : notes.value()) {
                 for (auto told = _told.cbegin(); told != _told.cend(); ++told) {
                     for (const Told &q : told.value()) {
-                        if (q.subject == note.subject)
-                            check(notes.key(), note, told.key(), q);
+                        if (q.subject != note.subject)
+                            continue;
+                        for (const QString &found : check(note, q))
+                            problems << QStringLiteral("content-src/%1/%2: topic %3: its study note %4 (%5 of exam "
+                                                       "content %6)")
+                                            .arg(notes.key())
+                                            .arg(note.file)
+                                            .arg(note.topicId)
+                                            .arg(found, q.file)
+                                            .arg(told.key());
                     }
                 }
             }
         }
+        return problems;
     }
 
     // A cue's figures per subject and for the whole bank, and the groups off chance as problems.
@@ -4105,17 +4115,13 @@ void TestShippedContent::noNoteWorksAnItemsData()
     // A learner who installs a subject in two exam contents reads the notes of both: no worked
     // example of a note of the subject works the data of one of its questions.
     QVERIFY2(!_told.isEmpty() && !_notes.isEmpty(), "run with the other test functions");
-    QStringList problems;
-    forNotesAndQuestions([&](qint64 noteContent, const SubjectNote &note, qint64 questionContent, const Told &q) {
+    const QStringList problems = notesAgainstQuestions([](const SubjectNote &note, const Told &q) {
+        QStringList found;
         for (const QString &example : note.examples) {
             if (const auto worked = workedData(q, example))
-                problems << QStringLiteral("content-src/%1/%2: topic %3: its study note %4 (%5 of exam content %6)")
-                                .arg(noteContent)
-                                .arg(note.file)
-                                .arg(note.topicId)
-                                .arg(*worked, q.file)
-                                .arg(questionContent);
+                found << *worked;
         }
+        return found;
     });
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
@@ -4210,17 +4216,13 @@ void TestShippedContent::noNoteWorksAnItemsNumbers()
     // A note that works a question's own numbers to its key answers it, whatever the size of the
     // numbers: single digits count too.
     QVERIFY2(!_told.isEmpty() && !_notes.isEmpty(), "run with the other test functions");
-    QStringList problems;
-    forNotesAndQuestions([&](qint64 noteContent, const SubjectNote &note, qint64 questionContent, const Told &q) {
+    const QStringList problems = notesAgainstQuestions([](const SubjectNote &note, const Told &q) {
+        QStringList found;
         for (qsizetype i = 0; i < note.sentences.size(); ++i) {
             if (const auto worked = worksTheNumbers(q, note.sentenceValues[i], note.sentences[i]))
-                problems << QStringLiteral("content-src/%1/%2: topic %3: its study note %4 (%5 of exam content %6)")
-                                .arg(noteContent)
-                                .arg(note.file)
-                                .arg(note.topicId)
-                                .arg(*worked, q.file)
-                                .arg(questionContent);
+                found << *worked;
         }
+        return found;
     });
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
