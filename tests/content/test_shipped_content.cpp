@@ -1982,7 +1982,8 @@ std::optional<QString> explanationStatesKeyOf(const Told &explaining, const Told
         const QString &sentence = explaining.explanation[i];
         if (keyWords >= 2 && holdsRun(words, keyed.keyPhrase)) {
             QStringList tying;
-            for (const QString &w : QSet<QString>(matter).intersect(explaining.explanationStems[i])) {
+            const QSet<QString> shared = QSet<QString>(matter).intersect(explaining.explanationStems[i]);
+            for (const QString &w : shared) {
                 if (stemsHolding.value(w) <= tyingStems)
                     tying << w;
             }
