@@ -26,8 +26,12 @@
 // the key of about a quarter of the questions that have one, and in each subject and paper no
 // length rank of the key (nor, in a subject, a pair of ranks) stands out or falls short, and in each
 // subject the one option that joins two ideas is the key no more often than chance, nor, where two
-// options or more join, is the key one of them more or less often than chance. Each problem names
-// the source file under content-src/ and the question or topic id.
+// options or more join, is the key one of them more or less often than chance; no sentence of a note
+// works a question's own numbers to its key (single digits too), no note's figure is a question's
+// figure redrawn with other words, no explanation states the key of another question of its paper,
+// and an option with an absolute word, or the strictly shortest option, is the key about as often
+// as chance puts it there. Each problem names the source file under content-src/ and the question
+// or topic id.
 #include "asset_folder_fixture.h"
 #include "await_task.h"
 #include "content/download/extract_zip_file.h"
@@ -119,6 +123,17 @@ constexpr qint64 joinedHighestPercent = 30;
 // the subjects of fewer taken together: a learner who picks among the joined options, or rules
 // them out, must do no better than chance.
 constexpr qint64 amongJoinedFromChance = 10;
+// A cue that picks options without reading them (an option with an absolute word that the stem does
+// not hold, the strictly shortest option) is the key about as often as chance puts it there. The
+// count of such keys is near normal, with the mean and variance of the chances summed; it is held
+// within cueBankZ standard deviations over the bank, and within cueSubjectZ in each subject whose
+// expected keys and non-keys are both cueFrom or more (the smaller subjects taken together). A bound
+// in standard deviations grows with the subject, so a small subject is not failed by noise; at 2.5 a
+// subject at chance fails one time in eighty, and ten subjects together about one time in eight, a
+// price for finding a tell that a learner in one subject can use.
+constexpr double cueBankZ = 2.0;
+constexpr double cueSubjectZ = 2.5;
+constexpr double cueFrom = 5;
 // A study note teaches the method with numbers of its own. It gives a question of its topic away
 // when one worked example of it (a paragraph, list item or table cell, read as a whole) holds
 // every number of the question's stem (two or more; the data in brackets, "(Ag = 108)", left out)
@@ -150,8 +165,20 @@ constexpr qint64 literatureExamContent = 5;
 // The summary of the work (its course's syllabus) is read as a note too, but it tells every event,
 // the framing of the plot items included.
 constexpr qsizetype dataRun = 4;
+// A sentence of a note of the subject works a question when it reaches the key's value as a result
+// from every value of the stem, workedValues values of the question at least (its data in brackets
+// counted where the sentence holds them), single digits included: "∫₀³ 2x dx = 9" works "the area
+// under y = 2x up to x = 3" keyed 9.
+constexpr qsizetype workedValues = 3;
 constexpr qsizetype filledRun = 5;
 constexpr qsizetype quotedRun = 3;
+// A figure of a note is a figure of a question redrawn when, their words left out, drawnAlike of
+// their shapes are one (the same element with the same geometry, each number within drawnTolerance
+// of the picture's units, the one drawing moved as a whole or not), each drawing of drawnFrom
+// shapes or more: the note's labels then name the parts the question asks about.
+constexpr double drawnAlike = 0.8;
+constexpr double drawnTolerance = 3;
+constexpr qsizetype drawnFrom = 4;
 // Within a paper, the stem of one question states another's key when it holds the key's measured
 // value and shares another datum with its stem, or holds every content word of a key of two words
 // or more with stems statedKeyStemsFrom alike (a key of statedKeyWords such words needs no more).
@@ -162,6 +189,11 @@ constexpr qsizetype statedKeyWords = 4;
 // a word of their own, one that at most tyingStems stems of the paper hold ("separated", "food").
 constexpr qsizetype figuresInSetting = 2;
 constexpr qsizetype tyingStems = 3;
+// The explanation of one question of a paper states another's key when it holds the key's value
+// where the two stems share explainedSetting values past a digit, or the key's words with words of
+// the other's stem (explainedStemShare of them when the key's words do not run as in the key).
+constexpr qsizetype explainedSetting = 2;
+constexpr double explainedStemShare = 0.5;
 // Within a paper, the key of one question answers another when it holds answeringWords content
 // words or more of its own, answeringShare of them words of the other's stem and key and one of
 // them a word of the other's key (words compared by their first rootLetters letters: "concentrated" is "concentration"), and the two stems
@@ -284,27 +316,111 @@ qsizetype characters(const QString &text)
     return n;
 }
 
-// The index of the option whose visible text is strictly longer than every other's, or -1 when
-// the longest length is shared (empty options are not shown and take no part).
-qsizetype strictlyLongest(const QStringList &options, QString *unknown)
+// The index of the option whose visible text is strictly longer (or, with shortest, shorter) than
+// every other's, or -1 when that length is shared (empty options are not shown and take no part).
+qsizetype strictlyLongest(const QStringList &options, QString *unknown, bool shortest = false)
 {
-    qsizetype longestAt = -1;
-    qsizetype longestLength = -1;
+    qsizetype foundAt = -1;
+    qsizetype foundLength = -1;
     bool tied = false;
     for (qsizetype i = 0; i < options.size(); ++i) {
         const QString text = visibleText(options[i], unknown);
         if (text.isEmpty())
             continue;
         const qsizetype length = characters(text);
-        if (length > longestLength) {
-            longestAt = i;
-            longestLength = length;
+        if (foundLength < 0 || (shortest ? length < foundLength : length > foundLength)) {
+            foundAt = i;
+            foundLength = length;
             tied = false;
-        } else if (length == longestLength) {
+        } else if (length == foundLength) {
             tied = true;
         }
     }
-    return tied ? -1 : longestAt;
+    return tied ? -1 : foundAt;
+}
+
+// The options (indexes) that hold an absolute word ("always", "never", "only", "all", "every",
+// "at once", ...) as shown that the stem does not hold: "ignore the always-or-never option" must win
+// a learner nothing.
+QList<qsizetype> absoluteOptions(const QString &stem, const QStringList &options)
+{
+    static const QRegularExpression absolute(
+        QStringLiteral("(?<![\\w-])(?:always|never|only|all|every|everything|everyone|none|nothing|nobody|no one|"
+                       "entirely|completely|totally|wholly|solely|invariably|at once)(?![\\w-])"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QString asked = visibleText(stem, nullptr).toLower();
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString shown = visibleText(options[i], nullptr).toLower();
+        for (auto it = absolute.globalMatch(shown); it.hasNext();) {
+            static const QRegularExpression space(QStringLiteral("\\s+"));
+            const QString word = it.next().captured(0).replace(space, QStringLiteral(" "));
+            if (!QRegularExpression(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(word)),
+                                    QRegularExpression::UseUnicodePropertiesOption)
+                     .match(asked)
+                     .hasMatch()) {
+                found << i;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// Per subject: how often a cue (an option with an absolute word, the strictly shortest option)
+// picks the key, against chance: a question whose cue picks k of its n options has the key among
+// them with chance k / n, and the count of such keys has that mean and variance summed.
+struct CueKeys
+{
+    qint64 questions = 0;
+    qint64 keys = 0;
+    double expected = 0;
+    double variance = 0;
+    void add(qsizetype picked, qsizetype options, bool key)
+    {
+        const double p = double(picked) / double(options);
+        ++questions;
+        keys += key ? 1 : 0;
+        expected += p;
+        variance += p * (1 - p);
+    }
+    double z() const { return variance > 0 ? (double(keys) - expected) / std::sqrt(variance) : 0; }
+};
+
+// The groups a cue is judged in, by course id: each subject whose count is near enough normal (the
+// keys expected by chance and the other questions both cueFrom or more) on its own, 0 for the
+// others taken together, and cueBank (-1) for the whole bank.
+constexpr qint64 cueBank = -1;
+QMap<qint64, CueKeys> cueGroups(const QMap<qint64, CueKeys> &subjects)
+{
+    QMap<qint64, CueKeys> groups;
+    CueKeys &bank = groups[cueBank];
+    for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+        const bool alone = it->expected >= cueFrom && double(it->questions) - it->expected >= cueFrom;
+        for (CueKeys *group : { &groups[alone ? it.key() : 0], &bank }) {
+            group->questions += it->questions;
+            group->keys += it->keys;
+            group->expected += it->expected;
+            group->variance += it->variance;
+        }
+    }
+    if (!groups.value(0).questions)
+        groups.remove(0);
+    return groups;
+}
+
+// The groups of cueGroups whose keys are further from chance than the bound allows, either way: a
+// subject (or the small subjects together) more than cueSubjectZ standard deviations, the whole
+// bank more than cueBankZ.
+QMap<qint64, CueKeys> cueOffChance(const QMap<qint64, CueKeys> &subjects)
+{
+    QMap<qint64, CueKeys> off;
+    const QMap<qint64, CueKeys> groups = cueGroups(subjects);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        if (std::abs(it->z()) > (it.key() == cueBank ? cueBankZ : cueSubjectZ))
+            off.insert(it.key(), it.value());
+    }
+    return off;
 }
 
 // The rank of the key among four options by shown length, 1 for the longest to 4 for the
@@ -696,6 +812,124 @@ QString figureLabels(const QString &svgPath)
     for (auto it = label.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
         labels << it.next().captured(1);
     return labels.join(QLatin1Char(' '));
+}
+
+// A shape of a drawing without its words: its element and its geometry, each number marked as a
+// position across ('x'), a position down ('y') or a size ('s'). Colours and line widths are not
+// read: a recoloured copy is the same drawing.
+struct DrawnShape
+{
+    QString element;
+    QList<QPair<char, double>> geometry;
+};
+
+// The shapes of a drawing source (SVG) with its text left out: its lines, rectangles, circles,
+// ellipses, polygons, polylines and paths, in the order drawn. A rectangle at the origin as large as
+// the picture is its background, no shape.
+QList<DrawnShape> drawnShapes(const QString &svg)
+{
+    static const QRegularExpression text(QStringLiteral("<text\\b.*?</text>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression picture(QStringLiteral("<svg\\b[^>]*>"));
+    static const QRegularExpression element(
+        QStringLiteral("<(rect|line|circle|ellipse|polygon|polyline|path)\\b([^>]*)>"));
+    static const QRegularExpression number(QStringLiteral("-?\\d+(?:\\.\\d+)?"));
+    static const QList<QPair<QString, char>> attributes = { { "x", 'x' },      { "y", 'y' },      { "width", 's' },
+                                                            { "height", 's' }, { "x1", 'x' },     { "y1", 'y' },
+                                                            { "x2", 'x' },     { "y2", 'y' },     { "cx", 'x' },
+                                                            { "cy", 'y' },     { "r", 's' },      { "rx", 's' },
+                                                            { "ry", 's' },     { "points", 'p' }, { "d", 'p' } };
+    // An attribute by its whole name: "width" is not "stroke-width".
+    const auto attribute = [](const QString &tag, const QString &name) {
+        return QRegularExpression(QStringLiteral("(?<![\\w-])%1\\s*=\\s*\"([^\"]*)\"").arg(name))
+            .match(tag)
+            .captured(1);
+    };
+    const QString drawn = QString(svg).remove(text);
+    const QString head = picture.match(drawn).captured(0);
+    const QString width = attribute(head, QStringLiteral("width"));
+    const QString height = attribute(head, QStringLiteral("height"));
+    QList<DrawnShape> shapes;
+    for (auto it = element.globalMatch(drawn); it.hasNext();) {
+        const auto match = it.next();
+        const QString tag = QLatin1Char('<') + match.captured(1) + match.captured(2) + QLatin1Char('>');
+        DrawnShape shape { match.captured(1), {} };
+        for (const auto &[name, kind] : attributes) {
+            const QString value = attribute(tag, name);
+            qsizetype place = 0;
+            for (auto n = number.globalMatch(value); n.hasNext(); ++place)
+                shape.geometry << qMakePair(kind == 'p' ? (place % 2 ? 'y' : 'x') : kind,
+                                            n.next().captured(0).toDouble());
+        }
+        const bool atOrigin =
+            attribute(tag, QStringLiteral("x")).toDouble() == 0 && attribute(tag, QStringLiteral("y")).toDouble() == 0;
+        if (shape.element == QLatin1String("rect") && atOrigin && attribute(tag, QStringLiteral("width")) == width
+            && attribute(tag, QStringLiteral("height")) == height)
+            continue;
+        shapes << shape;
+    }
+    return shapes;
+}
+
+// Whether two shapes are one, the second moved by (dx, dy): the same element with the same
+// geometry, each number within drawnTolerance.
+bool sameShape(const DrawnShape &a, const DrawnShape &b, double dx, double dy)
+{
+    if (a.element != b.element || a.geometry.size() != b.geometry.size())
+        return false;
+    for (qsizetype i = 0; i < a.geometry.size(); ++i) {
+        const auto &[kind, value] = a.geometry[i];
+        const double moved = value + (kind == 'x' ? dx : kind == 'y' ? dy : 0);
+        if (b.geometry[i].first != kind || std::abs(b.geometry[i].second - moved) > drawnTolerance)
+            return false;
+    }
+    return true;
+}
+
+// The share of two drawings' shapes that are one (each shape of one matched to at most one of the
+// other; 1 for the same drawing), the second as drawn or moved as a whole by the shift that most of
+// their like shapes (the same element and sizes) agree on.
+double drawingsAlike(const QList<DrawnShape> &a, const QList<DrawnShape> &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    const auto first = [](const DrawnShape &shape, char kind) {
+        for (const auto &[k, value] : shape.geometry) {
+            if (k == kind)
+                return value;
+        }
+        return 0.0;
+    };
+    QHash<QPair<qint64, qint64>, qsizetype> votes;
+    for (const DrawnShape &x : a) {
+        for (const DrawnShape &y : b) {
+            const double dx = first(y, 'x') - first(x, 'x');
+            const double dy = first(y, 'y') - first(x, 'y');
+            if (sameShape(x, y, dx, dy))
+                ++votes[{ qRound64(dx), qRound64(dy) }];
+        }
+    }
+    QPair<qint64, qint64> shift { 0, 0 };
+    for (auto it = votes.cbegin(); it != votes.cend(); ++it) {
+        if (it.value() > votes.value(shift))
+            shift = it.key();
+    }
+    double best = 0;
+    for (const auto &[dx, dy] : { QPair<qint64, qint64> { 0, 0 }, shift }) {
+        QList<bool> used(b.size(), false);
+        qsizetype matched = 0;
+        for (const DrawnShape &x : a) {
+            for (qsizetype j = 0; j < b.size(); ++j) {
+                if (!used[j] && sameShape(x, b[j], double(dx), double(dy))) {
+                    used[j] = true;
+                    ++matched;
+                    break;
+                }
+            }
+        }
+        best = std::max(best, 2.0 * double(matched) / double(a.size() + b.size()));
+    }
+    return best;
 }
 
 // The paragraphs, list items and table cells of a note, as markup.
@@ -1278,6 +1512,16 @@ QSet<QString> bracketData(const QString &text)
     return found;
 }
 
+// A value a learner works with (in millionths, as valuesIn reads it) with the word or sign written
+// after it, its unit or variable ("10 m", "2 x", "45 °"), and whether it is written as a result:
+// after "=", "≈" or "is".
+struct Valued
+{
+    qint64 value = 0;
+    QString unit;
+    bool result = false;
+};
+
 // An objective question as the data checks read it: what its stem states and its key answers.
 struct Told
 {
@@ -1301,6 +1545,16 @@ struct Told
     QSet<qint64> stemWorked; // the values of the stem as valuesIn reads them, in millionths
     QSet<qint64> keyWorked;
     QSet<qint64> working; // of the stem, key and explanation
+    // What the checks of worked numbers and of explanations read.
+    QList<Valued> stemValued;            // the values of the stem as valuedIn reads them, its data in brackets left out
+    QList<Valued> keyValued;             // the values of the key
+    QSet<qint64> bracketWorked;          // the values of its data in brackets ("(Density of water = 1000 kg m−3)")
+    QStringList explanation;             // each sentence of its explanation
+    QList<QStringList> explanationWords; // the words of each sentence of its explanation, in lower case
+    QList<QSet<QString>> explanationStems;  // the content words of each sentence (as wordStems gives them)
+    QList<QSet<QString>> explanationRoots;  // the roots of each sentence (as roots gives them)
+    QSet<QPair<qint64, QString>> explained; // the values of its explanation, each with its unit
+    QList<QStringList> distractorPhrases;   // the words of each distractor of two content words or more
 };
 
 // The content words of a text with a plural's (or a verb's) s left out: "sends" and "send" are one.
@@ -1315,21 +1569,21 @@ QSet<QString> wordStems(const QString &text)
     return found;
 }
 
-// An objective question with the passages that cover it and the labels of its figures (data).
-// The values a learner works with in a text: a fraction of MathML or a vulgar fraction as its value
-// (−½ is −0.5), a number times a power of ten as one value ("2.5 × 10<sup>7</sup>"), a minus sign
-// with its number; not the raised or lowered digits of a formula, a unit or an index ("log<sub>10</sub>").
-// In millionths, so that values worked two ways compare equal.
-QSet<qint64> valuesIn(const QString &html)
+// The text of a question or note as its values are read: a number times a power of ten as one
+// value ("2.5 × 10<sup>7</sup>", or the same in MathML), a fraction of MathML or a vulgar fraction as
+// its value (−½ is −0.5), a minus sign with its number; not the raised or lowered digits of a
+// formula, a unit or an index ("log<sub>10</sub>").
+QString valueText(const QString &html)
 {
     static const QRegularExpression power(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*×\\s*10<sup>([−-]?\\d+)</sup>"));
+    static const QRegularExpression mathPower(QStringLiteral(
+        "<mn>(\\d+(?:\\.\\d+)?)</mn>\\s*<mo>×</mo>\\s*<msup>\\s*<mn>10</mn>\\s*<mn>([−-]?\\d+)</mn>\\s*</msup>"));
     static const QRegularExpression fraction(QStringLiteral(
         "<mfrac>\\s*(?:<mrow>\\s*)?(<mo>[−-]</mo>\\s*)?<mn>([0-9.]+)</mn>\\s*(?:</mrow>\\s*)?<mn>([0-9.]+)</mn>"
         "\\s*</mfrac>"));
     static const QRegularExpression minus(QStringLiteral("<mo>[−-]</mo>\\s*(?=<mn>|\\d)"));
     static const QRegularExpression number(QStringLiteral("<mn>([^<]*)</mn>"));
-    static const QRegularExpression value(QStringLiteral("(?<![\\w.])([−-]?)(\\d+(?:\\.\\d+)?)(?![^\\W_])"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression limits(QStringLiteral("∫\\s*<sub>\\s*([^<]*)</sub>\\s*<sup>\\s*([^<]*)</sup>"));
     static const QList<QPair<QString, QString>> vulgar = { { "½", "0.5" }, { "¼", "0.25" }, { "¾", "0.75" } };
     const auto each = [](const QString &text, const QRegularExpression &re, auto written) {
         QString out;
@@ -1341,60 +1595,124 @@ QSet<qint64> valuesIn(const QString &html)
         }
         return out + text.mid(from);
     };
-    QString text = each(html, power, [](const QRegularExpressionMatch &m) {
+    const auto timesPower = [](const QRegularExpressionMatch &m) {
         return QString::number(
             m.captured(1).toDouble() * std::pow(10.0, QString(m.captured(2)).replace(u'−', u'-').toDouble()), 'g', 12);
-    });
+    };
+    QString text = each(each(html, power, timesPower), mathPower, timesPower);
     text = each(text, fraction, [](const QRegularExpressionMatch &m) {
         const double v = m.captured(2).toDouble() / m.captured(3).toDouble();
         return (m.captured(1).isEmpty() ? QString() : QStringLiteral("−")) + QString::number(v, 'g', 12)
             + QLatin1Char(' ');
     });
     text.replace(minus, QStringLiteral("−"));
-    text = each(text, number, [](const QRegularExpressionMatch &m) { return m.captured(1); });
+    // Integral limits written raised and lowered are values of the working ("∫₀³ 2x dx").
+    text.replace(limits, QStringLiteral("∫ \\1 \\2 "));
+    // Numbers of MathML side by side are apart ("∫ 0 3", not "03").
+    text = each(text, number, [](const QRegularExpressionMatch &m) { return m.captured(1) + QLatin1Char(' '); });
     text = noteText(text);
     for (const auto &[character, written] : vulgar)
         text.replace(QRegularExpression(QStringLiteral("(?<!\\d)") + character), written);
-    QSet<qint64> found;
+    return text;
+}
+
+// The values of a text as valueText gives it, in the order written.
+QList<Valued> valuedIn(const QString &text)
+{
+    static const QRegularExpression value(
+        QStringLiteral("(?<![\\w.])([−-]?)(\\d+(?:\\.\\d+)?)(?![^\\W_])(?:\\s*([^\\W\\d_]+|°|%))?"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression result(QStringLiteral("(?:=|≈|\\bis)\\s*$"));
+    QList<Valued> found;
     for (auto it = value.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
         const double v = match.captured(2).toDouble();
-        found.insert(qRound64((match.captured(1).isEmpty() ? v : -v) * 1e6));
+        found << Valued { qRound64((match.captured(1).isEmpty() ? v : -v) * 1e6), match.captured(3),
+                          result.match(text.left(match.capturedStart())).hasMatch() };
     }
     return found;
 }
 
+// The values a learner works with in a text (as valueText reads them), in millionths, so that values
+// worked two ways compare equal.
+QSet<qint64> valuesIn(const QString &html)
+{
+    QSet<qint64> found;
+    for (const Valued &v : valuedIn(valueText(html)))
+        found.insert(v.value);
+    return found;
+}
+
+// The words of an option as a phrase: in lower case, in order, an article before them left out.
+QStringList phraseOf(const QString &shown)
+{
+    QStringList phrase = wordList(shown);
+    if (!phrase.isEmpty() && QStringList { "a", "an", "the" }.contains(phrase.first()))
+        phrase.removeFirst();
+    return phrase;
+}
+
+// An objective question with the passages that cover it and the labels of its figures (data), its
+// explanation and its distractors.
 Told makeTold(qint64 id, const QString &file, const QString &subject, const QString &question, const QString &key,
-              const QStringList &passagesAndFigures = {}, const QString &explanation = QString())
+              const QStringList &passagesAndFigures = {}, const QString &explanation = QString(),
+              const QStringList &distractors = {})
 {
     static const QRegularExpression data(QStringLiteral("\\([^()]*=[^()]*\\)"));
     const QString shown = shownWithPowers(question);
     const QString stem = QString(shown).remove(data);
     const QString keyShown = shownWithPowers(key);
-    QStringList phrase = wordList(keyShown);
-    if (!phrase.isEmpty() && QStringList { "a", "an", "the" }.contains(phrase.first()))
-        phrase.removeFirst();
-    return { id,
-             file,
-             subject,
-             stem,
-             bracketData(shown),
-             keyShown,
-             measuredValues(stem),
-             measuredValues(keyShown),
-             wordStems(stem),
-             wordStems(keyShown),
-             measuredValues(stem, true),
-             measuredValues(keyShown, true),
-             wordList(stem),
-             phrase,
-             measuredValues(shownWithPowers(passagesAndFigures.join(QStringLiteral(" . ")))),
-             roots(stem),
-             roots(keyShown),
-             valuesIn(QString(question).remove(data)),
-             valuesIn(key),
-             valuesIn(QString(question).remove(data) + QStringLiteral(" . ") + key + QStringLiteral(" . ")
-                      + explanation) };
+    const QStringList phrase = phraseOf(keyShown);
+    Told told { id,
+                file,
+                subject,
+                stem,
+                bracketData(shown),
+                keyShown,
+                measuredValues(stem),
+                measuredValues(keyShown),
+                wordStems(stem),
+                wordStems(keyShown),
+                measuredValues(stem, true),
+                measuredValues(keyShown, true),
+                wordList(stem),
+                phrase,
+                measuredValues(shownWithPowers(passagesAndFigures.join(QStringLiteral(" . ")))),
+                roots(stem),
+                roots(keyShown),
+                valuesIn(QString(question).remove(data)),
+                valuesIn(key),
+                valuesIn(QString(question).remove(data) + QStringLiteral(" . ") + key + QStringLiteral(" . ")
+                         + explanation),
+                {},
+                {},
+                {},
+                {},
+                {},
+                {},
+                {},
+                {},
+                {} };
+    told.stemValued = valuedIn(valueText(QString(question).remove(data)));
+    told.keyValued = valuedIn(valueText(key));
+    for (auto it = data.globalMatch(question); it.hasNext();)
+        told.bracketWorked.unite(valuesIn(it.next().captured(0)));
+    for (const QStringList &sentences : noteBlocks(explanation)) {
+        for (const QString &sentence : sentences) {
+            told.explanation << sentence;
+            told.explanationWords << wordList(sentence);
+            told.explanationStems << wordStems(sentence);
+            told.explanationRoots << roots(sentence);
+        }
+    }
+    for (const Valued &v : valuedIn(valueText(explanation)))
+        told.explained.insert({ v.value, v.unit });
+    for (const QString &distractor : distractors) {
+        const QStringList words = phraseOf(shownWithPowers(distractor));
+        if (contentWords(words.join(QLatin1Char(' '))).size() >= 2)
+            told.distractorPhrases << words;
+    }
+    return told;
 }
 
 // How many stems of a paper hold each word (as wordStems gives them).
@@ -1582,6 +1900,117 @@ std::optional<QString> answersAnother(const Told &keyed, const Told &other,
     return std::nullopt;
 }
 
+// How many stems of a paper hold each root (as roots gives them).
+QHash<QString, qsizetype> rootsOfStems(const QList<Told> &paper)
+{
+    QHash<QString, qsizetype> holding;
+    for (const Told &q : paper) {
+        for (const QString &w : q.stemRoots)
+            ++holding[w];
+    }
+    return holding;
+}
+
+// Whether a sentence denies a word of a set ("marginal utility need not be zero"): "not", "no" or
+// "never" stands at most three words before it.
+bool deniesAny(const QStringList &words, const QSet<QString> &rooted)
+{
+    static const QSet<QString> denying = { "not", "no", "never" };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!rooted.contains(words[i].left(rootLetters)))
+            continue;
+        for (qsizetype j = std::max<qsizetype>(0, i - 3); j < i; ++j) {
+            if (denying.contains(words[j]))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the explanation of one question of a paper states the key of another: study mode shows an
+// explanation once its question is answered, and a learner may answer the questions of a paper in any
+// order. It states it when it holds the key's value with its unit (past a digit, not its own key's,
+// nor a value of either stem) where the two stems share explainedSetting values past a digit (the
+// same planet, the same circuit); or when one sentence of it holds the key's words running ("beware
+// Macduff", two content words or more), none of the other's distractors of two content words
+// running beside them, with a word of the other's stem that at most tyingStems stems of the paper
+// hold ("armed", "separated"); or when one sentence holds every word of the key's own (by their roots)
+// with explainedStemShare of the roots of the other's stem, two of them held by at most tyingStems
+// stems, and does not deny the key ("need not be zero"). A key said in other words ("without saying
+// who it is from" for "without his name") or one that only a fact beyond both stems ties to the other
+// ("Trypanosoma causes sleeping sickness" for a stem about the tsetse fly) is not found. The reason,
+// or nothing.
+std::optional<QString> explanationStatesKeyOf(const Told &explaining, const Told &keyed,
+                                              const QHash<QString, qsizetype> &stemsHolding,
+                                              const QHash<QString, qsizetype> &rootsHolding)
+{
+    const auto reason = [&](const QString &how) {
+        return QStringLiteral("the explanation of question %1 states the key of question %2 (\"%3\"): %4")
+            .arg(explaining.id)
+            .arg(keyed.id)
+            .arg(keyed.key, how);
+    };
+    QSet<qint64> ownStems;
+    for (const Told *q : { &explaining, &keyed }) {
+        for (const Valued &v : q->stemValued)
+            ownStems.insert(v.value);
+    }
+    qsizetype setting = 0;
+    for (const Valued &v : explaining.stemValued) {
+        const bool shared = std::any_of(keyed.stemValued.cbegin(), keyed.stemValued.cend(),
+                                        [&](const Valued &w) { return w.value == v.value; });
+        setting += shared && pastADigit(std::abs(double(v.value) / 1e6)) ? 1 : 0;
+    }
+    for (const Valued &k : keyed.keyValued) {
+        const bool ownKey = std::any_of(explaining.keyValued.cbegin(), explaining.keyValued.cend(),
+                                        [&](const Valued &v) { return v.value == k.value && v.unit == k.unit; });
+        if (setting >= explainedSetting && !k.unit.isEmpty() && pastADigit(std::abs(double(k.value) / 1e6)) && !ownKey
+            && !ownStems.contains(k.value) && explaining.explained.contains({ k.value, k.unit }))
+            return reason(QStringLiteral("its value, where the two stems share %1 values").arg(setting));
+    }
+    // A key that holds the other's key is the key check's to judge.
+    if (holdsRun(phraseOf(explaining.key), keyed.keyPhrase))
+        return std::nullopt;
+    const qsizetype keyWords = contentWords(keyed.keyPhrase.join(QLatin1Char(' '))).size();
+    const QSet<QString> matter = QSet<QString>(keyed.stemWords).subtract(keyed.keyWords);
+    const QSet<QString> ownRoots = QSet<QString>(keyed.keyRoots).subtract(keyed.stemRoots);
+    for (qsizetype i = 0; i < explaining.explanation.size(); ++i) {
+        const QStringList &words = explaining.explanationWords[i];
+        if (std::any_of(keyed.distractorPhrases.cbegin(), keyed.distractorPhrases.cend(),
+                        [&](const QStringList &d) { return holdsRun(words, d); }))
+            continue;
+        const QString &sentence = explaining.explanation[i];
+        if (keyWords >= 2 && holdsRun(words, keyed.keyPhrase)) {
+            QStringList tying;
+            const QSet<QString> shared = QSet<QString>(matter).intersect(explaining.explanationStems[i]);
+            for (const QString &w : shared) {
+                if (stemsHolding.value(w) <= tyingStems)
+                    tying << w;
+            }
+            tying.sort();
+            if (!tying.isEmpty())
+                return reason(QStringLiteral("its words with \"%1\" of the other's stem in \"%2\"")
+                                  .arg(tying.join(QStringLiteral("\", \"")), sentence));
+        }
+        const QSet<QString> &rooted = explaining.explanationRoots[i];
+        const QSet<QString> stemShared = QSet<QString>(keyed.stemRoots).intersect(rooted);
+        QStringList tying;
+        for (const QString &w : stemShared) {
+            if (rootsHolding.value(w) <= tyingStems)
+                tying << w;
+        }
+        tying.sort();
+        if (!ownRoots.isEmpty() && rooted.contains(ownRoots)
+            && double(stemShared.size()) >= explainedStemShare * double(keyed.stemRoots.size()) && tying.size() >= 2
+            && !deniesAny(words, ownRoots))
+            return reason(QStringLiteral("its words with %1 of the %2 words of the other's stem in \"%3\"")
+                              .arg(stemShared.size())
+                              .arg(keyed.stemRoots.size())
+                              .arg(sentence));
+    }
+    return std::nullopt;
+}
+
 // Of the keys of a set of questions (as shown, in lower case), the one that more than half of them
 // have, a key that holds it word for word counted with it ("a falling tune on the tag" with "a
 // falling tune"), or nothing.
@@ -1602,20 +2031,86 @@ struct SubjectNote
     QString subject; // the course code
     QString file;    // the topics file
     qint64 topicId = 0;
-    QStringList examples; // each paragraph, list item or table cell, as shownWithPowers gives it
+    QStringList examples;                // each paragraph, list item or table cell, as shownWithPowers gives it
+    QStringList sentences;               // each sentence of them, as valueText gives it
+    QList<QList<Valued>> sentenceValues; // the values of each sentence, in order
 };
 
 // A study note with the labels of its figures, each figure a worked example of its own.
 SubjectNote readSubjectNote(const QString &subject, const QString &file, qint64 topicId, const QString &html,
                             const QStringList &figures = {})
 {
-    SubjectNote note { subject, file, topicId, {} };
+    static const QRegularExpression sentence(QStringLiteral("(?<=[.;:!?])\\s+(?=[A-Z(])"));
+    SubjectNote note { subject, file, topicId, {}, {}, {} };
     for (const QString &part : noteParts(html) + figures) {
         const QString example = shownWithPowers(part);
         if (!example.isEmpty())
             note.examples << example;
+        for (const QString &text : valueText(part).split(sentence, Qt::SkipEmptyParts)) {
+            note.sentences << text;
+            note.sentenceValues << valuedIn(text);
+        }
     }
     return note;
+}
+
+// Whether a value of a sentence is one of a question: the same value, with the question's unit or
+// variable where the question writes one ("2 x", "50 g"; "50 °C" is another value).
+bool holdsValue(const QList<Valued> &written, const Valued &value)
+{
+    return std::any_of(written.cbegin(), written.cend(), [&](const Valued &w) {
+        return w.value == value.value && (value.unit.isEmpty() || w.unit == value.unit);
+    });
+}
+
+// What one sentence of a note of the subject works of a question: it writes the key's value as a
+// result ("= 9", "≈ 10 m", "is 10 m"), with the key's unit, and before it every value of the stem,
+// each with its unit or variable ("2 x"); the stem's, the key's and the data in brackets that the
+// sentence holds make workedValues values or more; and a value of the stem or key is past a digit,
+// or the stem writes a value with a unit or variable. The values of a note of common small numbers
+// ("2 ∗ 5 = 3", "{1, 2, 3, 5, 7, 9}") then work no item whose values are digits alone, and a note
+// that uses the item's method on its own data works nothing ("∫₁² 3x² dx = 7" against "∫₀³ 2x dx").
+// The reason, or nothing.
+std::optional<QString> worksTheNumbers(const Told &q, const QList<Valued> &sentence, const QString &text)
+{
+    if (q.stemValued.isEmpty() || q.keyValued.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < sentence.size(); ++i) {
+        const Valued &written = sentence[i];
+        const bool isKey = std::any_of(q.keyValued.cbegin(), q.keyValued.cend(), [&](const Valued &k) {
+            return k.value == written.value && (k.unit.isEmpty() || k.unit == written.unit);
+        });
+        if (!written.result || !isKey)
+            continue;
+        const QList<Valued> before = sentence.mid(0, i);
+        const QList<Valued> through = sentence.mid(0, i + 1);
+        if (!std::all_of(q.stemValued.cbegin(), q.stemValued.cend(),
+                         [&](const Valued &v) { return holdsValue(before, v); })
+            || !std::all_of(q.keyValued.cbegin(), q.keyValued.cend(),
+                            [&](const Valued &v) { return holdsValue(through, v); }))
+            continue;
+        QSet<qint64> values;
+        bool pastDigit = false;
+        bool withUnit = false;
+        for (const QList<Valued> &of : { q.stemValued, q.keyValued }) {
+            for (const Valued &v : of) {
+                values.insert(v.value);
+                pastDigit = pastDigit || pastADigit(std::abs(double(v.value) / 1e6));
+            }
+        }
+        for (const Valued &v : q.stemValued)
+            withUnit = withUnit || !v.unit.isEmpty();
+        for (const Valued &v : before) {
+            if (q.bracketWorked.contains(v.value))
+                values.insert(v.value);
+        }
+        if (values.size() >= workedValues && (pastDigit || withUnit))
+            return QStringLiteral("works the numbers of question %1 to its key (%2 of its values): \"%3\"")
+                .arg(q.id)
+                .arg(values.size())
+                .arg(text);
+    }
+    return std::nullopt;
 }
 
 // The attribute of an <img> tag, or an empty text.
@@ -1718,6 +2213,13 @@ public:
     // Every objective question read and every study note, for the check of the notes' data.
     QList<Told> told;
     QList<SubjectNote> notes;
+    // The drawings of the figures of the questions and of the study notes, by file name.
+    QMap<QString, QList<DrawnShape>> questionDrawings;
+    QMap<QString, QList<DrawnShape>> noteDrawings;
+    // Per course: the questions with an option of an absolute word that the stem does not hold, and
+    // those with one strictly shortest option, with how often the cue picks the key.
+    QMap<qint64, CueKeys> absoluteKeys;
+    QMap<qint64, CueKeys> shortestKeys;
 
     // listed: the subject's entry in the built-in subject list, which ships its summary too.
     void checkCourse(qint64 courseId, const std::optional<Course> &listed = std::nullopt)
@@ -1855,8 +2357,26 @@ public:
                     }
                     asked.append(
                         makeAsked(q.id, q.topic_id.value_or(0), q.question, options[letter], covering, figures));
+                    QStringList distractors;
+                    for (qsizetype i = 0; i < 4; ++i) {
+                        if (i != letter)
+                            distractors << options[i];
+                    }
                     paperTold.append(makeTold(q.id, questionsFile, course ? course->course_code : QString(), q.question,
-                                              options[letter], covering + figures, q.answer_meta.value_or(QString())));
+                                              options[letter], covering + figures, q.answer_meta.value_or(QString()),
+                                              distractors));
+                    // The figures a learner sees with the question.
+                    drawingsOf(q.question, imagePrefix, questionDrawings);
+                    for (const Passage &passage : passages) {
+                        if (passage.covers(q.question_no))
+                            drawingsOf(passage.passage, imagePrefix, questionDrawings);
+                    }
+                    const QStringList four { std::begin(options), std::begin(options) + 4 };
+                    if (const QList<qsizetype> absolute = absoluteOptions(q.question, four);
+                        !absolute.isEmpty() && absolute.size() < 4)
+                        absoluteKeys[courseId].add(absolute.size(), 4, absolute.contains(letter));
+                    if (const qsizetype shortest = strictlyLongest(four, nullptr, true); shortest >= 0)
+                        shortestKeys[courseId].add(1, 4, shortest == letter);
                     keysShown[q.question_no] = visibleText(options[letter], nullptr).toLower();
                 }
                 if (const qsizetype joined = onlyJoinedOption({ std::begin(options), std::end(options) });
@@ -2041,6 +2561,7 @@ public:
                    QStringLiteral("topic%1_").arg(topic.id));
             const QStringList figures =
                 figuresOf(topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id));
+            drawingsOf(topic.content.value_or(QString()), QStringLiteral("topic%1_").arg(topic.id), noteDrawings);
             const Note note = readNote(topic.id, topic.content.value_or(QString()), figures);
             // The themes, characters and style topic of a literature work: its questions ask what
             // things mean.
@@ -2229,12 +2750,12 @@ private:
             << QStringLiteral("content-src/%1/%2 (%3): %4").arg(_reader.examContentId).arg(relativePath, _origin, what);
     }
 
-    // The labels of each drawn figure a text shows, the figure's name taken as the views take it.
-    QStringList figuresOf(const QString &html, const QString &prefix) const
+    // The drawing source of each figure a text shows, the figure's name taken as the views take it.
+    QStringList figureSourcesOf(const QString &html, const QString &prefix) const
     {
         static const QRegularExpression imgTag(QStringLiteral("<img\\b[^>]*>"),
                                                QRegularExpression::CaseInsensitiveOption);
-        QStringList labels;
+        QStringList paths;
         for (auto it = imgTag.globalMatch(html); it.hasNext();) {
             const QString tag = it.next().captured(0);
             const QString name =
@@ -2242,9 +2763,28 @@ private:
             const QString path =
                 FileHandler::confinedPath(_figureSources, QFileInfo(name).completeBaseName() + QStringLiteral(".svg"));
             if (!path.isEmpty())
-                labels << figureLabels(path);
+                paths << path;
         }
+        return paths;
+    }
+
+    // The labels of each drawn figure a text shows.
+    QStringList figuresOf(const QString &html, const QString &prefix) const
+    {
+        QStringList labels;
+        for (const QString &path : figureSourcesOf(html, prefix))
+            labels << figureLabels(path);
         return labels;
+    }
+
+    // The drawings of the figures a text shows, each named by its file, into a list of them.
+    void drawingsOf(const QString &html, const QString &prefix, QMap<QString, QList<DrawnShape>> &into) const
+    {
+        for (const QString &path : figureSourcesOf(html, prefix)) {
+            QFile file(path);
+            if (!into.contains(QFileInfo(path).fileName()) && file.open(QIODevice::ReadOnly))
+                into.insert(QFileInfo(path).fileName(), drawnShapes(QString::fromUtf8(file.readAll())));
+        }
     }
 
     void images(const QString &file, const QString &at, const QString &html, const QString &prefix)
@@ -2328,6 +2868,12 @@ private:
     // exam content id -> its objective questions and its study notes, for the check of the notes' data
     QMap<qint64, QList<Told>> _told;
     QMap<qint64, QList<SubjectNote>> _notes;
+    // exam content id -> the drawings of its questions' and its notes' figures, by file name
+    QMap<qint64, QMap<QString, QList<DrawnShape>>> _questionDrawings;
+    QMap<qint64, QMap<QString, QList<DrawnShape>>> _noteDrawings;
+    // course id -> how often an absolute-word option, and the strictly shortest option, is the key
+    QMap<qint64, CueKeys> _absoluteKeys;
+    QMap<qint64, CueKeys> _shortestKeys;
 
     // The drawing sources of an exam content's figures: what their labels are read from.
     static QString figureSources(qint64 examContentId)
@@ -2350,6 +2896,77 @@ private:
         _stems.insert(examContentId, check.stems);
         _told.insert(examContentId, check.told);
         _notes.insert(examContentId, check.notes);
+        _questionDrawings.insert(examContentId, check.questionDrawings);
+        _noteDrawings.insert(examContentId, check.noteDrawings);
+        _absoluteKeys.insert(check.absoluteKeys);
+        _shortestKeys.insert(check.shortestKeys);
+    }
+
+    // Each study note of every exam content with each objective question of the same subject in
+    // every exam content (a learner who installs a subject in two exam contents reads the notes of
+    // both): what check finds of the question in the note, as problems.
+    template <typename Check>
+    QStringList notesAgainstQuestions(Check check) const
+    {
+        QStringList problems;
+        for (auto notes = _notes.cbegin(); notes != _notes.cend(); ++notes) {
+            for (const SubjectNote &note : notes.value()) {
+                for (auto told = _told.cbegin(); told != _told.cend(); ++told) {
+                    for (const Told &q : told.value()) {
+                        if (q.subject != note.subject)
+                            continue;
+                        for (const QString &found : check(note, q))
+                            problems << QStringLiteral("content-src/%1/%2: topic %3: its study note %4 (%5 of exam "
+                                                       "content %6)")
+                                            .arg(notes.key())
+                                            .arg(note.file)
+                                            .arg(note.topicId)
+                                            .arg(found, q.file)
+                                            .arg(told.key());
+                    }
+                }
+            }
+        }
+        return problems;
+    }
+
+    // A cue's figures per subject and for the whole bank, and the groups off chance as problems.
+    static QStringList cueProblems(const QMap<qint64, CueKeys> &subjects, const QString &cue, const QString &remedy)
+    {
+        const QMap<qint64, CueKeys> groups = cueGroups(subjects);
+        const auto name = [&](qint64 group) {
+            if (group == cueBank)
+                return QStringLiteral("the bank");
+            if (group)
+                return QStringLiteral("course %1").arg(group);
+            QStringList small;
+            for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+                if (!groups.contains(it.key()))
+                    small << QString::number(it.key());
+            }
+            return QStringLiteral("courses %1 together").arg(small.join(QStringLiteral(", ")));
+        };
+        const auto figures = [&](qint64 group, const CueKeys &k) {
+            return QStringLiteral("%1: %2 is the key of %3 of %4 questions (%5 %), %6 by chance, z = %7")
+                .arg(name(group), cue)
+                .arg(k.keys)
+                .arg(k.questions)
+                .arg(k.questions ? 100.0 * double(k.keys) / double(k.questions) : 0.0, 0, 'f', 1)
+                .arg(k.expected, 0, 'f', 1)
+                .arg(k.z(), 0, 'f', 2);
+        };
+        for (auto it = subjects.cbegin(); it != subjects.cend(); ++it)
+            qInfo("%s", qPrintable(figures(it.key(), it.value())));
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            if (it.key() <= 0)
+                qInfo("%s", qPrintable(figures(it.key(), it.value())));
+        }
+        QStringList problems;
+        const QMap<qint64, CueKeys> off = cueOffChance(subjects);
+        for (auto it = off.cbegin(); it != off.cend(); ++it)
+            problems << figures(it.key(), it.value())
+                    + QStringLiteral(", beyond %1: %2").arg(it.key() == cueBank ? cueBankZ : cueSubjectZ).arg(remedy);
+        return problems;
     }
 
 private slots:
@@ -2381,6 +2998,21 @@ private slots:
     void notesGivingTheoryAwayAreFound_data();
     void notesGivingTheoryAwayAreFound();
     void noNoteWorksAnItemsData();
+    void noNoteWorksAnItemsNumbers();
+    void notesWorkingAnItemsNumbersAreFound_data();
+    void notesWorkingAnItemsNumbersAreFound();
+    void noNoteFigureRedrawsAQuestionsFigure();
+    void redrawnFiguresAreFound_data();
+    void redrawnFiguresAreFound();
+    void noExplanationStatesAnotherKey();
+    void explanationsStatingAKeyAreFound_data();
+    void explanationsStatingAKeyAreFound();
+    void absoluteWordsGiveNoKeyAway();
+    void shortestOptionGivesNoKeyAway();
+    void absoluteOptionsAreFound_data();
+    void absoluteOptionsAreFound();
+    void cuesAreHeldNearChance_data();
+    void cuesAreHeldNearChance();
     void notesWorkingAnItemsDataAreFound_data();
     void notesWorkingAnItemsDataAreFound();
     void stemsStatingAKeyAreFound_data();
@@ -3484,27 +4116,14 @@ void TestShippedContent::noNoteWorksAnItemsData()
     // A learner who installs a subject in two exam contents reads the notes of both: no worked
     // example of a note of the subject works the data of one of its questions.
     QVERIFY2(!_told.isEmpty() && !_notes.isEmpty(), "run with the other test functions");
-    QStringList problems;
-    for (auto notes = _notes.cbegin(); notes != _notes.cend(); ++notes) {
-        for (const SubjectNote &note : notes.value()) {
-            for (auto told = _told.cbegin(); told != _told.cend(); ++told) {
-                for (const Told &q : told.value()) {
-                    if (q.subject != note.subject)
-                        continue;
-                    for (const QString &example : note.examples) {
-                        if (const auto worked = workedData(q, example))
-                            problems << QStringLiteral("content-src/%1/%2: topic %3: its study note %4 (%5 of "
-                                                       "exam content %6)")
-                                            .arg(notes.key())
-                                            .arg(note.file)
-                                            .arg(note.topicId)
-                                            .arg(*worked, q.file)
-                                            .arg(told.key());
-                    }
-                }
-            }
+    const QStringList problems = notesAgainstQuestions([](const SubjectNote &note, const Told &q) {
+        QStringList found;
+        for (const QString &example : note.examples) {
+            if (const auto worked = workedData(q, example))
+                found << *worked;
         }
-    }
+        return found;
+    });
     report(problems);
     QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
 }
@@ -3591,6 +4210,461 @@ void TestShippedContent::notesWorkingAnItemsDataAreFound()
          readSubjectNote(QStringLiteral("Chemistry"), QStringLiteral("t.json"), 7, note).examples)
         found = found || workedData(q, example).has_value();
     QCOMPARE(found, worked);
+}
+
+void TestShippedContent::noNoteWorksAnItemsNumbers()
+{
+    // A note that works a question's own numbers to its key answers it, whatever the size of the
+    // numbers: single digits count too.
+    QVERIFY2(!_told.isEmpty() && !_notes.isEmpty(), "run with the other test functions");
+    const QStringList problems = notesAgainstQuestions([](const SubjectNote &note, const Told &q) {
+        QStringList found;
+        for (qsizetype i = 0; i < note.sentences.size(); ++i) {
+            if (const auto worked = worksTheNumbers(q, note.sentenceValues[i], note.sentences[i]))
+                found << *worked;
+        }
+        return found;
+    });
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::notesWorkingAnItemsNumbersAreFound_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("worked");
+
+    const QString area = QStringLiteral(
+        "<p>Find the area enclosed by the line <math><mi>y</mi><mo>=</mo><mn>2</mn><mi>x</mi></math>, the "
+        "<i>x</i>-axis and the line <math><mi>x</mi><mo>=</mo><mn>3</mn></math>.</p>");
+    QTest::newRow("the item's integral to its key")
+        << area << "9"
+        << "<p>A definite integral gives the area under a curve: <math><msubsup><mo>∫</mo><mn>0</mn><mn>3</mn>"
+           "</msubsup><mn>2</mn><mi>x</mi><mspace width=\"0.17em\"/><mi>d</mi><mi>x</mi><mo>=</mo><mn>9</mn></math>."
+           "</p>"
+        << true;
+    QTest::newRow("its limits raised and lowered")
+        << area << "9"
+        << "<ul><li>For example ∫<sub>0</sub><sup>3</sup> 2<i>x</i> d<i>x</i> = [<i>x</i><sup>2</sup>] = 9.</li></ul>"
+        << true;
+    QTest::newRow("the method on numbers of the note's own")
+        << area << "9"
+        << "<ul><li>For example, under <i>y</i> = 3<i>x</i><sup>2</sup> from <i>x</i> = 1 to <i>x</i> = 2: "
+           "[<i>x</i><sup>3</sup>] from 1 to 2 = 8 − 1 = 7 square units.</li></ul>"
+        << false;
+    // Digits of another working: the item's numbers, its key a result, but not its function.
+    QTest::newRow("the item's digits in another working")
+        << area << "9"
+        << "<p>(3 ∘ 1) ∘ 2 = 1 ∘ 2 = −3 but 3 ∘ (1 ∘ 2) = 3 ∘ (−3) = 9, so ∘ is not associative.</p>" << false;
+    QTest::newRow("the item's digits in a list")
+        << area << "9"
+        << "<p>A ∪ B = {1, 2, 3, 5, 7, 9} and the shaded area is 9 square units.</p>" << false;
+    const QString barometer = QStringLiteral(
+        "<p>The atmospheric pressure is <math><mn>1.0</mn><mo>×</mo><msup><mn>10</mn><mn>5</mn></msup><mspace "
+        "width=\"0.17em\"/><mtext>Pa</mtext></math>. What height of water would it support in a water barometer? "
+        "(Density of water = <math><mn>1000</mn><mspace width=\"0.17em\"/><mtext>kg</mtext><mspace "
+        "width=\"0.17em\"/><msup><mtext>m</mtext><mn>−3</mn></msup></math>)</p>");
+    QTest::newRow("the item's data and key, its power written otherwise")
+        << barometer << "10 m"
+        << "<p>Atmospheric pressure (about 1.0 × 10<sup>5</sup> Pa) holds up a column of mercury 0.76 m high; a "
+           "water barometer would need <i>h</i> = <i>p</i>/(ρ<i>g</i>) = 1.0 × 10<sup>5</sup> ÷ (1000 × 10) = 10 m "
+           "of water.</p>"
+        << true;
+    QTest::newRow("the comparison without the working")
+        << barometer << "10 m"
+        << "<p>Atmospheric pressure (about 1.0 × 10<sup>5</sup> Pa) holds up a column of mercury 0.76 m high; "
+           "water, 13.6 times less dense, would need a column 13.6 times as tall.</p>"
+        << false;
+    QTest::newRow("another pressure worked")
+        << barometer << "10 m"
+        << "<p>At a pressure of 0.95 × 10<sup>5</sup> Pa a column of sea water (1030 kg m<sup>−3</sup>) is 0.95 × "
+           "10<sup>5</sup> ÷ (1030 × 10) ≈ 9.2 m high.</p>"
+        << false;
+    // The stem's 50 g is not the note's 50 °C, nor its data (Ca = 40) the note's 40 g of water.
+    QTest::newRow("the values in other units")
+        << "<p>What mass of calcium oxide is formed when 50 g of CaCO<sub>3</sub> is heated to constant mass? (Ca = "
+           "40, C = 12, O = 16)</p>"
+        << "28 g"
+        << "<p>A salt dissolves to 70 g per 100 g of water at 50 °C: a saturated solution in 40 g of water holds "
+           "70 × 40 ÷ 100 = 28 g at 50 °C.</p>"
+        << false;
+}
+
+void TestShippedContent::notesWorkingAnItemsNumbersAreFound()
+{
+    QFETCH(QString, stem);
+    QFETCH(QString, key);
+    QFETCH(QString, note);
+    QFETCH(bool, worked);
+    const Told q = makeTold(101, QStringLiteral("a.json"), QStringLiteral("Physics"), stem, key);
+    const SubjectNote read = readSubjectNote(QStringLiteral("Physics"), QStringLiteral("t.json"), 7, note);
+    bool found = false;
+    for (qsizetype i = 0; i < read.sentences.size(); ++i)
+        found = found || worksTheNumbers(q, read.sentenceValues[i], read.sentences[i]).has_value();
+    QCOMPARE(found, worked);
+}
+
+void TestShippedContent::noNoteFigureRedrawsAQuestionsFigure()
+{
+    // A note's figure that is a question's figure with other labels names what the question asks
+    // (the parts I to IV of a cell): the note draws its own.
+    QVERIFY2(!_noteDrawings.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    for (auto notes = _noteDrawings.cbegin(); notes != _noteDrawings.cend(); ++notes) {
+        const QMap<QString, QList<DrawnShape>> questions = _questionDrawings.value(notes.key());
+        for (auto note = notes->cbegin(); note != notes->cend(); ++note) {
+            for (auto question = questions.cbegin(); question != questions.cend(); ++question) {
+                const double alike = drawingsAlike(note.value(), question.value());
+                if (note->size() >= drawnFrom && question->size() >= drawnFrom && alike >= drawnAlike)
+                    problems << QStringLiteral("content-src/%1/images/%2: the note's figure is the question figure "
+                                               "images/%3 with other words: %4 % of their shapes are one")
+                                    .arg(notes.key())
+                                    .arg(note.key(), question.key())
+                                    .arg(qRound(100 * alike));
+            }
+        }
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::redrawnFiguresAreFound_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("redrawn");
+
+    // A plant cell: wall, membrane, nucleus and chloroplasts, its labels on leader lines, the whole
+    // moved by (dx, dy), the chloroplasts where given, in the given colour, the leaders' order turned
+    // or not.
+    struct Cell
+    {
+        QStringList labels = { "I", "II", "III", "IV" };
+        int dx = 0;
+        int dy = 0;
+        QList<QPoint> chloroplasts = { { 240, 60 }, { 250, 120 }, { 245, 205 }, { 95, 200 } };
+        QString colour = QStringLiteral("#43a047");
+        bool reversed = false;
+    };
+    const auto draw = [](const Cell &c) {
+        QStringList shapes = {
+            QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"220\" height=\"220\" rx=\"14\" fill=\"#eef7e4\" "
+                           "stroke=\"#5d4037\" stroke-width=\"7\"/>")
+                .arg(60 + c.dx)
+                .arg(30 + c.dy),
+            QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"70\" ry=\"65\" fill=\"#dcedf9\"/>")
+                .arg(175 + c.dx)
+                .arg(150 + c.dy),
+            QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"22\" fill=\"#d1c4e9\"/>").arg(110 + c.dx).arg(70 + c.dy),
+        };
+        for (const QPoint &p : c.chloroplasts)
+            shapes << QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"14\" ry=\"7\" fill=\"%3\"/>")
+                          .arg(p.x() + c.dx)
+                          .arg(p.y() + c.dy)
+                          .arg(c.colour);
+        const QList<QLine> leaders = {
+            { 276, 250, 300, 260 }, { 252, 120, 300, 120 }, { 120, 60, 300, 30 }, { 220, 150, 300, 180 }
+        };
+        QStringList labelled;
+        for (qsizetype i = 0; i < leaders.size(); ++i) {
+            const QLine &l = leaders[i];
+            labelled << QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#000000\" "
+                                       "stroke-width=\"1.2\"/><text x=\"%5\" y=\"%6\" font-size=\"15\">%7</text>")
+                            .arg(l.x1() + c.dx)
+                            .arg(l.y1() + c.dy)
+                            .arg(l.x2() + c.dx)
+                            .arg(l.y2() + c.dy)
+                            .arg(l.x2() + 4 + c.dx)
+                            .arg(l.y2() + 5 + c.dy)
+                            .arg(c.labels.value(i));
+        }
+        if (c.reversed) {
+            std::reverse(shapes.begin(), shapes.end());
+            std::reverse(labelled.begin(), labelled.end());
+        }
+        return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"280\" viewBox=\"0 0 "
+                              "400 280\"><rect width=\"400\" height=\"280\" fill=\"#ffffff\"/>%1%2</svg>")
+            .arg(shapes.join(QString()), labelled.join(QString()));
+    };
+    const QString question = draw({});
+    const QStringList named = { "cell wall", "chloroplast", "nucleus", "vacuole" };
+    QTest::newRow("the same drawing, other labels") << question << draw({ .labels = named }) << true;
+    QTest::newRow("moved as a whole") << question << draw({ .labels = named, .dx = 25, .dy = -12 }) << true;
+    QTest::newRow("recoloured, in another order, a shape nudged")
+        << question
+        << draw({ .labels = named,
+                  .chloroplasts = { { 242, 61 }, { 250, 120 }, { 245, 205 }, { 95, 200 } },
+                  .colour = QStringLiteral("#2e7d32"),
+                  .reversed = true })
+        << true;
+    QTest::newRow("the parts placed elsewhere")
+        << question
+        << draw({ .labels = named, .dx = 25, .chloroplasts = { { 90, 240 }, { 150, 60 }, { 200, 230 }, { 80, 120 } } })
+               .replace(QStringLiteral("rx=\"70\" ry=\"65\""), QStringLiteral("rx=\"40\" ry=\"35\""))
+               .replace(QStringLiteral("r=\"22\""), QStringLiteral("r=\"30\""))
+        << false;
+    // The background and a frame alone are no drawing.
+    const QString frame = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"280\"><rect "
+                                         "width=\"400\" height=\"280\" fill=\"#ffffff\"/><line x1=\"40\" y1=\"240\" "
+                                         "x2=\"380\" y2=\"240\"/><line x1=\"40\" y1=\"240\" x2=\"40\" y2=\"20\"/>"
+                                         "<text x=\"20\" y=\"250\">%1</text></svg>");
+    QTest::newRow("two axes alike") << frame.arg("0") << frame.arg("t / s") << false;
+}
+
+void TestShippedContent::redrawnFiguresAreFound()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, note);
+    QFETCH(bool, redrawn);
+    const QList<DrawnShape> a = drawnShapes(question);
+    const QList<DrawnShape> b = drawnShapes(note);
+    QCOMPARE(a.size() >= drawnFrom && b.size() >= drawnFrom && drawingsAlike(b, a) >= drawnAlike, redrawn);
+}
+
+void TestShippedContent::noExplanationStatesAnotherKey()
+{
+    // Study mode shows an explanation as soon as its question is answered, and a learner may answer a
+    // paper's questions in any order: no explanation states the key of another question of its paper.
+    QVERIFY2(!_told.isEmpty(), "run with the other test functions");
+    QStringList problems;
+    for (auto told = _told.cbegin(); told != _told.cend(); ++told) {
+        QMap<QString, QList<Told>> papers;
+        for (const Told &q : told.value())
+            papers[q.file] << q;
+        for (auto paper = papers.cbegin(); paper != papers.cend(); ++paper) {
+            const QHash<QString, qsizetype> stemsHolding = wordsOfStems(paper.value());
+            const QHash<QString, qsizetype> rootsHolding = rootsOfStems(paper.value());
+            for (const Told &explaining : paper.value()) {
+                for (const Told &keyed : paper.value()) {
+                    if (explaining.id == keyed.id)
+                        continue;
+                    if (const auto stated = explanationStatesKeyOf(explaining, keyed, stemsHolding, rootsHolding))
+                        problems << QStringLiteral("content-src/%1/%2: %3").arg(told.key()).arg(paper.key(), *stated);
+                }
+            }
+        }
+    }
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::explanationsStatingAKeyAreFound_data()
+{
+    QTest::addColumn<QString>("stemA");
+    QTest::addColumn<QString>("keyA");
+    QTest::addColumn<QString>("explanationA");
+    QTest::addColumn<QString>("stemB");
+    QTest::addColumn<QStringList>("optionsB"); // the key first
+    QTest::addColumn<QStringList>("paper");    // the other stems of their paper
+    QTest::addColumn<bool>("stated");          // the explanation of A states the key of B
+
+    const QString escape = QStringLiteral(
+        "<p>Calculate the escape velocity from the surface of a planet of radius 6.4 × 10<sup>6</sup> m where "
+        "<i>g</i> = 10 m s<sup>−2</sup>.</p>");
+    const QString escapeKey = QStringLiteral("1.13 × 10<sup>4</sup> m s<sup>−1</sup>");
+    const QString escapeWorked = QStringLiteral(
+        "<p><i>v</i> = √(2<i>gR</i>) = √(1.28 × 10<sup>8</sup>) = 1.13 × 10<sup>4</sup> m s<sup>−1</sup>. 8.0 × "
+        "10<sup>3</sup> m s<sup>−1</sup> is √(<i>gR</i>), the speed of a low orbit.</p>");
+    const QString orbit = QStringLiteral(
+        "<p>Find the speed of a satellite in a circular orbit just above the surface of a planet of radius %1 × "
+        "10<sup>6</sup> m where <i>g</i> = %2 m s<sup>−2</sup>.</p>");
+    QTest::newRow("the other's value on the same planet")
+        << escape << escapeKey << escapeWorked << orbit.arg("6.4", "10")
+        << QStringList { "8.0 × 10<sup>3</sup> m s<sup>−1</sup>", "6.4 × 10<sup>7</sup> m s<sup>−1</sup>",
+                         "1.13 × 10<sup>4</sup> m s<sup>−1</sup>", "8.0 × 10<sup>6</sup> m s<sup>−1</sup>" }
+        << QStringList() << true;
+    QTest::newRow("another planet") << escape << escapeKey << escapeWorked << orbit.arg("3.6", "4")
+                                    << QStringList { "3.8 × 10<sup>3</sup> m s<sup>−1</sup>",
+                                                     "1.44 × 10<sup>7</sup> m s<sup>−1</sup>",
+                                                     "5.4 × 10<sup>3</sup> m s<sup>−1</sup>",
+                                                     "3.8 × 10<sup>6</sup> m s<sup>−1</sup>" }
+                                    << QStringList() << false;
+    const QString voice = QStringLiteral("<p>After killing Duncan, Macbeth says he heard a voice cry</p>");
+    const QString apparition = QStringLiteral("<p>The first apparition, an armed head, warns Macbeth to</p>");
+    const QStringList warned = { "beware Macduff", "trust the witches", "fear no man born of woman",
+                                 "seek out Banquo's son Fleance" };
+    QTest::newRow("the other's key with its stem's words")
+        << voice << "\"Macbeth does murder sleep\""
+        << "<p>He tells his wife a voice cried <i>Sleep no more!</i> <i>Fair is foul</i> is the witches' chant, and "
+           "<i>Beware Macduff</i> is the armed head's warning in Act 4.</p>"
+        << apparition << warned << QStringList() << true;
+    QTest::newRow("the other's key in another matter")
+        << voice << "\"Macbeth does murder sleep\""
+        << "<p>He tells his wife a voice cried <i>Sleep no more!</i>; later the play's warning to beware Macduff "
+           "comes true.</p>"
+        << apparition << warned << QStringList() << false;
+    // Of a set with the same options, an explanation that weighs them names the other's key too.
+    QTest::newRow("the other's options weighed")
+        << "<p>\"It's a nice idea…\" (said with a reservation, \"but…\" left unspoken)</p>"
+        << "a fall-rise tune"
+        << "<p>A plain falling tune would make it a complete, unreserved statement; a rising tune would make it "
+           "sound like a question; a level tune sounds unfinished.</p>"
+        << "<p>\"Where are you going?\" (an ordinary question asked for information)</p>"
+        << QStringList { "a falling tune", "a rising tune", "a level tune", "a fall-rise tune" } << QStringList()
+        << false;
+    const QString ethanol =
+        QStringLiteral("<p>Ethanol (boiling point 78 °C) is separated from its solution in water by</p>");
+    const QString funnel = QStringLiteral(
+        "<p>They mix completely and boil fairly close together, so they are separated by fractional distillation; a "
+        "separating funnel works only for liquids that do not mix.</p>");
+    const QString kerosene = QStringLiteral("<p>Kerosene and water are best separated by using</p>");
+    const QStringList separating = { "a separating funnel", "chromatography", "sublimation", "crystallisation" };
+    QTest::newRow("the other's key with a word of few stems")
+        << ethanol << "fractional distillation" << funnel << kerosene << separating << QStringList() << true;
+    QTest::newRow("the other's key with a word of many stems")
+        << ethanol << "fractional distillation" << funnel << kerosene << separating
+        << QStringList { "<p>Sand is separated from salt solution by</p>", "<p>Iodine is separated from sand by</p>",
+                         "<p>The dyes of an ink are separated by</p>" }
+        << false;
+    const QString linear = QStringLiteral(
+        "<p>In linear programming, the greatest or least value of a linear objective function over a closed feasible "
+        "region occurs</p>");
+    const QStringList vertex = { "at a vertex of the region", "at the centre of the region", "always at the origin",
+                                 "anywhere on the x-axis" };
+    QTest::newRow("the other's key told with its stem")
+        << "<p>The feasible region of a problem has vertices (0, 0), (4, 0), (3, 2) and (0, 4). Find the greatest "
+           "value of <i>P</i> = 3<i>x</i> + 2<i>y</i> in the region.</p>"
+        << "13"
+        << "<p>The greatest value of a linear function on the region occurs at a vertex: <i>P</i> = 0, 12, 13 and "
+           "8.</p>"
+        << linear << vertex << QStringList() << true;
+    QTest::newRow("the other's key denied")
+        << "<p>A consumer who spends all her income on oranges and bread gets the greatest total satisfaction "
+           "when</p>"
+        << "the marginal utility per naira spent is the same for each good"
+        << "<p>Marginal utility need not be zero when total utility is greatest for her income.</p>"
+        << "<p>When total utility is at its maximum, marginal utility is</p>"
+        << QStringList { "zero", "negative", "at its maximum", "equal to total utility" } << QStringList() << false;
+}
+
+void TestShippedContent::explanationsStatingAKeyAreFound()
+{
+    QFETCH(QString, stemA);
+    QFETCH(QString, keyA);
+    QFETCH(QString, explanationA);
+    QFETCH(QString, stemB);
+    QFETCH(QStringList, optionsB);
+    QFETCH(QStringList, paper);
+    QFETCH(bool, stated);
+    const Told a = makeTold(1, QStringLiteral("a.json"), QStringLiteral("Physics"), stemA, keyA, {}, explanationA);
+    const Told b = makeTold(2, QStringLiteral("a.json"), QStringLiteral("Physics"), stemB, optionsB.value(0), {}, {},
+                            optionsB.mid(1));
+    QList<Told> stems { a, b };
+    for (const QString &stem : paper)
+        stems << makeTold(3 + stems.size(), a.file, a.subject, stem, QStringLiteral("x"));
+    QCOMPARE(explanationStatesKeyOf(a, b, wordsOfStems(stems), rootsOfStems(stems)).has_value(), stated);
+}
+
+void TestShippedContent::absoluteWordsGiveNoKeyAway()
+{
+    // A learner who never picks the option that says "always", "never" or "only" (or always does)
+    // must do no better than chance.
+    QVERIFY2(!_absoluteKeys.isEmpty(), "run with the other test functions");
+    const QStringList problems =
+        cueProblems(_absoluteKeys, QStringLiteral("an option with an absolute word that the stem does not hold"),
+                    QStringLiteral("let some keys carry a justified \"only\" or \"always\", and make absolute "
+                                   "distractors plausible misconceptions or word them without the absolute"));
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::shortestOptionGivesNoKeyAway()
+{
+    // A learner who never picks the shortest option (or always does) must do no better than chance.
+    QVERIFY2(!_shortestKeys.isEmpty(), "run with the other test functions");
+    const QStringList problems = cueProblems(
+        _shortestKeys, QStringLiteral("the strictly shortest option"),
+        QStringLiteral("let the key be the shortest option about a quarter of the time, without padding distractors"));
+    report(problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+}
+
+void TestShippedContent::absoluteOptionsAreFound_data()
+{
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<qsizetype>>("absolute");
+
+    const QString stem = QStringLiteral("<p>A catalyst in a reversible reaction</p>");
+    QTest::newRow("a distractor that always holds")
+        << stem
+        << QStringList { "speeds up both reactions equally", "always shifts the equilibrium to the right", "is used up",
+                         "raises the yield" }
+        << QList<qsizetype> { 1 };
+    QTest::newRow("two absolutes, a phrase among them")
+        << stem
+        << QStringList { "never changes the rate", "speeds up both reactions equally", "acts at once and then stops",
+                         "raises the yield" }
+        << QList<qsizetype> { 0, 2 };
+    QTest::newRow("the word in the stem too")
+        << "<p>Which of these is true of <b>all</b> catalysts?</p>"
+        << QStringList { "they speed up all reactions", "they are used up", "they lower the activation energy",
+                         "they raise the yield" }
+        << QList<qsizetype> {};
+    QTest::newRow("inside other words") << stem
+                                        << QStringList { "is a small overall change", "is installed",
+                                                         "allows a nonessential step", "is all-round" }
+                                        << QList<qsizetype> {};
+    // As shown: markup and entities are not read, upper case is the same word.
+    QTest::newRow("as shown") << stem
+                              << QStringList { "<b>Only</b> speeds up the forward reaction", "raises the yield",
+                                               "is used up", "lowers&nbsp;<i>every</i> energy barrier" }
+                              << QList<qsizetype> { 0, 3 };
+}
+
+void TestShippedContent::absoluteOptionsAreFound()
+{
+    QFETCH(QString, stem);
+    QFETCH(QStringList, options);
+    QFETCH(QList<qsizetype>, absolute);
+    QCOMPARE(absoluteOptions(stem, options), absolute);
+}
+
+void TestShippedContent::cuesAreHeldNearChance_data()
+{
+    QTest::addColumn<QList<qint64>>("courses");
+    QTest::addColumn<QList<qint64>>("questions"); // per course, the cue picking `picked` options of four
+    QTest::addColumn<QList<qint64>>("keys");      // of them, where the cue picks the key
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QList<qint64>>("off"); // -1 the bank, 0 the small courses together
+
+    QTest::newRow("chance") << QList<qint64> { 5 } << QList<qint64> { 100 } << QList<qint64> { 25 } << 1
+                            << QList<qint64> {};
+    // Each subject within its bound (z = −1.85), the bank of three beyond its own (z = −3.2).
+    QTest::newRow("the bank off chance") << QList<qint64> { 1, 3, 4 } << QList<qint64> { 100, 100, 100 }
+                                         << QList<qint64> { 17, 17, 17 } << 1 << QList<qint64> { -1 };
+    // 6 of 61: z = −2.74.
+    QTest::newRow("one subject off chance")
+        << QList<qint64> { 1, 2 } << QList<qint64> { 400, 61 } << QList<qint64> { 100, 6 } << 1 << QList<qint64> { 2 };
+    QTest::newRow("above chance") << QList<qint64> { 1, 3 } << QList<qint64> { 400, 100 } << QList<qint64> { 100, 40 }
+                                  << 1 << QList<qint64> { 3 };
+    // 0 of 8 is 2 short of chance: a small subject is judged with the other small ones.
+    QTest::newRow("a small subject") << QList<qint64> { 1, 52 } << QList<qint64> { 100, 8 } << QList<qint64> { 25, 0 }
+                                     << 1 << QList<qint64> {};
+    QTest::newRow("small subjects together") << QList<qint64> { 1, 51, 52, 53 } << QList<qint64> { 400, 12, 12, 12 }
+                                             << QList<qint64> { 100, 0, 0, 0 } << 1 << QList<qint64> { 0 };
+    // Two options of four picked: the key is among them half the time by chance.
+    QTest::newRow("two of four at chance")
+        << QList<qint64> { 1 } << QList<qint64> { 40 } << QList<qint64> { 20 } << 2 << QList<qint64> {};
+    QTest::newRow("two of four ruled out")
+        << QList<qint64> { 1 } << QList<qint64> { 40 } << QList<qint64> { 8 } << 2 << QList<qint64> { -1, 1 };
+}
+
+void TestShippedContent::cuesAreHeldNearChance()
+{
+    QFETCH(QList<qint64>, courses);
+    QFETCH(QList<qint64>, questions);
+    QFETCH(QList<qint64>, keys);
+    QFETCH(int, picked);
+    QFETCH(QList<qint64>, off);
+    QMap<qint64, CueKeys> subjects;
+    for (qsizetype i = 0; i < courses.size(); ++i) {
+        for (qint64 n = 0; n < questions[i]; ++n)
+            subjects[courses[i]].add(picked, 4, n < keys[i]);
+    }
+    QCOMPARE(cueOffChance(subjects).keys(), off);
 }
 
 void TestShippedContent::stemsStatingAKeyAreFound_data()
@@ -3899,28 +4973,29 @@ void TestShippedContent::nearDuplicatesAreFound()
 void TestShippedContent::longestOptionIsMeasuredAsShown_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<int>("longest"); // -1: no option is strictly the longest
+    QTest::addColumn<int>("longest");  // -1: no option is strictly the longest
+    QTest::addColumn<int>("shortest"); // -1: no option is strictly the shortest
     QTest::addColumn<QString>("unknownEntity");
 
-    QTest::newRow("plain") << QStringList { "rent", "wages", "interest", "profit" } << 2 << QString();
+    QTest::newRow("plain") << QStringList { "rent", "wages", "interest", "profit" } << 2 << 0 << QString();
     // Markup is not read: the bold key is shorter than the plain distractor.
-    QTest::newRow("tags") << QStringList { "<b><i>profit</i></b>", "rent", "interest", "wages" } << 2 << QString();
+    QTest::newRow("tags") << QStringList { "<b><i>profit</i></b>", "rent", "interest", "wages" } << 2 << 1 << QString();
     QTest::newRow("mathml") << QStringList { "<math><mi>x</mi><mo>=</mo><mn>2</mn></math>", "x = 20", "x", "2" } << 1
-                            << QString();
+                            << -1 << QString();
     // An entity is one character.
     QTest::newRow("entities") << QStringList { "a &lt; b &amp;&amp; c", "a < bb && c", "&#8358;100", "&#x20A6;1,000" }
-                              << 1 << QString();
+                              << 1 << 2 << QString();
     // Runs of white space, non-breaking spaces included, count once; edges not at all.
-    QTest::newRow("white space") << QStringList { "  a\n\t  lot  ", "a&nbsp;&nbsp;lots", "few", "none" } << 1
+    QTest::newRow("white space") << QStringList { "  a\n\t  lot  ", "a&nbsp;&nbsp;lots", "few", "none" } << 1 << 2
                                  << QString();
     // A character outside the basic plane counts once.
     QTest::newRow("wide character") << QStringList { QString::fromUtf8("\xF0\x9D\x91\xA5\xF0\x9D\x91\xA6"), "xyz", "xy",
                                                      "x" }
-                                    << 1 << QString();
-    QTest::newRow("shared longest") << QStringList { "cost", "rent", "tax", "fee" } << -1 << QString();
-    QTest::newRow("empty fifth option") << QStringList { "cost", "rents", "tax", "fee", "" } << 1 << QString();
+                                    << 1 << 3 << QString();
+    QTest::newRow("shared longest") << QStringList { "cost", "rent", "tax", "fee" } << -1 << -1 << QString();
+    QTest::newRow("empty fifth option") << QStringList { "cost", "rents", "tax", "fee", "" } << 1 << -1 << QString();
     // An entity that cannot be decoded is named, not silently counted as text.
-    QTest::newRow("unknown entity") << QStringList { "half", "&frac12;", "one", "two" } << 1
+    QTest::newRow("unknown entity") << QStringList { "half", "&frac12;", "one", "two" } << 1 << -1
                                     << QStringLiteral("&frac12;");
 }
 
@@ -3928,10 +5003,12 @@ void TestShippedContent::longestOptionIsMeasuredAsShown()
 {
     QFETCH(QStringList, options);
     QFETCH(int, longest);
+    QFETCH(int, shortest);
     QFETCH(QString, unknownEntity);
     QString unknown;
     QCOMPARE(strictlyLongest(options, &unknown), qsizetype(longest));
     QCOMPARE(unknown, unknownEntity);
+    QCOMPARE(strictlyLongest(options, nullptr, true), qsizetype(shortest));
 }
 
 BP_TEST_GUILESS_MAIN(TestShippedContent)
