@@ -375,9 +375,11 @@ int brandBench(int runs)
         withRoot.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(root));
         return withRoot;
     };
-    // The splash logo's upright middle line, beside it the page's background left of the words; the
-    // minimal window's label along a line through its letters, beside it the window's background.
-    const BrandArea logo { 640, 120, 1, 260, 400 };
+    // The splash logo along a line through its middle, wide enough for the logo in a later start
+    // (where the next page slides in over the splash page as the logo fades in, and the logo moves
+    // left with its page), beside it the page's background right of its orb; the minimal window's
+    // label along a line through its letters, beside it the window's background.
+    const BrandArea logo { 380, 250, 520, 1, 200 };
     const BrandArea label { 540, 365, 200, 1, 200 };
     const QString program = QStringLiteral(BP_HOST_PROGRAM);
     const QString minimal = QStringLiteral(BP_MINIMAL_WINDOW);
