@@ -6,8 +6,10 @@
 //      window doing the same (minimal_window): wall time, CPU time (user + system, all threads)
 //      and peak memory (RSS), read when the picture is written.
 //   3. with --brand, under an X display (Xvfb): start to the first frame that shows the brand (the
-//      splash page's logo; the minimal window's label is in its first frame), against the minimal
-//      window: wall time and the CPU time of the whole process (all threads) at that frame. Like
+//      splash page's logo; the minimal window's label, which is in its first frame), against the
+//      minimal window: wall time and the CPU time of the whole process (all threads) at that frame,
+//      both seen the same way, in the window's pixels polled from outside (neither writes a
+//      picture). Like
 //      with like: a first start, the program on a fresh data root (without and with the packs of
 //      the shipped formulas that an earlier start kept) and the minimal window in a fresh home,
 //      both with empty caches (the graphics driver's shader cache among them); and a later start,
@@ -298,15 +300,28 @@ int channelDistance(uint32_t a, uint32_t b)
     return most;
 }
 
-// A rectangle of the window that the brand covers once it shows (the splash page's logo, which
-// fades in over a first frame of the page's background alone).
+// Where a window shows its brand: a rectangle that the brand covers once it shows, and a column
+// beside it, at the same rows, that shows only the background the brand is drawn on. The brand is
+// seen when at least 10 pixels of the rectangle stand far from the background of their row.
 struct BrandArea
 {
     int x, y, width, height;
+    int backgroundX;
 };
 
-// One start from its spawn to the first frame that shows the brand: wall time, and the CPU time of
-// the whole process then (it is stopped for the reading, then ends by itself).
+bool brandSeen(const std::vector<uint32_t> &area, const std::vector<uint32_t> &background, int width)
+{
+    if (area.empty() || background.empty() || area.size() != background.size() * size_t(width))
+        return false;
+    int far = 0;
+    for (size_t i = 0; i < area.size(); ++i)
+        far += channelDistance(area[i], background[i / size_t(width)]) > 48 ? 1 : 0;
+    return far >= 10;
+}
+
+// One start from its spawn to the first frame that shows the brand, polled from outside in its
+// window's pixels: wall time, and the CPU time of the whole process then (it is stopped for the
+// reading, then ended).
 Cost runToBrand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                 const BrandArea &area)
 {
@@ -321,23 +336,13 @@ Cost runToBrand(const QString &program, const QStringList &arguments, const QPro
     timer.start();
     const pid_t pid = command.spawn();
     xcb_window_t window = XCB_WINDOW_NONE;
-    std::vector<uint32_t> first;
     bool shown = false;
     while (pid > 0 && !shown && timer.elapsed() < 60000) {
         if (window == XCB_WINDOW_NONE)
             window = shownWindowOf(connection, pid);
-        if (window != XCB_WINDOW_NONE) {
-            const std::vector<uint32_t> now = pixels(connection, window, area.x, area.y, area.width, area.height);
-            const bool drawn = std::any_of(now.begin(), now.end(), [](uint32_t pixel) { return pixel != 0; });
-            if (drawn && first.empty()) {
-                first = now;
-            } else if (drawn && now.size() == first.size()) {
-                int changed = 0;
-                for (size_t i = 0; i < now.size(); ++i)
-                    changed += channelDistance(now[i], first[i]) > 48 ? 1 : 0;
-                shown = changed >= 10;
-            }
-        }
+        if (window != XCB_WINDOW_NONE)
+            shown = brandSeen(pixels(connection, window, area.x, area.y, area.width, area.height),
+                              pixels(connection, window, area.backgroundX, area.y, 1, area.height), area.width);
         if (!shown)
             usleep(2000);
     }
@@ -370,17 +375,19 @@ int brandBench(int runs)
         withRoot.insert(QStringLiteral("BP_DATA_ROOT"), dir.filePath(root));
         return withRoot;
     };
-    // The splash logo's upright middle line.
-    const BrandArea logo { 640, 120, 1, 260 };
+    // The splash logo along a line through its middle, wide enough for the logo in a later start
+    // (where the next page slides in over the splash page as the logo fades in, and the logo moves
+    // left with its page), beside it the page's background right of its orb; the minimal window's
+    // label along a line through its letters, beside it the window's background.
+    const BrandArea logo { 380, 250, 520, 1, 200 };
+    const BrandArea label { 540, 365, 200, 1, 200 };
     const QString program = QStringLiteral(BP_HOST_PROGRAM);
     const QString minimal = QStringLiteral(BP_MINIMAL_WINDOW);
-    // The minimal window's label is in its first frame, which it saves as a picture. In a home of
-    // its own: the one that its earlier runs filled, or a fresh one. Its caches, settings and data
-    // go there, as the program's go under its data root (the graphics driver takes its shader
-    // cache folder from XDG_CACHE_HOME, else from the home of the user's password entry, not from
-    // HOME).
-    const auto minimalRun = [&](const QString &name, const QString &home) {
-        const QString png = dir.filePath(name + QStringLiteral(".png"));
+    // The minimal window, in a home of its own: the one that its earlier runs filled, or a fresh
+    // one. Its caches, settings and data go there, as the program's go under its data root (the
+    // graphics driver takes its shader cache folder from XDG_CACHE_HOME, else from the home of the
+    // user's password entry, not from HOME).
+    const auto minimalRun = [&](const QString &home) {
         const QString folder = dir.filePath(home.isEmpty() ? QStringLiteral("home") : home);
         QDir().mkpath(folder);
         QProcessEnvironment inHome = environment;
@@ -388,7 +395,7 @@ int brandBench(int runs)
         inHome.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/.cache"));
         inHome.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
         inHome.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/.local/share"));
-        return runToFirstFrame(minimal, { png }, inHome, png);
+        return runToBrand(minimal, {}, inHome, label);
     };
     // A data root whose packs an earlier start made: it ran until they were all there.
     const int files = int(QDir(QFileInfo(program).dir().filePath(QStringLiteral("data/assets/content/main/questions")))
@@ -408,14 +415,13 @@ int brandBench(int runs)
     // home of the later starts had their first start.
     runToBrand(program, {}, rooted(QStringLiteral("warm")), logo);
     runToBrand(program, {}, rooted(QStringLiteral("packed")), logo);
-    minimalRun(QStringLiteral("minimal-warm"), {});
+    minimalRun({});
     std::vector<Cost> withPacks, withoutPacks, reference, later, laterReference;
     for (int i = 0; i < runs; ++i) {
         withoutPacks.push_back(runToBrand(program, {}, rooted(QStringLiteral("fresh%1").arg(i)), logo));
-        reference.push_back(
-            minimalRun(QStringLiteral("minimal-fresh%1").arg(i), QStringLiteral("home-fresh%1").arg(i)));
+        reference.push_back(minimalRun(QStringLiteral("home-fresh%1").arg(i)));
         later.push_back(runToBrand(program, {}, rooted(QStringLiteral("packed")), logo));
-        laterReference.push_back(minimalRun(QStringLiteral("minimal-later%1").arg(i), {}));
+        laterReference.push_back(minimalRun({}));
         // A fresh data root but for the packs.
         const QString root = QStringLiteral("fresh-packed%1").arg(i);
         const QDir from(dir.filePath(QStringLiteral("packed/appdata/brightpath_utme/tex-cache/shipped")));

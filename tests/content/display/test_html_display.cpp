@@ -23,6 +23,7 @@
 #include "test_registry.h"
 #include "warning_watch.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFont>
 #include <QFontInfo>
@@ -93,6 +94,20 @@ QString shippedFixture()
         "<p id=\"results\">Results: <a href=\"https://example.org/hooke\">read more</a> or "
         "<a href=\"mailto:tutor@example.org\">write</a>.</p>"
         "<p>A broken formula: <math><annotation encoding=\"application/x-tex\">\\frac{a}{</annotation></math></p>");
+}
+
+// A picture carried in its source as the tests' rule (testInlineBytes) reads it.
+const QString testInlinePrefix = QStringLiteral("data:image/x;base64,");
+
+QString testInlineSource(const QByteArray &bytes)
+{
+    return testInlinePrefix + QString::fromLatin1(bytes.toBase64());
+}
+
+QByteArray testInlineBytes(const QString &src, const QString &)
+{
+    return src.startsWith(testInlinePrefix) ? QByteArray::fromBase64(src.mid(testInlinePrefix.size()).toLatin1())
+                                            : QByteArray();
 }
 
 } // namespace
@@ -516,7 +531,7 @@ private slots:
         for (int i = 0; i < kPictures; ++i) {
             QString source;
             if (inlined) {
-                source = QStringLiteral("data:image/x;base64,") + QString::fromLatin1(bytesOf(i).toBase64());
+                source = testInlineSource(bytesOf(i));
             } else {
                 source = folder + QStringLiteral("figure%1.pic").arg(oneFile ? 0 : i);
                 QFile file(source);
@@ -527,13 +542,7 @@ private slots:
             }
             html += QStringLiteral("<p>Figure %1 <img src=\"%2\" %3></p>").arg(i).arg(source, size);
         }
-        ImageSourceRule rule([](const QString &src, const QString &) { return src; },
-                             [](const QString &src, const QString &) {
-                                 const QString prefix = QStringLiteral("data:image/x;base64,");
-                                 return src.startsWith(prefix)
-                                     ? QByteArray::fromBase64(src.mid(prefix.size()).toLatin1())
-                                     : QByteArray();
-                             });
+        ImageSourceRule rule([](const QString &src, const QString &) { return src; }, testInlineBytes);
         QmlView view;
         QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
         auto *display = view.find<QQuickItem>("display");
@@ -567,6 +576,72 @@ private slots:
         }
         QCOMPARE(names.size(), oneFile ? 1 : kPictures);
         QCOMPARE(decoded.size(), oneFile ? 1 : kPictures);
+    }
+
+    // One picture drawn at two sizes on one page (a figure and its thumbnail), or asked of the
+    // image provider at two sizes one after the other, is decoded at each size under a name of
+    // each: neither size is shown with the picture decoded for the other.
+    void onePictureAtTwoSizes_data()
+    {
+        QTest::addColumn<QString>("through");
+        QTest::newRow("a file on a page") << "file";
+        QTest::newRow("an inline picture on a page") << "inline";
+        QTest::newRow("the image provider") << "provider";
+    }
+
+    void onePictureAtTwoSizes()
+    {
+        QFETCH(QString, through);
+        QImage figure(400, 400, QImage::Format_RGB32);
+        figure.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && figure.save(&buffer, "PNG"));
+        const QList<QSize> sizes { QSize(300, 300), QSize(150, 150) };
+        const auto writeFigure = [&png](const QString &path) {
+            QFile file(path);
+            return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+                && file.write(png) == png.size();
+        };
+
+        if (through == QLatin1String("provider")) {
+            QVERIFY(writeFigure(FileHandler::getCourseContentDir(1) + QStringLiteral("images/topic9_twice.png")));
+            ContentImageProvider provider;
+            for (const QSize &size : sizes) {
+                QSize reported;
+                QCOMPARE(provider.requestImage(QStringLiteral("1/topic9_twice.png"), &reported, size).size(), size);
+                QCOMPARE(reported, size);
+            }
+            return;
+        }
+
+        QString source;
+        if (through == QLatin1String("inline")) {
+            source = testInlineSource(png);
+        } else {
+            source = FileHandler::extractDir + QStringLiteral("/two-sizes/figure.png");
+            QVERIFY(writeFigure(source));
+        }
+        ImageSourceRule rule([](const QString &src, const QString &) { return src; }, testInlineBytes);
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        view.root()->setProperty("rule", QVariant::fromValue(&rule));
+        view.root()->setProperty("html", QStringLiteral("<p>The figure <img src=\"%1\" width=\"%2\"> and its "
+                                                        "thumbnail <img src=\"%1\" width=\"%3\"></p>")
+                                             .arg(source)
+                                             .arg(sizes[0].width())
+                                             .arg(sizes[1].width()));
+        QList<TextPicture> shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && !shown[0].image.isNull()
+                                     && !shown[1].image.isNull(),
+                                 20000);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(shown[i].drawn, sizes[i]);
+            QCOMPARE(shown[i].image.size(), QSize(qCeil(sizes[i].width() * ratio), qCeil(sizes[i].height() * ratio)));
+        }
+        QVERIFY(shown[0].name != shown[1].name);
     }
 
     void imageDisplayLooksInTheExtractedFolderFirst()

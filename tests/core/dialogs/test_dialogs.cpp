@@ -55,6 +55,19 @@ class TestDialogs : public QObject
         return factory.call({ _view->engine().newQObject(&log), name });
     }
 
+    // The dialog's item of that name, once the dialog has opened (its entrance over, laid out in
+    // its window); nullptr when it never opens or has no such item. The first dialog of a window
+    // (under X, one just mapped, its first frames drawn by a loaded machine) may take longer to
+    // open than the few seconds the dialog host's own lookup gives it: it gets the time any other
+    // wait of the tests gets.
+    QQuickItem *shownItem(int id, const QString &name)
+    {
+        const QPointer<QObject> shown = _view->dialog(id);
+        if (!shown || !QTest::qWaitFor([&shown] { return !shown || shown->property("opened").toBool(); }, 20000))
+            return nullptr;
+        return _view->item(id, name);
+    }
+
 private slots:
     void init()
     {
@@ -75,7 +88,7 @@ private slots:
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
         log.first = DialogService::instance().topId();
         QPointer<QObject> first = _view->dialog(log.first);
-        QVERIFY(clickItem(_view->item(log.first, QStringLiteral("dialogContinue"))));
+        QVERIFY(clickItem(shownItem(log.first, QStringLiteral("dialogContinue"))));
 
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(true));
         QCOMPARE(log.calls, QStringList { "continue" });
@@ -84,7 +97,7 @@ private slots:
         QCOMPARE(DialogService::instance().openCount(), 1);
         QCOMPARE(DialogService::instance().topId(), log.second);
         QTRY_VERIFY(first.isNull());
-        QVERIFY(_view->item(log.second, QStringLiteral("dialogContinue")));
+        QVERIFY(shownItem(log.second, QStringLiteral("dialogContinue")));
         QVERIFY(_view->dialog(log.second)->property("visible").toBool());
     }
 
@@ -107,7 +120,7 @@ private slots:
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) },
               { QStringLiteral("cancelAction"), QVariant::fromValue(action(log, QStringLiteral("cancel"))) } });
         const int id = DialogService::instance().topId();
-        QQuickItem *continueButton = _view->item(id, QStringLiteral("dialogContinue"));
+        QQuickItem *continueButton = shownItem(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QVERIFY(waitSettled(continueButton)); // the dialog stands where the press misses it
         if (dismissal == QLatin1String("press outside"))
@@ -139,7 +152,7 @@ private slots:
             { { QStringLiteral("title"), QStringLiteral("Reset?") },
               { QStringLiteral("continueAction"), QVariant::fromValue(action(log, QStringLiteral("continue"))) } });
         const int id = DialogService::instance().topId();
-        QQuickItem *cancel = _view->item(id, QStringLiteral("dialogCancel"));
+        QQuickItem *cancel = shownItem(id, QStringLiteral("dialogCancel"));
         QVERIFY(cancel);
         QCOMPARE(cancel->isVisible(), hasCancel);
         if (!hasCancel)
@@ -174,7 +187,7 @@ private slots:
             id = MessageService::instance().showDialog(title, message);
         }
         QCOMPARE(id, DialogService::instance().topId());
-        QQuickItem *continueButton = _view->item(id, QStringLiteral("dialogContinue"));
+        QQuickItem *continueButton = shownItem(id, QStringLiteral("dialogContinue"));
         QVERIFY(continueButton);
         QObject *shown = _view->dialog(id);
         QCOMPARE(shown->objectName(), QStringLiteral("messageDialog"));
@@ -202,7 +215,7 @@ private slots:
                                               { { QStringLiteral("title"), QStringLiteral("Delete saved result?") },
                                                 { QStringLiteral("continueLabel"), QStringLiteral("Delete result") },
                                                 { QStringLiteral("isDestructive"), destructive } });
-        QQuickItem *button = _view->item(id, QStringLiteral("dialogContinue"));
+        QQuickItem *button = shownItem(id, QStringLiteral("dialogContinue"));
         QVERIFY(button);
         auto *background = button->property("background").value<QQuickItem *>();
         QVERIFY(background);
@@ -235,16 +248,16 @@ private slots:
         QObject *dialog = _view->dialog(id);
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), QStringLiteral("confirmDialog"));
-        QCOMPARE(_view->item(id, QStringLiteral("dialogTitle"))->property("text").toString(),
+        QCOMPARE(shownItem(id, QStringLiteral("dialogTitle"))->property("text").toString(),
                  QStringLiteral("Clear cached content?"));
-        QCOMPARE(_view->item(id, QStringLiteral("dialogMessage"))->property("text").toString(),
+        QCOMPARE(shownItem(id, QStringLiteral("dialogMessage"))->property("text").toString(),
                  QStringLiteral("Downloaded and temporary cached items will be removed."));
-        QCOMPARE(_view->item(id, QStringLiteral("dialogContinue"))->property("label").toString(),
+        QCOMPARE(shownItem(id, QStringLiteral("dialogContinue"))->property("label").toString(),
                  QStringLiteral("Clear cache"));
-        QCOMPARE(_view->item(id, QStringLiteral("dialogCancel"))->property("text").toString(),
+        QCOMPARE(shownItem(id, QStringLiteral("dialogCancel"))->property("text").toString(),
                  QStringLiteral("Keep them"));
         QCOMPARE(dialog->property("isDestructive").toBool(), destructive);
-        QVERIFY(clickItem(_view->item(id, button)));
+        QVERIFY(clickItem(shownItem(id, button)));
         QCOMPARE(awaitTask(std::move(asked)), std::optional<bool>(answer));
     }
 
@@ -285,8 +298,8 @@ private slots:
             .isDestructive = destructive,
         });
         const int id = DialogService::instance().topId();
-        QVERIFY(waitSettled(_view->item(id, QStringLiteral("dialogContinue"))));
-        QQuickItem *cancel = _view->item(id, QStringLiteral("dialogCancel"));
+        QVERIFY(waitSettled(shownItem(id, QStringLiteral("dialogContinue"))));
+        QQuickItem *cancel = shownItem(id, QStringLiteral("dialogCancel"));
         if (destructive) {
             QTRY_VERIFY2(cancel->hasActiveFocus(), "a destructive confirmation opens without the focus on cancel");
             QVERIFY2(focusRingShown(cancel), "cancel shows no focus");
@@ -297,7 +310,7 @@ private slots:
         }
         for (const QString &name : tabbedTo) {
             QTest::keyClick(&_view->window(), Qt::Key_Tab);
-            QQuickItem *button = _view->item(id, name);
+            QQuickItem *button = shownItem(id, name);
             QTRY_VERIFY2(button->hasActiveFocus(), qPrintable(name));
             QVERIFY2(focusRingShown(button), qPrintable(name + QStringLiteral(" shows no focus")));
             if (!destructive)

@@ -56,6 +56,31 @@ QByteArray lowEntropyText(qsizetype size)
     return text;
 }
 
+// The answer of a topic's questions as a server sends it, of about `size` bytes: question after
+// question of the same shape and the same words (the same figure, options and explanation each
+// time), told apart by their ids. Honest JSON of a few thousand values that compresses far past
+// forty to one, as such an answer does.
+QByteArray questionsAnswerOfSize(qsizetype size, int *questions)
+{
+    const QByteArray words = QByteArray("<p>The figure shows a uniform beam resting on two supports. Which of the "
+                                        "following gives the reaction at the nearer support when a load is "
+                                        "placed a quarter of the way along?</p>")
+                                 .repeated(8);
+    QByteArray body = R"({"success":true,"data":[)";
+    body.reserve(size + 4096);
+    *questions = 0;
+    while (body.size() < size - 4096) {
+        if (*questions > 0)
+            body += ',';
+        body += R"({"id":)" + QByteArray::number(100000 + *questions) + R"(,"topic_id":7,"question":")" + words
+            + R"(","option_a":"2 N","option_b":"4 N","option_c":"6 N","option_d":"8 N","answer":"b",)"
+            + R"("explanation":")" + words + R"("})";
+        ++*questions;
+    }
+    body += "]}";
+    return body;
+}
+
 // One request in the form that reads the envelope, or with `plain` the one that reads none.
 QCoro::Task<Outcome> request(QString method, QString url, Json params, bool plain,
                              std::chrono::milliseconds timeout = NetworkRequest::defaultTimeout,
@@ -514,6 +539,46 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 bytes sent").arg(server.bytesSent()).arg(body.size())));
         const QString logged = log.messages().join(QLatin1Char('\n'));
         QVERIFY2(logged.contains(QStringLiteral("%1 %2 answered").arg(method, url)), qPrintable(logged));
+    }
+
+    // An honest answer of 10 to 16 MiB within its request's limit (a topic's questions), which the
+    // server compressed past forty to one, is read whole by every form of request: Qt's own check
+    // of the ratio, which by itself refuses any answer above 40:1 once 10 MiB have been decoded,
+    // looks only from the answer's limit on.
+    void honestAnswersCompressedPastFortyToOneAreRead_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("encoding");
+        for (const char *method : { "GET", "POST" }) {
+            for (const char *encoding : { "gzip", "deflate" })
+                QTest::addRow("%s, %s", method, encoding) << method << QByteArray(encoding);
+        }
+    }
+
+    void honestAnswersCompressedPastFortyToOneAreRead()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, encoding);
+        const qint64 limit = AppSettings::topicQuestionsAnswerLimit();
+        int questions = 0;
+        const QByteArray body = questionsAnswerOfSize(12 * 1024 * 1024, &questions);
+        const QByteArray encoded = httpEncoded(body, encoding);
+        QVERIFY(body.size() > 10 * 1024 * 1024 && body.size() < limit);
+        QVERIFY2(body.size() > 40 * encoded.size(),
+                 qPrintable(QStringLiteral("%1 bytes sent as %2").arg(body.size()).arg(encoded.size())));
+        StandInServer::Reply reply = StandInServer::Reply::json(encoded);
+        reply.headers.append({ "Content-Encoding", encoding });
+        _server.on(QStringLiteral("/api/questions"), reply);
+        const QString url = _server.url(QStringLiteral("/api/questions")).toString();
+        const ServerResult<PlainAnswer> result = method == QLatin1String("POST")
+            ? awaitTask(NetworkRequest::postFor<PlainAnswer>(url, Json::object(), NetworkRequest::defaultTimeout,
+                                                             nullptr, limit))
+            : awaitTask(NetworkRequest::getFor<PlainAnswer>(url, NetworkRequest::defaultTimeout, nullptr, limit));
+        QCOMPARE(result.error, QString());
+        QVERIFY(result.answer);
+        const Json &data = result.answer->at("data");
+        QCOMPARE(qsizetype(data.size()), qsizetype(questions));
+        QCOMPARE(data.back().at("id").get<qint64>(), qint64(100000 + questions - 1));
     }
 
     // An answer of a failure status that came compressed is read for its message: Qt reports
