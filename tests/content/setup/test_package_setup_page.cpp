@@ -593,6 +593,8 @@ private slots:
             popupItem = popupItem->parentItem();
         QVERIFY(popupItem);
         const QColor dialogFill = popupItem->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        // The dialog stands in the theme's colours: dark in dark, light in light.
+        QCOMPARE(dialogFill.lightnessF() < 0.5, dark);
         QStringList poor;
         // The selected row: its label over its tint over the dialog.
         const QColor rowTint = row->property("background").value<QQuickItem *>()->property("color").value<QColor>();
@@ -616,7 +618,6 @@ private slots:
             }
         }
         poor.removeAll(QString());
-        qDebug() << "dialog" << dialogFill.name() << "row" << rowFill.name() << "bar" << barFill.name();
         QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QStringLiteral("; "))));
         shoot(*view, QStringLiteral("file_dialog_%1.png").arg(dark ? "dark" : "light"));
         QMetaObject::invokeMethod(dialog, "reject");
