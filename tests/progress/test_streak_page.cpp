@@ -280,14 +280,13 @@ private slots:
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("week");
         const auto run = [](int count, char letter) { return QString(count, QLatin1Char(letter)); };
-        QTest::newRow("began mid-month")
-            << QStringList { "2025-03-05", "2025-03-06", "2025-03-07", "2025-03-08" } << QDate(2025, 3, 8) << 0
-            << run(4, '-') + run(4, 'a') + run(23, 'u') << QStringLiteral("--aaaau");
+        QTest::newRow("began mid-month") << QStringList { "2025-03-05", "2025-03-06", "2025-03-07", "2025-03-08" }
+                                         << QDate(2025, 3, 8) << 0 << run(4, '-') + run(4, 'a') + run(23, 'u')
+                                         << QStringLiteral("--aaaau");
         QTest::newRow("began last month") << QStringList { "2025-02-26", "2025-03-02" } << QDate(2025, 3, 4) << 0
                                           << QStringLiteral("mamm") + run(27, 'u') << QStringLiteral("mmuuuuu");
         QTest::newRow("began today") << QStringList { "2025-03-12" } << QDate(2025, 3, 12) << 0
-                                     << run(11, '-') + QStringLiteral("a") + run(19, 'u')
-                                     << QStringLiteral("--auuuu");
+                                     << run(11, '-') + QStringLiteral("a") + run(19, 'u') << QStringLiteral("--auuuu");
         QTest::newRow("a gap after beginning is missed")
             << QStringList { "2025-03-03", "2025-03-06" } << QDate(2025, 3, 7) << 0
             << QStringLiteral("--ammam") + run(24, 'u') << QStringLiteral("ammamuu");

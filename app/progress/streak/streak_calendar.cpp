@@ -124,7 +124,8 @@ std::vector<StreakCalendar::Cell> StreakCalendar::monthCells(const QDate &month,
         cell.date = first.addDays(day - 1);
         cell.state = stateOf(cell.date, today, isActive(cell.date), _firstDay);
         cell.today = cell.date == today;
-        cell.spoken = english().toString(cell.date, QStringLiteral("MMMM d")) + QStringLiteral(": ") + streakSpokenState(cell.state);
+        cell.spoken = english().toString(cell.date, QStringLiteral("MMMM d")) + QStringLiteral(": ")
+            + streakSpokenState(cell.state);
     }
     return cells;
 }
@@ -140,7 +141,8 @@ std::vector<StreakCalendar::Cell> StreakCalendar::weekCells(const QDate &today) 
         cell.state = stateOf(cell.date, today, isActive(cell.date), _firstDay);
         cell.today = cell.date == today;
         cell.letter = english().dayName(cell.date.dayOfWeek(), QLocale::ShortFormat).left(1);
-        cell.spoken = english().toString(cell.date, QStringLiteral("dddd, MMMM d")) + QStringLiteral(": ") + streakSpokenState(cell.state);
+        cell.spoken = english().toString(cell.date, QStringLiteral("dddd, MMMM d")) + QStringLiteral(": ")
+            + streakSpokenState(cell.state);
         cells.push_back(std::move(cell));
     }
     return cells;

@@ -592,7 +592,8 @@ private slots:
         while (popupItem && !popupItem->inherits("QQuickPopupItem"))
             popupItem = popupItem->parentItem();
         QVERIFY(popupItem);
-        const QColor dialogFill = popupItem->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        const QColor dialogFill =
+            popupItem->property("background").value<QQuickItem *>()->property("color").value<QColor>();
         // The dialog stands in the theme's colours: dark in dark, light in light.
         QCOMPARE(dialogFill.lightnessF() < 0.5, dark);
         QStringList poor;
@@ -601,7 +602,8 @@ private slots:
         const QColor rowFill = seenOver(rowTint, 1.0, dialogFill);
         for (QQuickItem *label : itemsNamed(row, QString())) {
             if (label->inherits("QQuickText") && label->property("text").toString() == QStringLiteral("biology.zip"))
-                poor << poorContrast(QStringLiteral("selected row"), label->property("color").value<QColor>(), 1.0, rowFill);
+                poor << poorContrast(QStringLiteral("selected row"), label->property("color").value<QColor>(), 1.0,
+                                     rowFill);
         }
         // The path bar: its folder buttons' texts over its fill.
         QQuickItem *bar = nullptr;
@@ -610,11 +612,13 @@ private slots:
                 bar = item;
         }
         QVERIFY(bar);
-        const QColor barFill = seenOver(bar->property("background").value<QQuickItem *>()->property("color").value<QColor>(), 1.0, dialogFill);
+        const QColor barFill = seenOver(
+            bar->property("background").value<QQuickItem *>()->property("color").value<QColor>(), 1.0, dialogFill);
         for (QQuickItem *item : itemsNamed(bar, QString())) {
             if (item->inherits("QQuickAbstractButton") && !item->property("text").toString().isEmpty()) {
                 auto *content = item->property("contentItem").value<QQuickItem *>();
-                poor << poorContrast(QStringLiteral("path bar"), content->property("color").value<QColor>(), 1.0, barFill);
+                poor << poorContrast(QStringLiteral("path bar"), content->property("color").value<QColor>(), 1.0,
+                                     barFill);
             }
         }
         poor.removeAll(QString());
