@@ -990,8 +990,13 @@ private slots:
         // The launch actions offer it while the flag is set.
         QVERIFY(awaitTask(BackgroundActionsHandler().showScorePrediction()));
         QTRY_VERIFY(DialogService::instance().isDialogOpen());
-        QVERIFY(
-            itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly));
+        QQuickItem *heading =
+            itemNamed(view->window().contentItem(), QStringLiteral("invitationHeading"), ItemVisibility::VisibleOnly);
+        QVERIFY(heading);
+        // The words as the learner reads them: one "!", and one sits for an examination.
+        QCOMPARE(heading->property("text").toString(), QStringLiteral("Know how ready you are!"));
+        QCOMPARE(itemNamed(view->window().contentItem(), QStringLiteral("invitationText"))->property("text").toString(),
+                 QStringLiteral("Proceed to know how ready you are to sit for your upcoming examination."));
         shootPage(*view, QStringLiteral("invitation"));
         if (proceed)
             clickShown(

@@ -19,7 +19,9 @@
 #include "storage/practice/streak_db.h"
 #include "storage/users/active_user_service.h"
 
+#include <QColor>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace dbtest;
@@ -51,6 +53,54 @@ QString statOf(const QString &card)
 {
     QQuickItem *item = itemNamed(itemNamed(topPage(), card), QStringLiteral("statValue"));
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(card);
+}
+
+// Day states as letters, one a day: 'a' active, 'm' missed, '-' before the first study day,
+// 'u' upcoming; empty cells of the grid left out.
+QString streakStateLetters(const std::vector<StreakCalendar::Cell> &cells)
+{
+    QString letters;
+    for (const auto &cell : cells) {
+        if (cell.day == 0)
+            continue;
+        if (cell.state == QLatin1String("active"))
+            letters += QLatin1Char('a');
+        else if (cell.state == QLatin1String("missed"))
+            letters += QLatin1Char('m');
+        else if (cell.state == QLatin1String("beforeStart"))
+            letters += QLatin1Char('-');
+        else if (cell.state == QLatin1String("upcoming"))
+            letters += QLatin1Char('u');
+        else
+            letters += QLatin1Char('?');
+    }
+    return letters;
+}
+
+// The month calendar as drawn, in the same letters: a filled circle holding its check mark is
+// active, a filled one holding the day's number missed; on no fill, a dimmed number is upcoming
+// and a plain one no part of the streak.
+QString streakDrawnMonth()
+{
+    QString letters;
+    for (QQuickItem *cell : itemsNamed(topPage(), QStringLiteral("dayCell"))) {
+        QQuickItem *circle = cell->childItems().value(0);
+        if (!circle)
+            return QStringLiteral("<no circle>");
+        QQuickItem *number = nullptr;
+        for (QQuickItem *child : circle->childItems()) {
+            if (child->property("text").toString() == QString::number(circle->property("day").toInt()))
+                number = child;
+        }
+        if (!number)
+            return QStringLiteral("<no day number>");
+        const bool filled = circle->property("color").value<QColor>().alpha() > 0;
+        if (filled)
+            letters += number->isVisible() ? QLatin1Char('m') : QLatin1Char('a');
+        else
+            letters += number->opacity() < 1 ? QLatin1Char('u') : QLatin1Char('-');
+    }
+    return letters;
 }
 
 void shootStreakPage(QmlView &view, const QString &name)
@@ -212,12 +262,61 @@ private slots:
         QCOMPARE(statOf(QStringLiteral("consistencyCard")), QStringLiteral("0%"));
         QCOMPARE(streakText(QStringLiteral("totalActiveText")), QStringLiteral("0 total active days"));
         QVERIFY(itemNamed(topPage(), QStringLiteral("noActivityText"), ItemVisibility::VisibleOnly));
-        // Every past day and today missed, the rest upcoming.
-        int missed = 0;
-        for (const auto &cell : controller()->month()->cells())
-            missed += cell.state == QLatin1String("missed") ? 1 : 0;
-        QCOMPARE(missed, 10);
+        // Nothing is missed before the learner's first study day: the past days and today stand
+        // plain, the rest upcoming.
+        QCOMPARE(streakStateLetters(controller()->month()->cells()),
+                 QString(10, QLatin1Char('-')) + QString(21, QLatin1Char('u')));
         ActiveUserService::instance().setLocalUserId(std::nullopt);
+    }
+
+    // A day without activity is missed from the learner's first study day on; the days before it
+    // are no part of a streak and are drawn plain, in the month calendar and the week strip alike.
+    // In March 2025 the 1st is a Saturday and the Mondays are the 3rd, 10th, 17th and 24th.
+    void daysBeforeTheFirstStudyDayAreNotMissed_data()
+    {
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("monthsBack");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("week");
+        const auto run = [](int count, char letter) { return QString(count, QLatin1Char(letter)); };
+        QTest::newRow("began mid-month") << QStringList { "2025-03-05", "2025-03-06", "2025-03-07", "2025-03-08" }
+                                         << QDate(2025, 3, 8) << 0 << run(4, '-') + run(4, 'a') + run(23, 'u')
+                                         << QStringLiteral("--aaaau");
+        QTest::newRow("began last month") << QStringList { "2025-02-26", "2025-03-02" } << QDate(2025, 3, 4) << 0
+                                          << QStringLiteral("mamm") + run(27, 'u') << QStringLiteral("mmuuuuu");
+        QTest::newRow("began today") << QStringList { "2025-03-12" } << QDate(2025, 3, 12) << 0
+                                     << run(11, '-') + QStringLiteral("a") + run(19, 'u') << QStringLiteral("--auuuu");
+        QTest::newRow("a gap after beginning is missed")
+            << QStringList { "2025-03-03", "2025-03-06" } << QDate(2025, 3, 7) << 0
+            << QStringLiteral("--ammam") + run(24, 'u') << QStringLiteral("ammamuu");
+        QTest::newRow("no study day yet")
+            << QStringList {} << QDate(2025, 3, 10) << 0 << run(10, '-') + run(21, 'u') << QStringLiteral("-uuuuuu");
+        QTest::newRow("the month before the first study day")
+            << QStringList { "2025-03-05" } << QDate(2025, 3, 8) << 1 << run(28, '-') << QStringLiteral("--ammmu");
+    }
+    void daysBeforeTheFirstStudyDayAreNotMissed()
+    {
+        QFETCH(QStringList, dates);
+        QFETCH(QDate, today);
+        QFETCH(int, monthsBack);
+        TempUserDb database;
+        FakeClock clock(QDateTime(today, QTime(8, 0)));
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
+        const auto signOut = qScopeGuard([] { ActiveUserService::instance().setLocalUserId(std::nullopt); });
+        for (const QString &date : dates) {
+            clock.set(QDateTime(QDate::fromString(date, Qt::ISODate), QTime(10, 0)));
+            QVERIFY(awaitTask(StreakDb().recordDay(StreakType::exam, clock.now())));
+        }
+        clock.set(QDateTime(today, QTime(18, 0)));
+        auto view = open();
+        QVERIFY(controller() && controller()->errorText().isEmpty());
+        controller()->changeMonth(-monthsBack);
+        QFETCH(QString, month);
+        QCOMPARE(streakStateLetters(controller()->month()->cells()), month);
+        QTRY_COMPARE(streakDrawnMonth(), month);
+        QFETCH(QString, week);
+        QCOMPARE(streakStateLetters(controller()->week()->cells()), week);
     }
 
     void currentStreakAcrossDays_data()

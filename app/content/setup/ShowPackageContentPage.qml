@@ -38,12 +38,41 @@ PageLayout {
         fileMode: FileDialog.OpenFile
         // The page's window, also when the page was made before it was placed in one.
         parentWindow: page.Window.window
+        onVisibleChanged: page.themeWindowPalette(visible)
         onAccepted: page.loader.answerFile(selectedFile)
         onRejected: page.loader.answerFile("")
     }
     Connections {
         target: page.loader
         function onFileRequested() { page.loader.openFileDialog(zipPicker) }
+    }
+    // Qt's own file dialog draws with the palette of the window it opens in, not with the theme:
+    // while it is open that palette carries the theme's colours (its path bar, its rows, its
+    // selected row's text on the selection's tint), and is given back when it closes.
+    property var paletteBeforePicker: null
+    function themeWindowPalette(open) {
+        const window = page.Window.window
+        if (!window)
+            return
+        if (open && !page.paletteBeforePicker) {
+            const colours = {
+                window: Theme.background, windowText: Theme.onSurface, base: Theme.background,
+                alternateBase: Theme.cardColor, text: Theme.onSurface, button: Theme.cardColor,
+                buttonText: Theme.onSurface, light: Theme.background, midlight: Theme.cardColor,
+                mid: Theme.cardBorder, dark: Theme.cardBorder, highlight: Theme.primary,
+                highlightedText: Theme.onSurface, placeholderText: Theme.onSurfaceVariant
+            }
+            const before = {}
+            for (const role in colours) {
+                before[role] = window.palette[role]
+                window.palette[role] = colours[role]
+            }
+            page.paletteBeforePicker = before
+        } else if (!open && page.paletteBeforePicker) {
+            for (const role in page.paletteBeforePicker)
+                window.palette[role] = page.paletteBeforePicker[role]
+            page.paletteBeforePicker = null
+        }
     }
 
     function showHelp() {

@@ -38,17 +38,18 @@ Dialog {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Know how ready you are!!"
+            text: "Know how ready you are!"
             font.pointSize: 24
             font.weight: Font.ExtraBold
             color: Theme.onSurface
         }
         Label {
+            objectName: "invitationText"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 250
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Proceed to know how ready you are to seat for your upcoming examination."
+            text: "Proceed to know how ready you are to sit for your upcoming examination."
             font.pointSize: 14
             color: Theme.onSurface
         }

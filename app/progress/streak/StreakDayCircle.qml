@@ -3,7 +3,8 @@ import QtQuick.Controls
 import BrightPath.Core
 
 // One day of the streak calendar or week strip: a tick on a study day, else the day's number;
-// a missed day is tinted in the month calendar, today is ringed.
+// a missed day is tinted in the month calendar (a day before the learner's first study day is no
+// part of a streak and stays plain), today is ringed.
 Rectangle {
     property int day
     property string dayState

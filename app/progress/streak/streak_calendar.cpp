@@ -20,6 +20,14 @@ int monthKey(const QDate &date)
     return date.year() * 12 + date.month() - 1;
 }
 
+// What a screen reader says for a day's state.
+QString streakSpokenState(const QString &state)
+{
+    if (state == QLatin1String("beforeStart"))
+        return QStringLiteral("before your first study day");
+    return state;
+}
+
 StreakCalendar::Activity activityOf(const QString &type)
 {
     if (type == QLatin1String("exam"))
@@ -38,6 +46,7 @@ StreakCalendar::Activity activityOf(const QString &type)
 void StreakCalendar::setDays(const std::vector<Streak> &days)
 {
     _active.clear();
+    _firstDay = QDate();
     _perMonth.clear();
     _breakdown.clear();
     _active.reserve(qsizetype(days.size()));
@@ -48,6 +57,8 @@ void StreakCalendar::setDays(const std::vector<Streak> &days)
         if (date.isValid() && !_active.contains(date)) {
             _active.insert(date);
             ++_perMonth[monthKey(date)];
+            if (!_firstDay.isValid() || date < _firstDay)
+                _firstDay = date;
         }
         const auto found = line.constFind(day.practice_type);
         if (found == line.cend()) {
@@ -86,12 +97,14 @@ QString StreakCalendar::monthTitle(const QDate &month)
     return english().toString(month, QStringLiteral("MMMM yyyy"));
 }
 
-QString StreakCalendar::stateOf(const QDate &date, const QDate &today, bool active)
+QString StreakCalendar::stateOf(const QDate &date, const QDate &today, bool active, const QDate &firstDay)
 {
     if (active)
         return QStringLiteral("active");
     if (date > today)
         return QStringLiteral("upcoming");
+    if (!firstDay.isValid() || date < firstDay)
+        return QStringLiteral("beforeStart");
     return QStringLiteral("missed");
 }
 
@@ -109,9 +122,10 @@ std::vector<StreakCalendar::Cell> StreakCalendar::monthCells(const QDate &month,
         Cell &cell = cells[std::size_t(i)];
         cell.day = day;
         cell.date = first.addDays(day - 1);
-        cell.state = stateOf(cell.date, today, isActive(cell.date));
+        cell.state = stateOf(cell.date, today, isActive(cell.date), _firstDay);
         cell.today = cell.date == today;
-        cell.spoken = english().toString(cell.date, QStringLiteral("MMMM d")) + QStringLiteral(": ") + cell.state;
+        cell.spoken = english().toString(cell.date, QStringLiteral("MMMM d")) + QStringLiteral(": ")
+            + streakSpokenState(cell.state);
     }
     return cells;
 }
@@ -124,10 +138,11 @@ std::vector<StreakCalendar::Cell> StreakCalendar::weekCells(const QDate &today) 
         Cell cell;
         cell.date = monday.addDays(i);
         cell.day = cell.date.day();
-        cell.state = stateOf(cell.date, today, isActive(cell.date));
+        cell.state = stateOf(cell.date, today, isActive(cell.date), _firstDay);
         cell.today = cell.date == today;
         cell.letter = english().dayName(cell.date.dayOfWeek(), QLocale::ShortFormat).left(1);
-        cell.spoken = english().toString(cell.date, QStringLiteral("dddd, MMMM d")) + QStringLiteral(": ") + cell.state;
+        cell.spoken = english().toString(cell.date, QStringLiteral("dddd, MMMM d")) + QStringLiteral(": ")
+            + streakSpokenState(cell.state);
         cells.push_back(std::move(cell));
     }
     return cells;

@@ -22,7 +22,9 @@ public:
     {
         int day = 0;
         QDate date;
-        QString state; // "active", "upcoming", "missed"; empty for an empty cell
+        // "active", "upcoming", "missed", "beforeStart" (before the learner's first study day: not
+        // part of any streak); empty for an empty cell
+        QString state;
         bool today = false;
         QString letter; // the weekday's first letter (week strip)
         QString spoken;
@@ -39,6 +41,8 @@ public:
     void setDays(const std::vector<Streak> &days);
 
     bool isActive(const QDate &date) const { return _active.contains(date); }
+    // The learner's first study day; invalid while none is stored.
+    QDate firstDay() const { return _firstDay; }
     int totalActiveDays() const { return int(_active.size()); }
     int activeDaysIn(const QDate &month) const;
     // Days of the month so far when it is the current month, else all its days.
@@ -56,10 +60,13 @@ public:
     const std::vector<Activity> &breakdown() const { return _breakdown; }
 
     static QString monthTitle(const QDate &month);
-    static QString stateOf(const QDate &date, const QDate &today, bool active);
+    // A day without activity is missed from the first study day on; before it (or with none yet)
+    // the learner had not begun.
+    static QString stateOf(const QDate &date, const QDate &today, bool active, const QDate &firstDay);
 
 private:
     QSet<QDate> _active;
+    QDate _firstDay;
     QHash<int, int> _perMonth;
     std::vector<Activity> _breakdown;
 };

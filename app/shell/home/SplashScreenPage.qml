@@ -47,7 +47,8 @@ Page {
         foreground.setSource(Qt.resolvedUrl("SplashForeground.qml"), { page: page })
     }
 
-    // The entrance, once the foreground stands on the page.
+    // The entrance, once the foreground stands on the page. The brand's time on screen counts
+    // from the first frame that shows it whole.
     function enter() {
         if (Theme.reducedMotion) {
             // Still: the entrance at its end.
@@ -55,6 +56,7 @@ Page {
             page.logoScale = 1
             page.copyOpacity = 1
             page.copyShift = 0
+            splash.brandInPlace(page)
         } else {
             entrance.start()
         }
@@ -62,6 +64,7 @@ Page {
 
     ParallelAnimation {
         id: entrance
+        onFinished: splash.brandInPlace(page)
         NumberAnimation { target: page; property: "logoOpacity"; from: 0; to: 1; duration: 900 }
         NumberAnimation { target: page; property: "logoScale"; from: 0.84; to: 1; duration: 648; easing.type: Easing.OutBack }
         SequentialAnimation {
@@ -141,5 +144,7 @@ Page {
         anchors.fill: parent
         asynchronous: true
         onLoaded: page.enter()
+        // Without a brand to bring in, the start-up goes on all the same.
+        onStatusChanged: if (status === Loader.Error) splash.brandInPlace(page)
     }
 }

@@ -13,6 +13,8 @@
 #include "support/errors.h"
 #include "support/timers.h"
 
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <qcoro/qcorotask.h>
 
@@ -146,14 +148,68 @@ QCoro::Task<> SplashScreenController::loadProvider()
         QTimer::singleShot(0, this, [this, detail] { _sources.showFatalError(detail); });
         co_return;
     }
-    co_await handlePageNavigation(std::move(setting), user != nullptr);
+    if (AppState *state = appState())
+        state->setFirstLaunch(setting->is_first_launch);
+    _readSetting = std::move(setting);
+    _hasStoredProfile = user != nullptr;
+    leadOnOnceBrandShown();
+}
+
+void SplashScreenController::brandInPlace(QObject *pageObject)
+{
+    auto *page = qobject_cast<QQuickItem *>(pageObject);
+    if (_brandShown || _brandFrame || !page)
+        return;
+    if (QQuickWindow *window = page->window()) {
+        watchForBrandFrame(window);
+        return;
+    }
+    // A page not yet in a window: the frame to wait for is its window's.
+    const QPointer<QQuickItem> guard(page);
+    _brandFrame = connect(page, &QQuickItem::windowChanged, this, [this, guard](QQuickWindow *window) {
+        if (!window)
+            return;
+        disconnect(_brandFrame);
+        _brandFrame = {};
+        if (guard)
+            watchForBrandFrame(window);
+    });
+}
+
+void SplashScreenController::watchForBrandFrame(QQuickWindow *window)
+{
+    // frameSwapped comes from the render thread where there is one: queued to this thread.
+    _brandFrame = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            disconnect(_brandFrame);
+            setBrandShown();
+        },
+        Qt::QueuedConnection);
+    // A window with nothing else to draw still draws the brand's frame.
+    window->update();
+}
+
+void SplashScreenController::setBrandShown()
+{
+    if (_brandShown)
+        return;
+    _brandShown = true;
+    emit brandShownChanged();
+    leadOnOnceBrandShown();
+}
+
+void SplashScreenController::leadOnOnceBrandShown()
+{
+    if (_leading || !_brandShown || !_readSetting)
+        return;
+    _leading = true;
+    spawn(handlePageNavigation(std::move(_readSetting), _hasStoredProfile));
 }
 
 QCoro::Task<> SplashScreenController::handlePageNavigation(std::shared_ptr<Setting> setting, bool hasStoredProfile)
 {
     const bool firstLaunch = setting->is_first_launch;
-    if (AppState *state = appState())
-        state->setFirstLaunch(firstLaunch);
     co_await guarded(this, sleepFor(std::chrono::milliseconds(firstLaunch ? firstLaunchWaitMs : laterWaitMs)));
     if (!hasStoredProfile) {
         Router::instance().replace(QStringLiteral("/user-details-page"));

@@ -31,6 +31,8 @@
 #include "storage/packages/package_service.h"
 #include "support/asset_folder.h"
 
+#include "contrast_ratio.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -551,6 +553,79 @@ private slots:
             QVERIFY(waitSettled(itemNamed(view->root(), "snackBar")));
             shoot(*view, QStringLiteral("import_bad_refused.png"));
         }
+    }
+
+    // The zip picker follows the theme: its path bar and its selected row read (4.5:1 at least),
+    // light and dark.
+    void fileDialogFollowsTheTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void fileDialogFollowsTheTheme()
+    {
+        QFETCH(bool, dark);
+        const QString folder = _dir->filePath("themed");
+        put(folder + QStringLiteral("/biology.zip"), zipArchiveBytes(subjectZipEntries(61, 4)));
+        ContentLoaderController::setDefaultSources({});
+        auto view = loadPage(setupPackage({ { 61, "Biology" } }), dark);
+        QVERIFY(view);
+        QTRY_VERIFY(!setupOf(*view)->downloadController()->isPreparing());
+        QObject *dialog = view->find("zipFileDialog");
+        click(itemNamed(itemNamed(view->root(), "examContentCard_6"), "importFileButton"));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder)));
+        QQuickItem *overlay = view->window().contentItem();
+        // The folder's listing is made off the UI thread and its rows made again when it is done.
+        QTRY_VERIFY(itemNamed(overlay, "fileDialogListView")
+                    && itemNamed(overlay, "fileDialogListView")->property("count").toInt() == 1);
+        QTRY_VERIFY(itemNamed(overlay, "fileDialogDelegate0", ItemVisibility::VisibleOnly)
+                    && itemNamed(overlay, "fileDialogDelegate0")->property("fileName").toString()
+                        == QStringLiteral("biology.zip"));
+        QVERIFY(waitSettled(itemNamed(overlay, "fileDialogListView")));
+        QQuickItem *row = itemNamed(overlay, "fileDialogDelegate0");
+        click(row);
+        QTRY_VERIFY(row->property("highlighted").toBool());
+        QQuickItem *list = itemNamed(overlay, "fileDialogListView");
+        QQuickItem *popupItem = list->parentItem();
+        while (popupItem && !popupItem->inherits("QQuickPopupItem"))
+            popupItem = popupItem->parentItem();
+        QVERIFY(popupItem);
+        const QColor dialogFill =
+            popupItem->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        // The dialog stands in the theme's colours: dark in dark, light in light.
+        QCOMPARE(dialogFill.lightnessF() < 0.5, dark);
+        QStringList poor;
+        // The selected row: its label over its tint over the dialog.
+        const QColor rowTint = row->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        const QColor rowFill = seenOver(rowTint, 1.0, dialogFill);
+        for (QQuickItem *label : itemsNamed(row, QString())) {
+            if (label->inherits("QQuickText") && label->property("text").toString() == QStringLiteral("biology.zip"))
+                poor << poorContrast(QStringLiteral("selected row"), label->property("color").value<QColor>(), 1.0,
+                                     rowFill);
+        }
+        // The path bar: its folder buttons' texts over its fill.
+        QQuickItem *bar = nullptr;
+        for (QQuickItem *item : itemsNamed(popupItem, QString())) {
+            if (item->inherits("QQuickFolderBreadcrumbBar"))
+                bar = item;
+        }
+        QVERIFY(bar);
+        const QColor barFill = seenOver(
+            bar->property("background").value<QQuickItem *>()->property("color").value<QColor>(), 1.0, dialogFill);
+        for (QQuickItem *item : itemsNamed(bar, QString())) {
+            if (item->inherits("QQuickAbstractButton") && !item->property("text").toString().isEmpty()) {
+                auto *content = item->property("contentItem").value<QQuickItem *>();
+                poor << poorContrast(QStringLiteral("path bar"), content->property("color").value<QColor>(), 1.0,
+                                     barFill);
+            }
+        }
+        poor.removeAll(QString());
+        QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QStringLiteral("; "))));
+        shoot(*view, QStringLiteral("file_dialog_%1.png").arg(dark ? "dark" : "light"));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 
     // A file dialog that cannot be made (a Qt module its QML needs is missing) is not opened: the

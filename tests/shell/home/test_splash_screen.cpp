@@ -148,9 +148,11 @@ private slots:
         const int timersBefore = timers.activeTimers();
         Router::instance().push(QStringLiteral("/"));
         QTRY_VERIFY(view->find(QStringLiteral("splashScreenController")));
-        // The reads complete, then the wait starts (at once, with the flag set).
+        auto *splash = view->find<SplashScreenController>(QStringLiteral("splashScreenController"));
+        // The reads complete and the brand is shown, then the wait starts.
         QTRY_COMPARE(_appState->isFirstLaunch, std::optional<bool>(firstLaunch));
-        QVERIFY(timers.activeTimers() > timersBefore);
+        QTRY_VERIFY(splash->brandShown());
+        QTRY_VERIFY(timers.activeTimers() > timersBefore);
         timers.advance(std::chrono::milliseconds(waitMs - 1));
         // A wait that ran out would have led on inside advance(), or in what it posted.
         QVERIFY(waitPostedEvents());
@@ -164,6 +166,64 @@ private slots:
         const bool cleared = firstLaunch && storedProfile;
         QTRY_COMPARE(awaitTask(_prefs->setting())->is_first_launch, firstLaunch && !cleared);
         QCOMPARE(_appState->isFirstLaunchFlag(), firstLaunch);
+    }
+
+    void theBrandShowsForItsWholeTime_data()
+    {
+        QTest::addColumn<bool>("firstLaunch");
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("first launch: the picker") << true << false << 5000 << QStringLiteral("/select-package-page");
+        QTest::newRow("first launch under reduced motion")
+            << true << true << 5000 << QStringLiteral("/select-package-page");
+        QTest::newRow("later run: home") << false << false << 2000 << QStringLiteral("/home");
+    }
+
+    // The brand's time counts from the first frame that shows it whole, not from the page's start:
+    // a window whose first frame comes late (a loaded machine, a window not yet on screen) still
+    // shows the brand for its whole time before the next page covers it.
+    void theBrandShowsForItsWholeTime()
+    {
+        QFETCH(bool, firstLaunch);
+        QFETCH(bool, reduced);
+        QFETCH(int, waitMs);
+        QFETCH(QString, route);
+        const FakeDesktopAppearance desktop(reduced);
+        Theme::instance().refresh();
+        const auto restore = qScopeGuard([] { Theme::instance().refresh(); });
+        storeSetting(firstLaunch);
+        storeProfile();
+        if (!firstLaunch) {
+            _appState->package = std::make_shared<Package>();
+            _appState->packageSetting = std::make_shared<PackageSetting>(1);
+        }
+        FakeClock clock;
+        FakeTimerFactory timers(&clock);
+        auto view = openRoot();
+        // No frame is drawn until the window is on screen again.
+        view->window().hide();
+        Router::instance().push(QStringLiteral("/"));
+        QTRY_VERIFY(view->find(QStringLiteral("splashScreenController")));
+        auto *splash = view->find<SplashScreenController>(QStringLiteral("splashScreenController"));
+        QTRY_COMPARE(_appState->isFirstLaunch, std::optional<bool>(firstLaunch));
+        // Long past the wait, and nothing has shown the brand yet.
+        timers.advance(std::chrono::milliseconds(2 * waitMs));
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/" });
+        QVERIFY(!splash->brandShown());
+        view->window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view->window()));
+        QTRY_VERIFY(splash->brandShown());
+        // Shown whole: its entrance was over before the frame that counts.
+        QObject *page = view->find(QStringLiteral("splashPage"));
+        QCOMPARE(page->property("logoOpacity").toReal(), 1.0);
+        QCOMPARE(page->property("copyOpacity").toReal(), 1.0);
+        timers.advance(std::chrono::milliseconds(waitMs - 1));
+        QVERIFY(waitPostedEvents());
+        QCOMPARE(Router::instance().routeNames(), QStringList { "/" });
+        timers.advance(std::chrono::milliseconds(1));
+        QTRY_COMPARE(Router::instance().routeNames(), QStringList { route });
     }
 
     void aPageClosedDuringTheWaitNavigatesNowhere()
