@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import BrightPath.Core
 
 // One face of a flash card: its content in a raised card at least 500 high that grows with the
