@@ -491,6 +491,8 @@ private slots:
         }
         QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_%1").arg(question));
         QVERIFY(input);
+        // The paper as the learner sees it before acting.
+        QVERIFY(waitSettled(page));
         if (!written.isEmpty()) {
             clickInWindow(view->window(), input);
             QTRY_VERIFY(input->hasActiveFocus());

@@ -29,8 +29,13 @@ Flickable {
     readonly property bool shown: controller !== null && controller.currentIndex === questionIndex
 
     enabled: shown
-    onShownChanged: if (shown) answer.takeKeys()
-    Component.onCompleted: if (shown) answer.takeKeys()
+    function takeKeysIfShown() {
+        if (holder.shown)
+            answer.takeKeys()
+    }
+    onShownChanged: holder.takeKeysIfShown()
+    // Once the list has placed the page made (it gives its current page the focus then).
+    Component.onCompleted: Qt.callLater(holder.takeKeysIfShown)
 
     contentWidth: width
     contentHeight: card.height + 16
