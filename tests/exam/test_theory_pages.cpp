@@ -10,6 +10,7 @@
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "fake_file_reader.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -434,29 +435,46 @@ private slots:
             QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_kept_writing")));
     }
 
-    // What the learner types after the calculator closes goes on in the answer box they wrote in,
-    // with no click first, however the calculator was opened (its button clicked, or given the keys
-    // and pressed by Space or Return) and closed (Escape, or a press outside it): the next Space
-    // types a space, it does not open the calculator again.
+    // What the learner types after the calculator closes goes on in the answer box of the question
+    // shown, with no click first, however the calculator was opened (its button clicked, or given
+    // the keys and pressed by Space or Return) and closed (Escape, or a press outside it), and
+    // whether anything was written before (the keys once stayed on the button when nothing was):
+    // the next Space types a space, it does not open the calculator again.
     void typingGoesOnAfterTheCalculator_data()
     {
         QTest::addColumn<int>("question");    // the index of the question written in
+        QTest::addColumn<QString>("written"); // what was typed before the calculator opened
         QTest::addColumn<QString>("opening"); // "click", or the key pressed on the focused button
         QTest::addColumn<QString>("closing"); // "Escape" or "press outside"
-        QTest::newRow("clicked, Escape") << 0 << "click"
+        QTest::newRow("clicked, Escape") << 0 << "Heat"
+                                         << "click"
                                          << "Escape";
-        QTest::newRow("clicked, a press outside") << 0 << "click"
+        QTest::newRow("clicked, a press outside") << 0 << "Heat"
+                                                  << "click"
                                                   << "press outside";
-        QTest::newRow("Space, Escape") << 0 << "Space"
+        QTest::newRow("Space, Escape") << 0 << "Heat"
+                                       << "Space"
                                        << "Escape";
-        QTest::newRow("Return, a press outside") << 0 << "Return"
+        QTest::newRow("Return, a press outside") << 0 << "Heat"
+                                                 << "Return"
                                                  << "press outside";
-        QTest::newRow("question 2, clicked, Escape") << 1 << "click"
+        QTest::newRow("question 2, clicked, Escape") << 1 << "Heat"
+                                                     << "click"
                                                      << "Escape";
+        QTest::newRow("nothing written, Space, Escape") << 0 << ""
+                                                        << "Space"
+                                                        << "Escape";
+        QTest::newRow("nothing written, clicked, a press outside") << 0 << ""
+                                                                   << "click"
+                                                                   << "press outside";
+        QTest::newRow("nothing written, question 2, Return, Escape") << 1 << ""
+                                                                     << "Return"
+                                                                     << "Escape";
     }
     void typingGoesOnAfterTheCalculator()
     {
         QFETCH(int, question);
+        QFETCH(QString, written);
         QFETCH(QString, opening);
         QFETCH(QString, closing);
         QVERIFY(openRoot());
@@ -473,9 +491,13 @@ private slots:
         }
         QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_%1").arg(question));
         QVERIFY(input);
-        clickInWindow(view->window(), input);
-        QTRY_VERIFY(input->hasActiveFocus());
-        type(view->window(), QStringLiteral("Heat"));
+        // The paper as the learner sees it before acting.
+        QVERIFY(waitSettled(page));
+        if (!written.isEmpty()) {
+            clickInWindow(view->window(), input);
+            QTRY_VERIFY(input->hasActiveFocus());
+            type(view->window(), written);
+        }
         QQuickItem *button = itemNamed(page, QStringLiteral("theoryCalculatorButton"), ItemVisibility::VisibleOnly);
         QVERIFY(button);
         if (opening == QLatin1String("click")) {
@@ -503,11 +525,111 @@ private slots:
             qPrintable(QStringLiteral("the keys are on %1").arg(QDebug::toString(view->window().activeFocusItem()))));
         type(view->window(), QStringLiteral(" is absorbed"));
         QVERIFY(!sheet->property("visible").toBool());
-        QCOMPARE(input->property("text").toString(), QStringLiteral("Heat is absorbed"));
+        QCOMPARE(input->property("text").toString(), written + QStringLiteral(" is absorbed"));
         QCOMPARE(exam->questionActivities->find(101 + question)->attempt,
-                 std::optional<QString>(QStringLiteral("Heat is absorbed")));
-        if (opening == QLatin1String("Space"))
+                 std::optional<QString>(written + QStringLiteral(" is absorbed")));
+        if (opening == QLatin1String("Space") && !written.isEmpty())
             QVERIFY(screenshots::saveLightAndDark(*view, QStringLiteral("theory_typing_after_calculator")));
+    }
+
+    // A walk of a paper by the keys alone puts every answer under its own question. The letters
+    // typed as the paper opens land in question 1's box; Tab in a box moves on instead of typing a
+    // tab; after each move the question shown takes the keys, and only its box is in the Tab chain
+    // (the box of a question moved away from once stayed there, and Tab brought the pages back to
+    // it behind the controller's back); the confirmation counts every question answered and each
+    // text stands under its own question. Rows for each way of moving on, and a narrow window.
+    void keyboardWalkPutsEachAnswerUnderItsQuestion_data()
+    {
+        QTest::addColumn<QString>("move"); // "Space" or "Return" on the focused Next, "click", "index"
+        QTest::addColumn<int>("width");
+        QTest::newRow("Next by Space") << "Space" << 1280;
+        QTest::newRow("Next by Return") << "Return" << 1280;
+        QTest::newRow("Next clicked") << "click" << 1280;
+        // As a list of the questions would move the page: the controller's question index.
+        QTest::newRow("question index set") << "index" << 1280;
+        QTest::newRow("Next by Space, narrow window") << "Space" << 340;
+    }
+    void keyboardWalkPutsEachAnswerUnderItsQuestion()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, width);
+        QVERIFY(openRoot());
+        view->window().resize(width, 720);
+        view->root()->setSize(QSizeF(width, 720));
+        const auto exam = theoryPageExam(3);
+        QQuickItem *page = Router::instance().push(QStringLiteral("/theory-exam-page"), QVariant::fromValue(exam));
+        QVERIFY(page);
+        auto *controller = qobject_cast<TheoryExamController *>(page->property("controller").value<QObject *>());
+        QVERIFY(controller);
+        QTRY_VERIFY(!view->find(QStringLiteral("appStack"))->property("busy").toBool());
+        QQuickWindow &window = view->window();
+        QQuickItem *pages = itemNamed(page, QStringLiteral("theoryQuestionPages"));
+        QVERIFY(pages);
+        // The paper as the learner first sees it.
+        QVERIFY(waitSettled(page));
+        const QStringList answers { QStringLiteral("Heat is absorbed"), QStringLiteral("Bonds break first"),
+                                    QStringLiteral("Rate doubles") };
+        // What is focused, for the failure messages.
+        const auto focused = [&window] { return QDebug::toString(window.activeFocusItem()); };
+
+        for (int question = 0; question < 3; ++question) {
+            if (question > 0) {
+                if (move == QLatin1String("index")) {
+                    controller->setQuestionIndex(question);
+                } else if (move == QLatin1String("click")) {
+                    clickInWindow(window, itemNamed(page, QStringLiteral("theoryNextButton")));
+                } else {
+                    QVERIFY(tabToNamed(window, QStringLiteral("theoryNextButton"), 12));
+                    QTest::keyClick(&window, move == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+                }
+                QCOMPARE(controller->currentIndex(), question);
+                QCOMPARE(textOf(itemNamed(page, QStringLiteral("theoryPositionText"))),
+                         QStringLiteral("Question %1 of 3").arg(question + 1));
+            }
+            // Typed at once, as the learner sees the question come in.
+            type(window, answers[question].left(4));
+            QTRY_COMPARE(pages->property("contentX").toDouble(), question * pages->width());
+            type(window, answers[question].mid(4));
+            QQuickItem *input = itemNamed(page, QStringLiteral("theoryAnswerInput_%1").arg(question));
+            QVERIFY(input);
+            QVERIFY2(input->hasActiveFocus(), qPrintable(focused()));
+            QCOMPARE(input->property("text").toString(), answers[question]);
+
+            // Tab moves on from the box, and a whole round of Tab meets no other question's box
+            // and comes back to this one; the pages stay on the question shown.
+            QStringList round;
+            QQuickItem *at = nullptr;
+            for (int step = 0; step < 30 && at != input; ++step) {
+                QTest::keyClick(&window, Qt::Key_Tab);
+                at = window.activeFocusItem();
+                QVERIFY2(at, "Tab left nothing with the keys");
+                round << (at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className())
+                                                     : at->objectName());
+                if (step == 0)
+                    QVERIFY2(at != input, "Tab did not move on from the answer box");
+            }
+            QVERIFY2(at == input, qPrintable(round.join(QStringLiteral(", "))));
+            for (int other = 0; other < 3; ++other) {
+                if (other != question)
+                    QVERIFY2(!round.contains(QStringLiteral("theoryAnswerInput_%1").arg(other)),
+                             qPrintable(round.join(QStringLiteral(", "))));
+            }
+            QCOMPARE(input->property("text").toString(), answers[question]);
+            QCOMPARE(controller->currentIndex(), question);
+            QTRY_COMPARE(pages->property("contentX").toDouble(), question * pages->width());
+        }
+
+        // Submitted by the keys: every question answered, each text under its own question.
+        QVERIFY(tabToNamed(window,
+                           width >= 360 ? QStringLiteral("theorySubmitButton") : QStringLiteral("theorySubmitButtonWide"),
+                           12));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_COMPARE(topDialogName(), QStringLiteral("confirmDialog"));
+        QCOMPARE(topDialog()->property("message").toString(),
+                 QStringLiteral("Submitting ends this attempt. You answered 3 of 3 questions."));
+        for (int question = 0; question < 3; ++question)
+            QCOMPARE(exam->questionActivities->find(101 + question)->attempt, std::optional<QString>(answers[question]));
+        DialogService::instance().close(DialogService::instance().topId(), false);
     }
 
     // The answer box stands clear of the action bar wherever it shows, and what is typed in it is

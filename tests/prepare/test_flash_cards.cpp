@@ -5,6 +5,7 @@
 #include "question_bank.h"
 #include "drop_down_wheel.h"
 #include "prepare_test_support.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "screenshots.h"
 #include "test_registry.h"
@@ -375,6 +376,55 @@ private slots:
         QVERIFY(choice->errorText().isEmpty());
         QVERIFY(!error->isVisible());
         QTRY_VERIFY(itemNamed(overlay, QStringLiteral("flashCardSession"), ItemVisibility::VisibleOnly));
+    }
+
+    // A long card shows all its options: in a small window the page scrolls to option D by the
+    // wheel over the card and by the keys (Tab to it, Space chooses it), and a scroll bar beside the
+    // page tells that there is more below before anything has scrolled. The card was once 500
+    // high whatever it held, its end cut off with nothing to tell.
+    void aLongCardReachesItsLastOption_data()
+    {
+        QTest::addColumn<QString>("way"); // "wheel" or "Tab"
+        QTest::newRow("the wheel") << "wheel";
+        QTest::newRow("Tab, Space") << "Tab";
+    }
+    void aLongCardReachesItsLastOption()
+    {
+        QFETCH(QString, way);
+        for (Question &q : _fixture->bank.questions[101]) {
+            QString text;
+            for (int n = 1; n <= 6; ++n)
+                text += QStringLiteral("<p>Line %1 of a long question about the rate of a reaction, which runs on "
+                                       "across the card.</p>")
+                            .arg(n);
+            q.question = text;
+        }
+        _root->window().resize(480, 560);
+        _root->root()->setSize(QSizeF(480, 560));
+        QQuickItem *page = open(3);
+        QVERIFY(page);
+        QQuickItem *optionD = nullptr;
+        QTRY_VERIFY((optionD = itemNamed(itemNamed(page, QStringLiteral("flashCardFront")), QStringLiteral("option_D"))));
+        QVERIFY(waitSettled(page));
+        QVERIFY2(!itemInView(optionD), "the card fits the window: nothing to reach");
+        const QList<QQuickItem *> bars = shownVerticalScrollBars(page);
+        QVERIFY2(!bars.isEmpty(), "no scroll bar tells of the rest of the card");
+        QTRY_VERIFY2(bars.front()->opacity() > 0.5, "the scroll bar is not drawn");
+
+        if (way == QLatin1String("wheel")) {
+            QQuickItem *card = itemNamed(page, QStringLiteral("flashCard"));
+            for (int turn = 0; turn < 30 && !itemInView(optionD); ++turn)
+                QVERIFY(turnWheelDownOver(card, 1));
+            QVERIFY2(itemInView(optionD), "the wheel did not bring option D into view");
+        } else {
+            QVERIFY(tabTo(_root->window(), [optionD](QQuickItem *item) { return item == optionD; }, 20));
+            QTRY_VERIFY2(itemInView(optionD), "option D took the keys out of view");
+            QTest::keyClick(&_root->window(), Qt::Key_Space);
+            QTRY_VERIFY(page->property("flipped").toBool());
+            QCOMPARE(flashCardText(*_root, "flashCardBannerText"),
+                     practiceOf(page)->isCorrect() ? QStringLiteral("Weldone, you got the correct answer")
+                                                   : QStringLiteral("Your selected answer D is Wrong"));
+        }
     }
 
     // The wheel over the dialog's open drop-down scrolls its long list of sessions and nothing

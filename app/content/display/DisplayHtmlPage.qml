@@ -57,7 +57,11 @@ PlatformLayout {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        ScrollBar.vertical: ScrollBar {}
+        // In the frame's margin right of the content, so that the ends of the lines stay clear of it.
+        ScrollBar.vertical: SideScrollBar {
+            objectName: "displayHtmlScrollBar"
+            scrolled: scroller
+        }
 
         Column {
             id: column

@@ -6,6 +6,7 @@
 #include "mathml_to_tex.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <unordered_set>
@@ -356,6 +357,109 @@ bool isSplittable(std::string_view tag)
                    { "div", "section", "article", "main", "header", "footer", "aside", "center", "figure", "form" });
 }
 
+// ---- list markers ------------------------------------------------------------------------------
+
+// Qt draws a list item's bullet or number at the top of its first line, apart from a line that a
+// formula or a picture makes taller. The serialiser writes each marker as text at the start of the
+// item's first line instead (the list's own marker turned off), hung into the list's indent: it
+// stands on the line's baseline whatever the line holds.
+struct ListLevel
+{
+    std::string type; // disc, circle, square, none, decimal, lower-alpha, upper-alpha, lower-roman, upper-roman
+    long long next = 1;
+};
+
+std::string listStyleType(std::string_view value)
+{
+    const std::string type = htmltext::toLowerAscii(htmltext::trimmed(value));
+    if (type == "lower-latin")
+        return "lower-alpha";
+    if (type == "upper-latin")
+        return "upper-alpha";
+    if (isOneOf(type, { "disc", "circle", "square", "none", "decimal", "lower-alpha", "upper-alpha", "lower-roman",
+                        "upper-roman" }))
+        return type;
+    return {};
+}
+
+std::string romanNumeral(long long number)
+{
+    static constexpr std::pair<int, const char *> parts[] = { { 1000, "m" }, { 900, "cm" }, { 500, "d" }, { 400, "cd" },
+                                                              { 100, "c" },  { 90, "xc" },  { 50, "l" },  { 40, "xl" },
+                                                              { 10, "x" },   { 9, "ix" },   { 5, "v" },   { 4, "iv" },
+                                                              { 1, "i" } };
+    std::string out;
+    for (const auto &[value, letters] : parts) {
+        while (number >= value) {
+            out += letters;
+            number -= value;
+        }
+    }
+    return out;
+}
+
+std::string alphabetic(long long number)
+{
+    std::string out;
+    while (number > 0) {
+        --number;
+        out.insert(out.begin(), char('a' + number % 26));
+        number /= 26;
+    }
+    return out;
+}
+
+// The marker of an item: a bullet, or the number with its full stop (in decimal where the list's
+// numbering has none for it).
+std::string listMarker(const std::string &type, long long number)
+{
+    if (type == "disc")
+        return "\u2022";
+    if (type == "circle")
+        return "\u25E6";
+    if (type == "square")
+        return "\u25AA";
+    if (type == "none")
+        return {};
+    std::string text;
+    if (number > 0 && number < 4000 && (type == "lower-roman" || type == "upper-roman"))
+        text = romanNumeral(number);
+    else if (number > 0 && (type == "lower-alpha" || type == "upper-alpha"))
+        text = alphabetic(number);
+    else
+        text = std::to_string(number);
+    if (type == "upper-roman" || type == "upper-alpha") {
+        for (char &c : text)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text + ".";
+}
+
+// How wide the marker and the no-break space after it are in the application's typeface, in em:
+// the item's first line hangs into the indent by this much, so that its text starts where its
+// other lines do.
+double markerWidthEm(const std::string &marker)
+{
+    double width = 0.28; // the no-break space
+    for (size_t i = 0; i < marker.size();) {
+        const auto byte = static_cast<unsigned char>(marker[i]);
+        if (byte < 0x80) {
+            const char c = marker[i];
+            width += c == '.' ? 0.23
+                : c == 'i' || c == 'l' || c == 'I' ? 0.3
+                : c == 'm' || c == 'M'             ? 0.9
+                : std::isupper(static_cast<unsigned char>(c)) ? 0.7
+                                                              : 0.61;
+            ++i;
+        } else {
+            // A bullet: U+2022 is narrow, the circle and the square wider.
+            width += marker.compare(i, 3, "\u2022") == 0 ? 0.35 : 0.63;
+            i += byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        }
+    }
+    return width;
+}
+
 struct Context
 {
     double fontSize = RichTextSerialiser::defaultFontSize;
@@ -433,6 +537,10 @@ public:
     int tablesWritten = 0;
     // The number of times the run was closed around a top-level table.
     int runsClosed = 0;
+    // The lists open around the element written, innermost last.
+    std::vector<ListLevel> lists;
+    // The marker of the list item just opened, for the first run of its content to start with.
+    std::string pendingMarker;
 
     // The line heights of a block: 160 % for lines of text, the picture's own height for a line
     // that holds only pictures.
@@ -570,6 +678,15 @@ void Writer::inlineRun(const HtmlNode *node, size_t from, size_t to, const Conte
     const bool hadContent = out.hasContent;
     out.hasContent = false;
     const Lines before = beginLines(out);
+    const bool holdsSomething = std::any_of(nodes.begin() + from, nodes.begin() + to, [](const auto &n) {
+        return n->isElement() ? !isSkipped(n->tag()) : n->isText() && !htmltext::isBlank(n->text());
+    });
+    if (!pendingMarker.empty() && holdsSomething) {
+        // The marker of the list item this run begins: text on its first line.
+        out.html += pendingMarker;
+        pendingMarker.clear();
+        out.hasContent = out.hasText = true;
+    }
     std::vector<Line> lines;
     Line line { startAt };
     bool text = false;
@@ -711,6 +828,48 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         : heading                                                  ? std::string_view("p")
                                                                    : outputTag(tag);
     const bool block = isBlockTag(outTag);
+    const bool list = outTag == "ul" || outTag == "ol";
+    std::string marker;
+    if (list) {
+        ListLevel level;
+        if (const std::string *type = lastValue(declarations, "list-style-type"))
+            level.type = listStyleType(*type);
+        if (level.type.empty()) {
+            const std::string attribute = e->attributeOr("type");
+            if (outTag == "ol")
+                level.type = attribute == "a" ? "lower-alpha"
+                    : attribute == "A"        ? "upper-alpha"
+                    : attribute == "i"        ? "lower-roman"
+                    : attribute == "I"        ? "upper-roman"
+                                              : "decimal";
+            else
+                level.type = listStyleType(attribute);
+        }
+        if (level.type.empty()) {
+            const auto bullets = std::count_if(lists.begin(), lists.end(), [](const ListLevel &l) {
+                return l.type == "disc" || l.type == "circle" || l.type == "square";
+            });
+            level.type = bullets == 0 ? "disc" : bullets == 1 ? "circle" : "square";
+        }
+        if (outTag == "ol") {
+            if (const std::string *start = e->attribute("start")) {
+                if (auto n = htmltext::parseInteger(htmltext::trimmed(*start)))
+                    level.next = *n;
+            }
+        }
+        lists.push_back(level);
+    } else if (outTag == "li" && !lists.empty()) {
+        ListLevel &level = lists.back();
+        if (const std::string *value = e->attribute("value")) {
+            if (auto n = htmltext::parseInteger(htmltext::trimmed(*value)))
+                level.next = *n;
+        }
+        std::string type = level.type;
+        if (const std::string *own = lastValue(declarations, "list-style-type"); own && !listStyleType(*own).empty())
+            type = listStyleType(*own);
+        marker = listMarker(type, level.next);
+        ++level.next;
+    }
 
     Declarations style;
     // The index in style of the line height given to text lines, when the element sets none.
@@ -785,7 +944,11 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         if (const std::string *indent = lastValue(declarations, "text-indent")) {
             if (auto value = lengthPx(*indent, context.fontSize))
                 style.emplace_back("text-indent", px(*value));
+        } else if (!marker.empty()) {
+            style.emplace_back("text-indent", px(-markerWidthEm(marker) * context.fontSize));
         }
+        if (list)
+            style.emplace_back("list-style-type", "none");
     }
 
     std::string start = "<" + std::string(outTag);
@@ -819,11 +982,6 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
                 appendAttribute(start, side, formatNumber(*size));
         }
         out.hasContent = out.hasPicture = true;
-    } else if (outTag == "ol") {
-        for (const char *name : { "start", "type" }) {
-            if (const std::string *value = e->attribute(name))
-                appendAttribute(start, name, *value);
-        }
     } else if (outTag == "font") {
         for (const char *name : { "color", "face" }) {
             if (const std::string *value = e->attribute(name))
@@ -848,10 +1006,19 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
     if (split)
         chain.emplace_back(start, end);
     const Lines before = beginLines(out);
+    if (!marker.empty()) {
+        pendingMarker.clear();
+        htmltext::appendHtmlEscaped(pendingMarker, marker);
+        pendingMarker += "&nbsp;";
+    }
     if (block || tag == "body")
         blockChildren(e, context, out, split, heights);
     else
         children(e, context, out, split);
+    if (outTag == "li")
+        pendingMarker.clear(); // an item with no line of its own shows none
+    if (list)
+        lists.pop_back();
     if (split)
         chain.pop_back();
     if (endLines(out, before, block) && textLineHeight) {
@@ -888,6 +1055,7 @@ RichTextBlock Writer::block(RichTextBlock::Kind kind, Output &&output, const Con
 
 void Writer::topLevelTable(const HtmlNode *e, const Context &parent)
 {
+    pendingMarker.clear(); // a list item that begins with a table shows no marker in a cell
     // Close the run around the table; an empty run hands its anchors on to the table.
     std::vector<std::string> carriedIds;
     std::string carriedAnchors;
@@ -933,6 +1101,7 @@ void Writer::finish()
 
 void Writer::table(const HtmlNode *e, const Context &parent, Output &out)
 {
+    pendingMarker.clear(); // a list item that begins with a table shows no marker in a cell
     const Declarations declarations = parseStyle(e->attributeOr("style"));
     const Context context = contextOf(declarations, parent);
     const bool own = HtmlTable::shouldUseAppRenderer(e);

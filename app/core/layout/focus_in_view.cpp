@@ -29,6 +29,19 @@ qreal scrolledTo(qreal at, qreal size, qreal low, qreal high, qreal first, qreal
     return std::clamp(wanted, first, std::max(first, last));
 }
 
+// A view whose position its owner sets: one the learner cannot scroll (pages a controller moves
+// one at a time), or a list whose position is its current item (a SwipeView's pages, a list that
+// keeps its current item in its highlight range). Scrolling it would show another page than the
+// one its owner shows, or change its current item behind the owner's back.
+bool placedByItsOwner(const QQuickItem *view)
+{
+    if (!view->property("interactive").toBool())
+        return true;
+    const QVariant range = view->property("highlightRangeMode");
+    constexpr int strictlyEnforceRange = 2; // QQuickItemView::StrictlyEnforceRange
+    return range.isValid() && range.toInt() == strictlyEnforceRange;
+}
+
 bool movedByKeys(const QQuickItem *item)
 {
     const QVariant reason = item->property("focusReason");
@@ -92,7 +105,7 @@ void FocusInView::reveal(QQuickItem *item)
     if (!item)
         return;
     for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
-        if (!view->inherits("QQuickFlickable"))
+        if (!view->inherits("QQuickFlickable") || placedByItsOwner(view))
             continue;
         auto *content = view->property("contentItem").value<QQuickItem *>();
         if (!content || !content->isAncestorOf(item))

@@ -9,7 +9,9 @@
 
 // Keeps the control that the keyboard moved the focus to in view: each Flickable around it (a
 // page's scroll view, a list, a grid) scrolls the least that shows it whole, with a margin (its top
-// when it is taller than the view). The focus was moved by a key when it came while a key press
+// when it is taller than the view). A view whose position its owner sets is left where it is: one
+// the learner cannot scroll (pages a controller moves), or a list whose position is its current
+// item (a SwipeView's pages). The focus was moved by a key when it came while a key press
 // was delivered, or a control took it by Tab, Shift+Tab or a shortcut (as the dialog host gives it
 // back after a dialog); a click leaves the view where it is. A view laid out afresh (a page just
 // made) is scrolled again once its next polish has placed its items. The application root watches its

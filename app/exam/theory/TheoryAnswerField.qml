@@ -6,7 +6,7 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // The answer of one theory question. While answering: a text area of up to ten visible lines,
-// each change stored as typed. In review: the answer (or "No attempt"), the examiner's comment
+// each change stored as typed; Tab and Shift+Tab move on from it instead of typing a tab. In review: the answer (or "No attempt"), the examiner's comment
 // when there is one. In review and study: the suggested answer and its video lesson.
 ColumnLayout {
     id: field
@@ -25,6 +25,12 @@ ColumnLayout {
     readonly property alias textArea: answerInput
 
     spacing: 10
+
+    // Gives the keys to the answer box while answering.
+    function takeKeys() {
+        if (!field.review)
+            answerInput.forceActiveFocus(Qt.OtherFocusReason)
+    }
 
     // While answering.
     Label {
@@ -76,6 +82,16 @@ ColumnLayout {
                 border.color: answerInput.activeFocus ? Theme.primary500 : Theme.outline
             }
             onTextChanged: if (field.controller && !field.review) field.controller.addProvidedAnswer(text, field.index)
+            Keys.onTabPressed: {
+                const next = answerInput.nextItemInFocusChain(true)
+                if (next)
+                    next.forceActiveFocus(Qt.TabFocusReason)
+            }
+            Keys.onBacktabPressed: {
+                const previous = answerInput.nextItemInFocusChain(false)
+                if (previous)
+                    previous.forceActiveFocus(Qt.BacktabFocusReason)
+            }
             // An answer the server takes in one piece.
             TextLimit {
                 field: answerInput

@@ -19,9 +19,6 @@ PlatformLayout {
     readonly property alias controller: examState
     readonly property alias calculatorPopup: calculatorSheet
     readonly property alias pagesView: pages
-    // The answer field whose box had the keys last.
-    property TheoryAnswerField lastAnswerField: null
-
     title: examState.title
     showBackButton: true
     backHandler: function() { examState.requestExit() }
@@ -43,25 +40,12 @@ PlatformLayout {
     Component.onCompleted: examState.start()
 
     // The calculator's button takes the keys when it is clicked or pressed; once the calculator
-    // closes they go back to the answer box the learner wrote in last, so that typing goes on there.
+    // closes they go to the answer box of the question shown (written in or not), so that typing
+    // goes on there and the next Space types a space instead of opening the calculator again.
     function typeOnInTheAnswer() {
-        const field = page.lastAnswerField
-        if (field && field.index === examState.currentIndex && field.textArea.visible && field.textArea.enabled)
-            field.textArea.forceActiveFocus(Qt.OtherFocusReason)
-    }
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            const item = page.Window.window ? page.Window.window.activeFocusItem : null
-            for (let p = item; p; p = p.parent) {
-                const field = p as TheoryAnswerField
-                if (field) {
-                    if (item === field.textArea)
-                        page.lastAnswerField = field
-                    return
-                }
-            }
-        }
+        const holder = pages.itemAtIndex(examState.currentIndex) as TheoryQuestionHolder
+        if (holder)
+            holder.answerField.takeKeys()
     }
     // The system's back request goes through the same question as the back button.
     Keys.onPressed: (event) => {
@@ -217,7 +201,9 @@ PlatformLayout {
                 orientation: ListView.Horizontal
                 interactive: false
                 clip: true
-                cacheBuffer: 0
+                // The questions either side are made ahead, so that the one moved to takes the
+                // keys at once: nothing typed right after Next is lost.
+                cacheBuffer: Math.max(1, pages.width)
                 boundsBehavior: Flickable.StopAtBounds
                 model: examState.questions
                 delegate: TheoryQuestionHolder {

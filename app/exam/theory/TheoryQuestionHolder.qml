@@ -6,7 +6,9 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // One theory question on its own page: a card with the prompt (and in review the mark) above the
-// answer field, scrolling vertically.
+// answer field, scrolling vertically. Only the question shown takes the keys: the pages beside it
+// (the one the list keeps, the ones sliding past) are out of the Tab chain, and a question that
+// comes to be shown gives the keys to its answer box.
 Flickable {
     id: holder
     objectName: "theoryQuestionHolder_" + questionIndex
@@ -24,6 +26,16 @@ Flickable {
     property string videoUrl
     property int number: 0
     readonly property alias answerField: answer
+    readonly property bool shown: controller !== null && controller.currentIndex === questionIndex
+
+    enabled: shown
+    function takeKeysIfShown() {
+        if (holder.shown)
+            answer.takeKeys()
+    }
+    onShownChanged: holder.takeKeysIfShown()
+    // Once the list has placed the page made (it gives its current page the focus then).
+    Component.onCompleted: Qt.callLater(holder.takeKeysIfShown)
 
     contentWidth: width
     contentHeight: card.height + 16

@@ -134,6 +134,12 @@ PlatformLayout {
         contentHeight: column.implicitHeight + 96
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // A long card runs on below the window: the bar beside it stays shown as the hint.
+        ScrollBar.vertical: SideScrollBar {
+            objectName: "flashCardScrollBar"
+            scrolled: scroller
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: column
@@ -156,15 +162,20 @@ PlatformLayout {
                 objectName: "flashCard"
                 property bool flipped: false
                 width: column.width
-                height: 500
+                // As high as the longer face, so that the card keeps its size as it turns.
+                height: Math.max(frontFace.implicitHeight, backFace.implicitHeight)
 
                 front: FlashCardPracticeFront {
+                    id: frontFace
                     width: card.width
+                    height: card.height
                     questionState: cardState
                     onOptionChosen: (letter) => page.onOptionSelected(letter)
                 }
                 back: FlashCardPracticeBack {
+                    id: backFace
                     width: card.width
+                    height: card.height
                     questionState: cardState
                     correct: practice.correct
                     bannerText: practice.bannerText

@@ -5,6 +5,7 @@
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "fake_time.h"
+#include "qml_items.h"
 #include "qml_view.h"
 #include "content/content_install.h"
 #include "content/display/display_html_page_controller.h"
@@ -303,6 +304,35 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(recorder.runs.isEmpty());
+    }
+
+    // The ends of a long note's lines stay clear of its scroll bar (they once ran on under it), in a
+    // desktop and a narrow window.
+    void linesClearOfTheScrollBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 600);
+        QTest::newRow("narrow") << QSize(480, 600);
+    }
+    void linesClearOfTheScrollBar()
+    {
+        QFETCH(QSize, size);
+        QString note;
+        for (int n = 1; n <= 12; ++n)
+            note += QStringLiteral("<p>Paragraph %1 of the note, long enough to reach the right edge of the page and "
+                                   "wrap onto a second line and a third one in a narrow window.</p>")
+                        .arg(n);
+        QmlView view;
+        view.window().resize(size);
+        QVERIFY(load(view, pageFile(note)));
+        view.root()->setSize(size);
+        auto *body = view.find<QQuickItem>(QStringLiteral("displayHtmlBody"));
+        QTRY_VERIFY_WITH_TIMEOUT(body->property("ready").toBool(), typesetLimit);
+        auto *page = view.find<QQuickItem>(QStringLiteral("displayHtmlPage"));
+        QTRY_VERIFY2(!shownVerticalScrollBars(page).isEmpty(), "the note fits: no bar to keep clear of");
+        QVERIFY(waitSettled(page));
+        const QStringList over = scrollBarsOver(page, body);
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(QStringLiteral("; "))));
     }
 
     void screenshots_data()

@@ -4,7 +4,17 @@
 #include "content/html/rich_text_serialiser.h"
 #include "test_registry.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QTextList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -68,6 +78,8 @@ private slots:
     void pictureLinesAreAsHighAsThePictures();
     void textAfterABlockHasTheTextLineHeight_data();
     void textAfterABlockHasTheTextLineHeight();
+    void listMarkersStandOnTheirFirstLine_data();
+    void listMarkersStandOnTheirFirstLine();
     void qtFacade();
 };
 
@@ -521,6 +533,100 @@ void TestRichTextSerialiser::textAfterABlockHasTheTextLineHeight()
                         + QString::fromStdString(blocks[0].html)));
     QCOMPARE(second.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
     QCOMPARE(second.blockFormat().lineHeight(), 160.0);
+}
+
+// The note "Motion and Forces" as the content ships it: lists of formulas and of text with
+// formulas in it.
+QString motionAndForcesNote()
+{
+    QFile file(qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/content-src/1/questions/course_3_topics.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QJsonValue topic : QJsonDocument::fromJson(file.readAll()).array()) {
+        if (topic[QStringLiteral("title")].toString() == QLatin1String("Motion and Forces"))
+            return topic[QStringLiteral("content")].toString();
+    }
+    return {};
+}
+
+void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine_data()
+{
+    QTest::addColumn<QString>("html");
+    const QString note = motionAndForcesNote();
+    QVERIFY2(!note.isEmpty(), "the shipped note is missing");
+    QTest::newRow("Motion and Forces") << note;
+    QTest::newRow("numbered, a formula first") << QStringLiteral(
+        "<ol start=\"9\"><li><math><mfrac><mn>1</mn><mn>2</mn></mfrac></math> of the mass</li><li>Text alone</li></ol>");
+    QTest::newRow("nested, a formula after text") << QStringLiteral(
+        "<ul><li>Speed<ul><li>average <math><mfrac><mi>s</mi><mi>t</mi></mfrac></math></li></ul></li></ul>");
+    QTest::newRow("a picture first, in a paragraph") << QStringLiteral(
+        "<ul><li><p><img src=\"fig.png\"> the graph</p></li></ul>");
+}
+
+// Each item of a list shows its marker on the baseline of its first line, a line that a formula or
+// a picture makes taller included: Qt drew its own bullets and numbers at the top of such a line,
+// loose above the text. The formulas and pictures stand in as pictures 60 high.
+void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine()
+{
+    QFETCH(QString, html);
+    const std::vector<RichTextBlock> blocks = render(html);
+    QVERIFY(!blocks.empty());
+    QImage tall(80, 60, QImage::Format_ARGB32);
+    tall.fill(QColor(120, 200, 120));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(19);
+    const QFontMetricsF metrics(font);
+    int items = 0;
+    for (const RichTextBlock &block : blocks) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        const QString text = QString::fromStdString(block.html);
+        static const QRegularExpression source(QStringLiteral("src=\"([^\"]+)\""));
+        for (auto it = source.globalMatch(text); it.hasNext();)
+            document.addResource(QTextDocument::ImageResource, QUrl(it.next().captured(1).replace("&amp;", "&")),
+                                 tall);
+        document.setHtml(text);
+        document.setTextWidth(600);
+        QImage drawn(600, qCeil(document.size().height()), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            document.drawContents(&painter);
+        }
+        for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+            if (!b.textList() || b.text().trimmed().isEmpty())
+                continue;
+            ++items;
+            const QTextLine first = b.layout()->lineAt(0);
+            const QPointF at = b.layout()->position();
+            // The item's own column starts where its lines other than a hanging first one do.
+            const qreal column = at.x() + first.x() - b.blockFormat().textIndent();
+            const qreal top = at.y() + first.y();
+            const qreal baseline = top + first.ascent();
+            // The dark rows left of the column on the first line: the marker.
+            qreal lowest = -1;
+            qreal highest = -1;
+            for (int y = qFloor(top); y < qCeil(top + first.height()) && y < drawn.height(); ++y) {
+                for (int x = 0; x < qFloor(column); ++x) {
+                    if (qGray(drawn.pixel(x, y)) < 110) {
+                        highest = highest < 0 ? y : highest;
+                        lowest = y;
+                        break;
+                    }
+                }
+            }
+            const QString item = b.text().left(30);
+            QVERIFY2(highest >= 0, qPrintable(QStringLiteral("no marker before \"%1\"").arg(item)));
+            const qreal middle = (highest + lowest + 1) / 2;
+            QVERIFY2(middle > baseline - metrics.capHeight() - 1 && middle < baseline + 1,
+                     qPrintable(QStringLiteral("the marker of \"%1\" stands at %2, the line's text between %3 and %4")
+                                    .arg(item)
+                                    .arg(middle)
+                                    .arg(baseline - metrics.capHeight())
+                                    .arg(baseline)));
+        }
+    }
+    QVERIFY(items > 0);
 }
 
 void TestRichTextSerialiser::qtFacade()
