@@ -478,6 +478,7 @@ private slots:
         QVERIFY(click(QStringLiteral("guidanceOptionSchoolFinder")));
         QTRY_COMPARE(topName(), QStringLiteral("guidanceSelectUniScreen"));
         _root->window().resize(size);
+        _root->window().contentItem()->childItems().first()->setSize(QSizeF(size));
         QQuickWindow &window = _root->window();
         const bool course = chooser == QLatin1String("departmentField");
         // Walks to the control named `wanted`, checking the focus of those that `checked` names.

@@ -538,6 +538,8 @@ private slots:
         auto &[running, controller, view] = opened;
         FocusInView keptInView;
         keptInView.setWindow(&view.window());
+        // The tab stands on the page's background in the program, not on the view's white.
+        view.window().setColor(Theme::instance().background());
         QVERIFY(load(view, controller, 0, size));
         item(view, "option_A")->forceActiveFocus(Qt::TabFocusReason);
         const QString wanted = QStringLiteral("questionTile_%1").arg(tile);

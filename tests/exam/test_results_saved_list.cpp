@@ -343,6 +343,7 @@ private slots:
         QQuickItem *page = openPage();
         QVERIFY(page);
         view->window().resize(size);
+        view->root()->setSize(QSizeF(size));
         SavedResultsController *c = controllerOf(page);
         QTRY_COMPARE(c->count(), 5);
         QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultCard"), ItemVisibility::VisibleOnly));
@@ -378,7 +379,9 @@ private slots:
         if (target == QLatin1String("savedResultCard")) {
             QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-preview-page"));
             const QVariant opened = Router::instance().currentItem()->property("routeArgument");
-            QCOMPARE(opened.value<ExamResult>().reference, QStringLiteral("r2"));
+            // A record without a default constructor: read in place.
+            QCOMPARE(opened.metaType(), QMetaType::fromType<ExamResult>());
+            QCOMPARE(static_cast<const ExamResult *>(opened.constData())->reference, QStringLiteral("r2"));
         } else {
             QObject *menu = findDeep(reached->parentItem(), QStringLiteral("savedResultMenu"));
             QVERIFY(menu);

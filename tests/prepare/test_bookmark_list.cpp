@@ -325,6 +325,7 @@ private slots:
             store(storedBookmark(id));
         Theme::instance().setModeName(mode);
         _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
         BookmarkListController *list = open();
         QVERIFY(list);
         QTRY_COMPARE(int(list->list().size()), 5);

@@ -356,6 +356,7 @@ private slots:
         QFETCH(bool, backwards);
         Theme::instance().setModeName(mode);
         _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
         auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
         PrepareExamPageController *controller = open(dto);
         QVERIFY(controller);

@@ -526,6 +526,7 @@ private slots:
         Theme::instance().setModeName(mode);
         const auto light = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
         _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
         QuestionSearchController *controller = open();
         QVERIFY(controller);
         QSignalSpy finished(controller, &QuestionSearchController::searchFinished);

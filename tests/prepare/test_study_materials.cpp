@@ -342,6 +342,7 @@ private slots:
         _state->package = preparetest::makePackage({ 3, 4, 6, 7 });
         Theme::instance().setModeName(mode);
         _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
         const bool topics = list == QLatin1String("topics");
         QString fourth;
         if (topics) {

@@ -235,6 +235,7 @@ private slots:
         Theme::instance().setMode(Theme::Mode(mode));
         QVERIFY(open(QStringLiteral("/contact-us-page")));
         _view->window().resize(size);
+        _view->root()->setSize(QSizeF(size));
         click(item(QStringLiteral("faqTab")));
         QTRY_VERIFY(item(QStringLiteral("faq_3")));
         QQuickItem *fourth = item(QStringLiteral("faq_3"));
