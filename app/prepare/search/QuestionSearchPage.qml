@@ -98,6 +98,8 @@ PlatformLayout {
                         flat: !checked
                         highlighted: checked
                         onClicked: pageState.contentType = segment.index
+                        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) segment.clicked() }
+                        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) segment.clicked() }
                         ButtonFocusRing { button: segment; radius: 8 }
                         // The chosen one in the theme's primary colour with its own ink, which
                         // reads in both themes (the style's white ink does not on a dark theme's
