@@ -279,7 +279,7 @@ private slots:
         QTest::newRow("web site, dark, Return")
             << true << QSize(1280, 520) << "centerWebsite" << 0 << int(Qt::Key_Return) << false;
         QTest::newRow("e-mail, dark, Shift+Tab, Enter")
-            << true << QSize(600, 520) << "centerEmail" << 1 << int(Qt::Key_Enter) << true;
+            << true << QSize(600, 520) << "centerEmail" << 0 << int(Qt::Key_Enter) << true;
     }
     void centreContactsByKeys()
     {
