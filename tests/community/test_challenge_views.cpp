@@ -6,6 +6,8 @@
 // light and dark.
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "main_server_rig.h"
 #include "qml_items.h"
 #include "routed_root.h"
@@ -188,6 +190,57 @@ private slots:
     }
 
     // On a short window the list's scroll bar stands beside the cards, not over their right edge.
+    // The events' actions by the keys alone, in a window too low for the cards: Tab (or Shift+Tab
+    // round the other way) reaches every action, each in view and showing its focus at 3:1, and
+    // Space or Return on the completed event's opens its leaderboard.
+    void eventActionsByKeys_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Space") << false << QSize(1280, 420) << int(Qt::Key_Space) << false;
+        QTest::newRow("dark, Return") << true << QSize(600, 420) << int(Qt::Key_Return) << false;
+        QTest::newRow("dark, Shift+Tab, Enter") << true << QSize(420, 520) << int(Qt::Key_Enter) << true;
+    }
+    void eventActionsByKeys()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Theme::instance().setModeName(dark ? "dark" : "light");
+        _root = std::make_unique<RoutedRoot>(size);
+        QVERIFY(_root->loaded());
+        Router::instance().push(QStringLiteral("list-challenge-events"));
+        QTRY_VERIFY(itemShown(named("challengeEventsList")));
+        QTRY_VERIFY(named(QStringLiteral("challengeEventCard_2")));
+        QQuickItem *wanted = inside(QStringLiteral("challengeEventCard_2"), "eventAction");
+        QVERIFY(wanted);
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _root->window(),
+            [&](QQuickItem *focused) {
+                if (focused->objectName() != QLatin1String("eventAction"))
+                    return false;
+                if (const QString poor = unseenFocus(_root->window(), focused,
+                                                     itemText(itemNamed(focused, QStringLiteral("eventActionText"))));
+                    !poor.isEmpty())
+                    unseen << poor;
+                return focused == wanted;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        shoot(QStringLiteral("challenge_action_focus_%1").arg(size.width()), dark);
+        QTest::keyClick(&_root->window(), Qt::Key(key));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));
+        QTRY_COMPARE(top()->property("subtitle").toString(),
+                     QStringLiteral("See top performers in November Speed Round"));
+    }
+
     void theScrollBarStandsBesideTheCards_data() { road_data(); }
     void theScrollBarStandsBesideTheCards()
     {

@@ -7,9 +7,12 @@
 #include "screenshots.h"
 #include "community_fixtures.h"
 #include "declared_pictures.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "main_server_rig.h"
 #include "png_bytes.h"
 #include "qml_items.h"
+#include "recording_link_opener.h"
 #include "resident_memory.h"
 #include "routed_root.h"
 #include "community/forum/forum_state_manager.h"
@@ -258,6 +261,70 @@ private slots:
 
         // A new state leaves "Find centres" off until one of its LGAs is chosen.
         QVERIFY(!named("findCentres")->isEnabled());
+    }
+
+    // A centre's contacts by the keys alone, in a window too low for the cards: Tab (or Shift+Tab
+    // round the other way) reaches every phone, e-mail and web site on the way, each in view and
+    // showing its focus at 3:1, and Space or Return hands the link of the one focused to the
+    // desktop.
+    void centreContactsByKeys_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("card");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("phone, Space") << false << QSize(1280, 520) << "centerPhone" << 1 << int(Qt::Key_Space) << false;
+        QTest::newRow("web site, dark, Return")
+            << true << QSize(1280, 520) << "centerWebsite" << 0 << int(Qt::Key_Return) << false;
+        QTest::newRow("e-mail, dark, Shift+Tab, Enter")
+            << true << QSize(600, 520) << "centerEmail" << 0 << int(Qt::Key_Enter) << true;
+    }
+    void centreContactsByKeys()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        QFETCH(QString, target);
+        QFETCH(int, card);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        RecordingLinkOpener opener;
+        Theme::instance().setModeName(dark ? "dark" : "light");
+        _root = std::make_unique<RoutedRoot>(size);
+        QVERIFY(_root->loaded());
+        StudyDestinations::openTutorPage();
+        QTRY_VERIFY(itemShown(named("tutorOption_centres")));
+        QVERIFY(click(named("tutorOption_centres")));
+        QTRY_VERIFY(top() && top()->objectName() == QLatin1String("tutorialCentersPage"));
+        QTRY_VERIFY(named("centerCard_1"));
+        QQuickItem *wanted = itemNamed(named(QStringLiteral("centerCard_%1").arg(card).toLatin1().constData()), target);
+        QVERIFY(wanted && itemShown(wanted));
+        const QStringList contacts { "centerPhone", "centerEmail", "centerWebsite" };
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _root->view().window(),
+            [&](QQuickItem *focused) {
+                if (!contacts.contains(focused->objectName()))
+                    return false;
+                const QString what = focused->objectName() + QLatin1Char(' ') + focused->property("text").toString();
+                if (const QString poor = unseenFocus(_root->view().window(), focused, what); !poor.isEmpty())
+                    unseen << poor;
+                return focused == wanted;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        shoot(QStringLiteral("centre_contact_focus_%1").arg(target), dark);
+        const QString text = reached->property("text").toString();
+        const QUrl link = target == QLatin1String("centerPhone") ? UrlLauncher::whatsappLink(text)
+            : target == QLatin1String("centerEmail")             ? UrlLauncher::emailLink(text)
+                                                                 : QUrl(text);
+        QTest::keyClick(&_root->view().window(), Qt::Key(key));
+        QTRY_COMPARE(opener.opened.size(), 1);
+        QCOMPARE(opener.opened.first(), link);
     }
 
     // A page of centres whose logos declare far more pixels than a card draws (5792 x 5792, 128

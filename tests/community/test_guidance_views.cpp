@@ -10,6 +10,8 @@
 #include "community_fixtures.h"
 #include "await_task.h"
 #include "content_stand_in.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
 #include "routed_root.h"
@@ -442,6 +444,91 @@ private slots:
         QVERIFY(
             itemText(itemNamed(offered.first(), QStringLiteral("cutOffText"))).startsWith(QStringLiteral("Cut-off ")));
         shoot(QStringLiteral("guidance_offering"), dark);
+    }
+
+    // School Finder's two choosers by the keys alone: Tab (or Shift+Tab round the other way)
+    // reaches the institution type and the course field, each in view and showing its focus at
+    // 3:1; Space or Return opens the one focused, Tab walks its entries the same way, and Space or
+    // Return picks the entry focused.
+    void choosersByKeys_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("chooser");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("course, Space") << false << QSize(1280, 720) << "departmentField" << int(Qt::Key_Space) << false;
+        QTest::newRow("course, dark, Return")
+            << true << QSize(600, 520) << "departmentField" << int(Qt::Key_Return) << false;
+        QTest::newRow("institution type, dark, Space")
+            << true << QSize(1280, 720) << "guidanceCategoryChooser" << int(Qt::Key_Space) << false;
+        QTest::newRow("institution type, Shift+Tab, Enter")
+            << false << QSize(420, 520) << "guidanceCategoryChooser" << int(Qt::Key_Enter) << true;
+    }
+    void choosersByKeys()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        QFETCH(QString, chooser);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        openEntry(dark);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(QStringLiteral("guidanceOptionSchoolFinder")));
+        QTRY_COMPARE(topName(), QStringLiteral("guidanceSelectUniScreen"));
+        _root->window().resize(size);
+        _root->window().contentItem()->childItems().first()->setSize(QSizeF(size));
+        QQuickWindow &window = _root->window();
+        const bool course = chooser == QLatin1String("departmentField");
+        // Walks to the control named `wanted`, checking the focus of those that `checked` names.
+        const auto walkTo = [&](const std::function<bool(const QString &)> &checked, const QString &wanted) {
+            QStringList outOfView;
+            QStringList unseen;
+            QQuickItem *reached = tabTo(
+                window,
+                [&](QQuickItem *focused) {
+                    const QString name = focused->objectName();
+                    if (!checked(name))
+                        return false;
+                    if (const QString poor = unseenFocus(window, focused, name); !poor.isEmpty())
+                        unseen << poor;
+                    return name == wanted;
+                },
+                40, &outOfView, backwards);
+            if (!outOfView.isEmpty() || !unseen.isEmpty())
+                qWarning() << "out of view:" << outOfView << "focus unseen:" << unseen;
+            return outOfView.isEmpty() && unseen.isEmpty() ? reached : nullptr;
+        };
+        QVERIFY(walkTo(
+            [](const QString &name) {
+                return name == QLatin1String("departmentField") || name == QLatin1String("guidanceCategoryChooser");
+            },
+            chooser));
+        QTest::keyClick(&window, Qt::Key(key));
+        waitOpened(course ? "departmentMenu" : "dropDownMenu");
+        QTRY_VERIFY(focusInOverlay(window));
+        if (course) {
+            QQuickItem *search = inWindow(QStringLiteral("departmentSearch"));
+            QVERIFY(search);
+            search->setProperty("text", QStringLiteral("engin"));
+            QTRY_VERIFY(inWindow(QStringLiteral("departmentEntry_3")));
+        }
+        const QString prefix = course ? QStringLiteral("departmentEntry_") : QStringLiteral("dropDownEntry_");
+        const QString wanted =
+            course ? QStringLiteral("departmentEntry_3") : QStringLiteral("dropDownEntry_monotechnic");
+        QQuickItem *entry = walkTo([&prefix](const QString &name) { return name.startsWith(prefix); }, wanted);
+        QVERIFY(entry);
+        shoot(QStringLiteral("guidance_chooser_focus_%1_%2").arg(chooser).arg(size.width()), dark);
+        const QString picked = itemText(entry);
+        QTest::keyClick(&window, Qt::Key(key));
+        waitClosed(course ? "departmentMenu" : "dropDownMenu");
+        if (course) {
+            QCOMPARE(itemText(named(QStringLiteral("departmentValue"))), picked);
+            QCOMPARE(stateOf(top())->selectedDepartment()->name, picked);
+        } else {
+            QCOMPARE(stateOf(top())->schoolCategory(), QStringLiteral("monotechnic"));
+        }
     }
 
     // An institution's website: its button opens it through the link launcher; one with an empty

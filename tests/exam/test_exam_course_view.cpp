@@ -3,6 +3,8 @@
 #include "screenshots.h"
 #include "contrast_ratio.h"
 #include "exam_test_fixture.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "text_pictures.h"
@@ -10,6 +12,7 @@
 
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
+#include "core/layout/focus_in_view.h"
 #include "core/theme/app_theme.h"
 #include "exam/questions/exam_question_state.h"
 #include "exam/session/exam_controller.h"
@@ -506,6 +509,62 @@ private slots:
         QTest::keyClick(&view.window(), Qt::Key_Tab);
         QTest::keyClick(&view.window(), Qt::Key_Return);
         QCOMPARE(controller.getCurrentQuestionIndex(0), 2);
+    }
+
+    // The tiles by the keys alone, in both themes, beside the question and under it in a low
+    // window (kept in view as the application's root keeps the focus): Tab reaches every tile on
+    // the way, each showing its focus at 3:1, and Space or Return moves to the question of the
+    // tile focused.
+    void tilesByKeys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("key");
+        QTest::newRow("beside, Space") << "light" << QSize(1280, 720) << 4 << int(Qt::Key_Space);
+        QTest::newRow("beside, dark, Space") << "dark" << QSize(1280, 720) << 4 << int(Qt::Key_Space);
+        QTest::newRow("beside, dark, Return") << "dark" << QSize(1280, 720) << 6 << int(Qt::Key_Return);
+        QTest::newRow("under, dark, Return") << "dark" << QSize(600, 520) << 7 << int(Qt::Key_Return);
+        QTest::newRow("under, Enter") << "light" << QSize(899, 520) << 5 << int(Qt::Key_Enter);
+    }
+    void tilesByKeys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(int, tile);
+        QFETCH(int, key);
+        Theme::instance().setModeName(mode);
+        ShownCourse opened(exam({ richSubject(8) }));
+        auto &[running, controller, view] = opened;
+        FocusInView keptInView;
+        keptInView.setWindow(&view.window());
+        // The tab stands on the page's background in the program, not on the view's white.
+        view.window().setColor(Theme::instance().background());
+        QVERIFY(load(view, controller, 0, size));
+        item(view, "option_A")->forceActiveFocus(Qt::TabFocusReason);
+        const QString wanted = QStringLiteral("questionTile_%1").arg(tile);
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            view.window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!name.startsWith(QLatin1String("questionTile_")))
+                    return false;
+                if (const QString poor = unseenFocus(view.window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == wanted;
+            },
+            20, &outOfView);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        if (screenshots::wanted())
+            shoot(view, QStringLiteral("tile_focus_%1_%2").arg(mode).arg(size.width()));
+        QCOMPARE(controller.getCurrentQuestionIndex(0), 0);
+        QTest::keyClick(&view.window(), Qt::Key(key));
+        QCOMPARE(controller.getCurrentQuestionIndex(0), tile - 1);
+        QCOMPARE(text(view, "questionPosition"), QStringLiteral("Question %1 of 8").arg(tile));
     }
 
     // Pictures of the tab (only with BP_SCREENSHOT_DIR, under Xvfb): study after a wrong answer,

@@ -5,7 +5,10 @@
 #include "fixed_active_package.h"
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
+#include "test_routes.h"
 #include "qml_view.h"
 #include "test_registry.h"
 
@@ -113,6 +116,7 @@ private slots:
     void cleanup()
     {
         view.reset();
+        Theme::instance().setModeName(QStringLiteral("light"));
         AppState::setInstance(nullptr);
         appState.reset();
         activePackage.reset();
@@ -302,6 +306,90 @@ private slots:
         QCOMPARE(Router::instance().currentItem(), page);
         QCOMPARE(c->count(), 1);
         QVERIFY(!DialogService::instance().isDialogOpen());
+    }
+
+    // The cards by the keys alone, in a window too low for them all: Tab (or Shift+Tab from the
+    // end) reaches every card and its ⋮ button on the way, each in view and showing its focus at
+    // 3:1; then Space or Return on the fourth card opens that result, and on its ⋮ button opens
+    // the menu (not the result around it).
+    void cardsByKeys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("card, Space") << "light" << QSize(600, 420) << "savedResultCard" << int(Qt::Key_Space) << false;
+        QTest::newRow("card, dark, Return")
+            << "dark" << QSize(1280, 420) << "savedResultCard" << int(Qt::Key_Return) << false;
+        QTest::newRow("card, dark, Shift+Tab, Enter")
+            << "dark" << QSize(420, 520) << "savedResultCard" << int(Qt::Key_Enter) << true;
+        QTest::newRow("menu button, Return")
+            << "light" << QSize(1280, 420) << "savedResultMenuButton" << int(Qt::Key_Return) << false;
+        QTest::newRow("menu button, dark, Space")
+            << "dark" << QSize(600, 420) << "savedResultMenuButton" << int(Qt::Key_Space) << true;
+    }
+    void cardsByKeys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        const TestRoutes preview({ QStringLiteral("/exam-preview-page") });
+        for (const char *reference : { "r1", "r2", "r3", "r4", "r5" })
+            save(row(reference));
+        Theme::instance().setModeName(mode);
+        QQuickItem *page = openPage();
+        QVERIFY(page);
+        view->window().resize(size);
+        view->root()->setSize(QSizeF(size));
+        SavedResultsController *c = controllerOf(page);
+        QTRY_COMPARE(c->count(), 5);
+        QTRY_VERIFY(itemNamed(page, QStringLiteral("savedResultCard"), ItemVisibility::VisibleOnly));
+        // Newest first: the fourth card is r2's.
+        const auto cardIndex = [](QQuickItem *item) {
+            for (; item; item = item->parentItem()) {
+                if (item->objectName() == QLatin1String("savedResultCard"))
+                    return item->property("index").toInt();
+            }
+            return -1;
+        };
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            view->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (name != QLatin1String("savedResultCard") && name != QLatin1String("savedResultMenuButton"))
+                    return false;
+                const QString what = QStringLiteral("%1 %2").arg(name).arg(cardIndex(focused));
+                if (const QString poor = unseenFocus(view->window(), focused, what); !poor.isEmpty())
+                    unseen << poor;
+                return name == target && cardIndex(focused) == 3;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        QVERIFY(itemInView(reached));
+        QVERIFY(screenshots::save(
+            *view, QStringLiteral("saved_result_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
+        QTest::keyClick(&view->window(), Qt::Key(key));
+        if (target == QLatin1String("savedResultCard")) {
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/exam-preview-page"));
+            const QVariant opened = Router::instance().currentItem()->property("routeArgument");
+            // A record without a default constructor: read in place.
+            QCOMPARE(opened.metaType(), QMetaType::fromType<ExamResult>());
+            QCOMPARE(static_cast<const ExamResult *>(opened.constData())->reference, QStringLiteral("r2"));
+        } else {
+            QObject *menu = findDeep(reached->parentItem(), QStringLiteral("savedResultMenu"));
+            QVERIFY(menu);
+            QTRY_VERIFY(menu->property("opened").toBool());
+            QCOMPARE(Router::instance().currentItem(), page);
+            QTest::keyClick(&view->window(), Qt::Key_Escape);
+            QTRY_VERIFY(!menu->property("visible").toBool());
+        }
     }
 
     void uploadIsBusyThenOffersReupload()

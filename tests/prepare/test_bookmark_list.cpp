@@ -5,6 +5,8 @@
 #include "fixed_active_package.h"
 #include "question_bank.h"
 #include "prepare_test_support.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "screenshots.h"
 #include "test_registry.h"
@@ -12,6 +14,7 @@
 
 #include "../storage/database/db_test_support.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "model/page_args/question_search_result.h"
 #include "prepare/bookmarks/bookmark_list_controller.h"
@@ -92,6 +95,7 @@ private slots:
     void cleanup()
     {
         _root.reset();
+        Theme::instance().setModeName(QStringLiteral("light"));
         // Reads still under way end before their content goes, queued statements before the database.
         QTRY_COMPARE(_fixture->bank.underWay, 0);
         _fixture.reset();
@@ -287,6 +291,89 @@ private slots:
         const auto opened = routeArgument<BookmarkedQuestion>(preparetest::topArgument());
         QVERIFY(opened);
         QCOMPARE(opened->question_id, 101005);
+    }
+
+    // The rows by the keys alone, in a window too low for them all: Tab (or Shift+Tab from the end)
+    // reaches every row and its delete button on the way, each in view and showing its focus at
+    // 3:1; Space or Return on the fourth row opens its question, and on its delete button asks the
+    // delete question (not the question around it).
+    void rowsByKeys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("row, Space") << "light" << QSize(600, 420) << "bookmarkRow" << int(Qt::Key_Space) << false;
+        QTest::newRow("row, dark, Return")
+            << "dark" << QSize(1280, 420) << "bookmarkRow" << int(Qt::Key_Return) << false;
+        QTest::newRow("row, dark, Shift+Tab, Enter")
+            << "dark" << QSize(420, 520) << "bookmarkRow" << int(Qt::Key_Enter) << true;
+        QTest::newRow("delete button, Return")
+            << "light" << QSize(1280, 420) << "removeBookmark" << int(Qt::Key_Return) << false;
+        QTest::newRow("delete button, dark, Space")
+            << "dark" << QSize(600, 420) << "removeBookmark" << int(Qt::Key_Space) << true;
+    }
+    void rowsByKeys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        for (qint64 id = 101001; id <= 101005; ++id)
+            store(storedBookmark(id));
+        Theme::instance().setModeName(mode);
+        _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
+        BookmarkListController *list = open();
+        QVERIFY(list);
+        QTRY_COMPARE(int(list->list().size()), 5);
+        QTRY_VERIFY(itemNamed(_root->root(), QStringLiteral("bookmarkRow_0"), ItemVisibility::VisibleOnly));
+        const auto rowOf = [](QQuickItem *item) {
+            for (; item; item = item->parentItem()) {
+                if (item->objectName().startsWith(QLatin1String("bookmarkRow_")))
+                    return item->property("index").toInt();
+            }
+            return -1;
+        };
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _root->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                const QString kind = name == QLatin1String("removeBookmark") ? name
+                    : name.startsWith(QLatin1String("bookmarkRow_"))         ? QStringLiteral("bookmarkRow")
+                                                                             : QString();
+                if (kind.isEmpty())
+                    return false;
+                if (const QString poor =
+                        unseenFocus(_root->window(), focused, QStringLiteral("%1 %2").arg(kind).arg(rowOf(focused)));
+                    !poor.isEmpty())
+                    unseen << poor;
+                return kind == target && rowOf(focused) == 3;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        QVERIFY(screenshots::save(*_root,
+                                  QStringLiteral("bookmark_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
+        const qint64 fourth = list->list().at(3).question_id;
+        QTest::keyClick(&_root->window(), Qt::Key(key));
+        if (target == QLatin1String("bookmarkRow")) {
+            QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/preview-bookmarked-question-page"));
+            const auto opened = routeArgument<BookmarkedQuestion>(preparetest::topArgument());
+            QVERIFY(opened);
+            QCOMPARE(opened->question_id, fourth);
+        } else {
+            QTRY_VERIFY(findDeep(_root->root(), QStringLiteral("dialogCancel")));
+            QCOMPARE(Router::instance().currentRouteName(), QStringLiteral("/list-bookmarked-questions-page"));
+            QTest::keyClick(&_root->window(), Qt::Key_Escape);
+            QTRY_VERIFY(!findDeep(_root->root(), QStringLiteral("confirmDialog")));
+            QCOMPARE(int(list->list().size()), 5);
+        }
     }
 
     void bookmarkFromTheSearch()

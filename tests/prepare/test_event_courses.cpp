@@ -5,6 +5,8 @@
 #include "app_root.h"
 #include "../exam/exam_storage_fixture.h"
 #include "subject_content.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -229,6 +231,55 @@ private slots:
         QCOMPARE(kept.size(), std::size_t(1));
         QCOMPARE(kept[0].course_session->id, qint64(301));
         QCOMPARE(kept[0].num_of_questions, qint64(0)); // no count: the whole paper
+    }
+
+    // The papers by the keys alone, in a window too low for the page: Tab (or Shift+Tab round the
+    // other way) reaches every paper, each in view and showing its focus at 3:1 (a chosen one
+    // too), and Space or Return toggles the one focused.
+    void papersByKeys_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Space") << int(Theme::Light) << QSize(1280, 520) << int(Qt::Key_Space) << false;
+        QTest::newRow("dark, Return") << int(Theme::Dark) << QSize(600, 420) << int(Qt::Key_Return) << false;
+        QTest::newRow("dark, Shift+Tab, Enter") << int(Theme::Dark) << QSize(420, 520) << int(Qt::Key_Enter) << true;
+    }
+    void papersByKeys()
+    {
+        QFETCH(int, mode);
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Theme::instance().setMode(Theme::Mode(mode));
+        QVERIFY(openEventPage(eventJson(2), size));
+        QTRY_VERIFY(chooser());
+        QTRY_VERIFY(item(QStringLiteral("eventCourseRow2")));
+        // One paper chosen already: its face is edged in the main colour, the focus must show over it.
+        chooser()->toggle(0);
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            view->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!name.startsWith(QLatin1String("eventCourseRow")))
+                    return false;
+                if (const QString poor = unseenFocus(view->window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == QLatin1String("eventCourseRow2");
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        grab(QStringLiteral("event_paper_focus_%1_%2.png").arg(mode).arg(size.width()));
+        QTest::keyClick(&view->window(), Qt::Key(key));
+        QTRY_COMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("2 selected"));
+        QVERIFY(chooser()->data(chooser()->index(2), SelectEventCourseController::SelectedRole).toBool());
+        QTest::keyClick(&view->window(), Qt::Key(key));
+        QTRY_COMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("1 selected"));
     }
 
     // The chooser works on a selection its owner hands over, as the challenge page does.

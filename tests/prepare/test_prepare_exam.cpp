@@ -3,9 +3,12 @@
 // replaces the page with "/exam-page" and an ExamPageDto.
 
 #include "prepare_test_support.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "test_registry.h"
 
 #include "core/state/app_state.h"
+#include "core/theme/app_theme.h"
 #include "core/util/message_service.h"
 #include "model/page_args/exam_page_args.h"
 #include "model/page_args/exam_prepare_dto.h"
@@ -91,6 +94,7 @@ private slots:
     void cleanup()
     {
         _root.reset();
+        Theme::instance().setModeName(QStringLiteral("light"));
         AppState::setInstance(nullptr);
         _state.reset();
         _reader.reset();
@@ -319,6 +323,81 @@ private slots:
         QCOMPARE(inOrder.front(), 201001);
         QCOMPARE(inOrder.back(), 201040);
         QCOMPARE(std::adjacent_find(inOrder.begin(), inOrder.end()), inOrder.end());
+    }
+
+    // The options by the keys alone, in a window too low for the page: Tab (or Shift+Tab round the
+    // other way) reaches the shuffle switch and both mode tiles, each in view and showing its focus
+    // at 3:1; Space or Return on the one wanted does what its click does. A later click on the
+    // switch draws no ring.
+    void optionsByKeys_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("shuffle, Space") << "shuffleSwitch"
+                                        << "light" << QSize(1280, 520) << int(Qt::Key_Space) << false;
+        QTest::newRow("shuffle, dark, Return") << "shuffleSwitch"
+                                               << "dark" << QSize(420, 520) << int(Qt::Key_Return) << false;
+        QTest::newRow("shuffle, dark, Shift+Tab, Enter") << "shuffleSwitch"
+                                                         << "dark" << QSize(600, 520) << int(Qt::Key_Enter) << true;
+        QTest::newRow("study tile, dark, Return") << "studyModeTile"
+                                                  << "dark" << QSize(1280, 520) << int(Qt::Key_Return) << false;
+        QTest::newRow("exam tile, Space") << "examModeTile"
+                                          << "light" << QSize(420, 520) << int(Qt::Key_Space) << true;
+    }
+    void optionsByKeys()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Theme::instance().setModeName(mode);
+        _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
+        auto dto = dtoOf({ chosenSubject(1, "English", 101, "2019", 10) });
+        PrepareExamPageController *controller = open(dto);
+        QVERIFY(controller);
+        // The exam tile acts once the other one is chosen.
+        if (target == QLatin1String("examModeTile"))
+            controller->options()->setMode("study");
+        const QString before = dto->controller.mode;
+        const QStringList checked { "shuffleSwitch", "examModeTile", "studyModeTile" };
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _root->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!checked.contains(name))
+                    return false;
+                if (const QString poor = unseenFocus(_root->window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == target;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        QVERIFY(screenshots::save(*_root,
+                                  QStringLiteral("prepare_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
+        QTest::keyClick(&_root->window(), Qt::Key(key));
+        if (target == QLatin1String("shuffleSwitch")) {
+            QTRY_VERIFY(dto->controller.shuffle);
+            // The focus moved on, then a click: the switch takes the focus without a ring.
+            QTest::keyClick(&_root->window(), Qt::Key_Tab);
+            QVERIFY(!reached->hasActiveFocus());
+            QVERIFY(clickItem(reached));
+            QTRY_VERIFY(!dto->controller.shuffle);
+            QVERIFY(reached->hasActiveFocus());
+            QVERIFY(!focusRingShown(reached));
+        } else {
+            QCOMPARE(dto->controller.mode,
+                     target == QLatin1String("studyModeTile") ? QString("study") : QString("exam"));
+            QVERIFY(dto->controller.mode != before);
+        }
     }
 
     void summaryLines()

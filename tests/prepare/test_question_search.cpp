@@ -5,7 +5,10 @@
 #include "question_bank.h"
 #include "prepare_test_support.h"
 #include "contrast_ratio.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "test_registry.h"
 
 #include "content/readers/content_files.h"
@@ -16,6 +19,7 @@
 #include "prepare/search/question_search_controller.h"
 #include "prepare/search/question_search_service.h"
 #include "prepare/search/search_text.h"
+#include "prepare/study/route_argument.h"
 #include "fake_time.h"
 
 #include <QApplication>
@@ -486,6 +490,83 @@ private slots:
         const QColor ground = fill->property("color").value<QColor>();
         QCOMPARE(ground.alpha(), 255);
         QVERIFY2(measuredContrast(ink, ground) >= 4.5, qPrintable(ink.name() + " on " + ground.name()));
+    }
+
+    // The page by the keys alone, in a window too low for its results: from the search field, Tab
+    // (or Shift+Tab round the other way) reaches the two segments and every result on the way,
+    // each in view and showing its focus at 3:1; Space or Return on the fourth result opens it,
+    // on "Study materials" switches to them.
+    void resultsByKeys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("result, Space") << "light" << QSize(600, 520) << "searchResult_3" << int(Qt::Key_Space) << false;
+        QTest::newRow("result, dark, Return")
+            << "dark" << QSize(1280, 520) << "searchResult_3" << int(Qt::Key_Return) << false;
+        QTest::newRow("result, dark, Shift+Tab, Enter")
+            << "dark" << QSize(420, 620) << "searchResult_3" << int(Qt::Key_Enter) << true;
+        QTest::newRow("segment, Return") << "light" << QSize(1280, 520) << "contentType_1" << int(Qt::Key_Return)
+                                         << false;
+        QTest::newRow("segment, dark, Space")
+            << "dark" << QSize(600, 520) << "contentType_1" << int(Qt::Key_Space) << false;
+    }
+    void resultsByKeys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        for (int n = 4; n <= 7; ++n)
+            _fixture->bank.questions[101].push_back(
+                question(101000 + n, 101, n, QStringLiteral("zinc oxide %1").arg(n)));
+        Theme::instance().setModeName(mode);
+        const auto light = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
+        _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
+        QuestionSearchController *controller = open();
+        QVERIFY(controller);
+        QSignalSpy finished(controller, &QuestionSearchController::searchFinished);
+        type(QStringLiteral("zinc"));
+        _timers->advance(std::chrono::milliseconds(450));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(controller->resultCount(), 6);
+        QTRY_VERIFY(itemNamed(_root->root(), QStringLiteral("searchResult_0"), ItemVisibility::VisibleOnly));
+        QTRY_VERIFY(_root->window().activeFocusItem()
+                    && _root->window().activeFocusItem()->objectName() == QLatin1String("searchField"));
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _root->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!name.startsWith(QLatin1String("searchResult_")) && !name.startsWith(QLatin1String("contentType_")))
+                    return false;
+                if (const QString poor = unseenFocus(_root->window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == target;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        QVERIFY(
+            screenshots::save(*_root, QStringLiteral("search_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
+        if (target == QLatin1String("contentType_1")) {
+            QTest::keyClick(&_root->window(), Qt::Key(key));
+            QCOMPARE(controller->contentType(), 1);
+            QVERIFY(finished.wait(5000));
+            return;
+        }
+        const QString fourth = controller->results()->results().at(3).title;
+        QTest::keyClick(&_root->window(), Qt::Key(key));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/search-question-preview-page"));
+        const auto opened = routeArgument<QuestionSearchResult>(preparetest::topArgument());
+        QVERIFY(opened);
+        QCOMPARE(opened->title, fourth);
     }
 
     void studyMaterialsSearchAtOnce()

@@ -4,11 +4,15 @@
 
 #include "question_bank.h"
 #include "prepare_test_support.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "test_registry.h"
 
 #include "content/display/display_html_page_controller.h"
 #include "core/state/app_state.h"
+#include "core/theme/app_theme.h"
 #include "model/packages/exam_content.h"
 #include "model/page_args/html_page_file.h"
 #include "model/page_args/list_page_args.h"
@@ -95,6 +99,7 @@ private slots:
     void cleanup()
     {
         _root.reset();
+        Theme::instance().setModeName(QStringLiteral("light"));
         // Reads still under way end before their content goes.
         QTRY_COMPARE(_fixture->bank.underWay, 0);
         AppState::setInstance(nullptr);
@@ -297,6 +302,86 @@ private slots:
         QCOMPARE(page->title(), QStringLiteral("Lekki Headmaster"));
         QCOMPARE(page->subtitle(), QStringLiteral("The fight"));
         QTRY_COMPARE(page->content(), QStringLiteral("The fight"));
+    }
+
+    // The topic list and the reading text's chapters by the keys alone, in a window too low for
+    // their rows: Tab (or Shift+Tab from the end) reaches every row on the way, each in view and
+    // showing its focus at 3:1, and Space or Return on the fourth opens that one.
+    void rowsByKeys_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("topics, Space") << "topics"
+                                       << "light" << QSize(600, 420) << int(Qt::Key_Space) << false;
+        QTest::newRow("topics, dark, Return") << "topics"
+                                              << "dark" << QSize(1280, 420) << int(Qt::Key_Return) << false;
+        QTest::newRow("topics, dark, Shift+Tab, Enter") << "topics"
+                                                        << "dark" << QSize(420, 520) << int(Qt::Key_Enter) << true;
+        QTest::newRow("chapters, Return") << "chapters"
+                                          << "light" << QSize(600, 420) << int(Qt::Key_Return) << false;
+        QTest::newRow("chapters, dark, Shift+Tab, Space") << "chapters"
+                                                          << "dark" << QSize(1280, 420) << int(Qt::Key_Space) << true;
+    }
+    void rowsByKeys()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Bank &bank = _fixture->bank;
+        for (qint64 id = 15; id <= 17; ++id)
+            bank.topics[1].push_back(notedTopic(id, 1, QStringLiteral("Topic %1").arg(id)));
+        for (qint64 id = 901; id <= 906; ++id)
+            bank.topics[168].push_back(
+                topic(id, 168, QStringLiteral("Chapter %1").arg(id), QStringLiteral("<p>Text</p>")));
+        _stores->order = { 4, 3 };
+        _state->package = preparetest::makePackage({ 3, 4, 6, 7 });
+        Theme::instance().setModeName(mode);
+        _root->window().resize(size);
+        _root->root()->setSize(QSizeF(size));
+        const bool topics = list == QLatin1String("topics");
+        QString fourth;
+        if (topics) {
+            LoadStudyMaterials(3).onCourseSelected(nullptr, bank.courses[0]);
+            auto *controller = topController<TopicListController>("topicListController");
+            QVERIFY(controller);
+            QTRY_VERIFY(!controller->loading());
+            QCOMPARE(int(controller->shownTopics().size()), 6);
+            fourth = controller->shownTopics().at(3).title;
+        } else {
+            Router::instance().push(QStringLiteral("/list-reading-text-chapters-page"));
+            auto *controller = topController<ReadingTextChaptersController>("readingTextChaptersController");
+            QVERIFY(controller);
+            QTRY_VERIFY(!controller->loading());
+            fourth = studyRowValue(controller->chapters(), 3, "title").toString();
+        }
+        const QString prefix = topics ? QStringLiteral("topicRow_") : QStringLiteral("chapterRow_");
+        QTRY_VERIFY(itemNamed(_root->root(), prefix + QLatin1Char('0'), ItemVisibility::VisibleOnly));
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _root->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!name.startsWith(prefix))
+                    return false;
+                if (const QString poor = unseenFocus(_root->window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == prefix + QLatin1Char('3');
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        QVERIFY(screenshots::save(*_root, QStringLiteral("%1_focus_%2_%3.png").arg(list, mode).arg(size.width())));
+        QTest::keyClick(&_root->window(), Qt::Key(key));
+        DisplayHtmlPageController *opened = htmlPage();
+        QVERIFY(opened);
+        QCOMPARE(topics ? opened->title() : opened->subtitle(), fourth);
     }
 
     void readingTextWithoutContent_data()

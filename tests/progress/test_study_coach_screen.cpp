@@ -5,6 +5,7 @@
 #include "app_root.h"
 #include "coach_test_fixture.h"
 #include "progress_pages.h"
+#include "focus_shown.h"
 #include "qml_items.h"
 #include "key_walk.h"
 #include "qml_view.h"
@@ -309,6 +310,54 @@ private slots:
         shoot(QStringLiteral("coach_card_focus_%1_%2").arg(size.width()).arg(mode));
         QTest::keyClick(&appRoot->window(), Qt::Key_Space);
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/prepare-topic-practice-page"));
+    }
+
+    // The quick actions by the keys alone: Tab (or Shift+Tab round the other way) reaches every
+    // chip, each in view and showing its focus at 3:1, and Space or Return sends the one focused,
+    // not another.
+    void quickActionsByKeys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("wide, Space") << "light" << QSize(1280, 520) << 5 << int(Qt::Key_Space) << false;
+        QTest::newRow("wide, dark, Return") << "dark" << QSize(1280, 520) << 3 << int(Qt::Key_Return) << false;
+        QTest::newRow("narrow, dark, Space") << "dark" << QSize(420, 520) << 2 << int(Qt::Key_Space) << false;
+        QTest::newRow("narrow, Shift+Tab, Enter") << "light" << QSize(600, 520) << 0 << int(Qt::Key_Enter) << true;
+    }
+    void quickActionsByKeys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        QFETCH(int, chip);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Theme::instance().setModeName(mode);
+        openCoach(size);
+        const int before = messageCount();
+        const QString wanted = QStringLiteral("quickAction_%1").arg(chip);
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            appRoot->window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!name.startsWith(QLatin1String("quickAction_")))
+                    return false;
+                if (const QString poor = unseenFocus(appRoot->window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == wanted;
+            },
+            30, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        shoot(QStringLiteral("coach_chip_focus_%1_%2").arg(size.width()).arg(mode));
+        QTest::keyClick(&appRoot->window(), Qt::Key(key));
+        QTRY_COMPARE(messageCount(), before + 2);
+        QCOMPARE(messageText(before), reached->property("text").toString());
     }
 
     void suggestionRoutes_data()

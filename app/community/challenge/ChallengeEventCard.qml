@@ -127,7 +127,10 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: 32
             Accessible.name: card.actionText
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) action.clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) action.clicked() }
             onClicked: card.activated(card.index)
+            ButtonFocusRing { button: action }
             contentItem: RowLayout {
                 spacing: 8
                 Label {

@@ -27,6 +27,15 @@ ItemDelegate {
     ToolTip.visible: hovered
     ToolTip.delay: 500
     ToolTip.text: "Choose " + currentLabel
+    // A delegate takes no focus by itself: the chooser is a control the keys reach, and Space or
+    // Return opens its menu, where Tab walks the choices.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) control.clicked() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) control.clicked() }
+    ButtonFocusRing {
+        button: control
+        radius: 12
+    }
 
     background: Rectangle {
         radius: 10
@@ -63,6 +72,7 @@ ItemDelegate {
         objectName: "dropDownMenu"
         y: 0
         width: control.width
+        focus: true
         padding: 0
         topPadding: 6
         margins: 12
@@ -92,6 +102,13 @@ ItemDelegate {
                     contentItem: ControlText { control: dropDownEntry }
                     font.bold: modelData === control.current
                     highlighted: modelData === control.current
+                    focusPolicy: Qt.StrongFocus
+                    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) dropDownEntry.clicked() }
+                    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) dropDownEntry.clicked() }
+                    ButtonFocusRing {
+                        button: dropDownEntry
+                        inside: true
+                    }
                     onClicked: {
                         menu.close()
                         control.chosen(index)

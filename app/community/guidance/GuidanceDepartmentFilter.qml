@@ -41,6 +41,15 @@ ColumnLayout {
         rightPadding: 12
         Accessible.role: Accessible.ComboBox
         Accessible.name: "Course of choice: " + filter.shownName
+        // A delegate takes no focus by itself: the field is a control the keys reach, and Space or
+        // Return opens its menu.
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) field.clicked() }
+        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) field.clicked() }
+        ButtonFocusRing {
+            button: field
+            radius: 12
+        }
         background: Rectangle {
             radius: 10
             color: field.hovered ? Theme.surfaceContainerLow : Theme.cardColor
@@ -147,6 +156,14 @@ ColumnLayout {
                     text: modelData.name
                     contentItem: ControlText { control: entry }
                     highlighted: filter.hasSelection && filter.selected.name === modelData.name
+                    // Tab from the search field walks the departments; Space or Return picks one.
+                    focusPolicy: Qt.StrongFocus
+                    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) entry.clicked() }
+                    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) entry.clicked() }
+                    ButtonFocusRing {
+                        button: entry
+                        inside: true
+                    }
                     onClicked: list.choose(modelData)
                 }
 

@@ -102,12 +102,22 @@ Rectangle {
         }
     }
 
+    // A contact of the centre: a button the keys reach (Tab, then Space or Return), its keyboard
+    // focus ringed.
     component ContactButton: ItemDelegate {
         id: contact
         property string glyph
         Layout.fillWidth: true
         implicitHeight: 48
         Accessible.name: text
+        // A delegate takes no focus by itself: this one is a control the keys reach.
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) contact.clicked() }
+        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) contact.clicked() }
+        ButtonFocusRing {
+            button: contact
+            inside: true
+        }
         contentItem: RowLayout {
             spacing: 8
             MaterialIcon {

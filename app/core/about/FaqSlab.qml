@@ -24,10 +24,20 @@ Rectangle {
         spacing: 0
 
         ItemDelegate {
+            id: header
             objectName: "faqHeader"
             Layout.fillWidth: true
             padding: 12
             Accessible.name: slab.question
+            // A delegate takes no focus by itself: the question is a control the keys reach, and
+            // Space or Return opens or closes its answer.
+            focusPolicy: Qt.StrongFocus
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) header.clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) header.clicked() }
+            ButtonFocusRing {
+                button: header
+                inside: true
+            }
             onClicked: slab.isExpanded = !slab.isExpanded
             contentItem: RowLayout {
                 spacing: 12

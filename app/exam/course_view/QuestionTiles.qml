@@ -103,11 +103,19 @@ Column {
                     width: 60
                     height: 60
                     radius: 5
-                    border.width: tile.visualFocus ? 3 : 2
+                    border.width: 2
                     border.color: tile.current ? App.partner.accent600
                                 : tile.answered ? Theme.primary500
                                 : Qt.rgba(0, 0, 0, 0.45)
                     color: tile.fill
+                }
+                // The keyboard focus ringed in the gap around the face, in the text colour of the
+                // panel, which reads in both themes (the face's own edge may be as dark as a dark
+                // panel).
+                ButtonFocusRing {
+                    button: tile
+                    inside: true
+                    radius: 8
                 }
                 readonly property color fill: tile.answered ? (Theme.dark ? "#9E9E9E" : Theme.primary50)
                                                             : (Theme.dark ? "#616161" : "white")

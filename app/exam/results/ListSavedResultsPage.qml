@@ -63,7 +63,9 @@ PlatformLayout {
         bottomMargin: 32
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: Rectangle {
+        // A card is one button the keys reach as well (Tab, then Space or Return), its focus
+        // ringed on its edge; its ⋮ button is a stop of its own.
+        delegate: AbstractButton {
             id: card
             objectName: "savedResultCard"
             required property int index
@@ -80,22 +82,26 @@ PlatformLayout {
             required property bool busy
 
             width: list.width
-            implicitHeight: cardRow.implicitHeight + 32
-            radius: 16
-            color: tap.pressed ? Theme.surfaceContainerLow : Theme.cardColor
-            border.color: Theme.cardBorder
+            implicitHeight: implicitContentHeight + topPadding + bottomPadding
+            padding: 16
             Accessible.role: Accessible.Button
             Accessible.name: card.title
+            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
+            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
+            onClicked: pageState.open(card.index)
 
-            TapHandler {
-                id: tap
-                onTapped: pageState.open(card.index)
+            background: Rectangle {
+                radius: 16
+                color: card.down ? Theme.surfaceContainerLow : Theme.cardColor
+                border.color: Theme.cardBorder
+            }
+            ButtonFocusRing {
+                button: card
+                inside: true
+                radius: 16
             }
 
-            RowLayout {
-                id: cardRow
-                anchors.fill: parent
-                anchors.margins: 16
+            contentItem: RowLayout {
                 spacing: 16
                 Rectangle {
                     Layout.preferredWidth: 64
@@ -193,6 +199,14 @@ PlatformLayout {
                         ToolTip.visible: hovered
                         ToolTip.text: "Result actions"
                         Accessible.name: "Result actions"
+                        // Return stays here rather than opening the card around it.
+                        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) menuButton.clicked() }
+                        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) menuButton.clicked() }
+                        ButtonFocusRing {
+                            button: menuButton
+                            inside: true
+                            radius: 20
+                        }
                         contentItem: Item {
                             MaterialIcon {
                                 anchors.centerIn: parent

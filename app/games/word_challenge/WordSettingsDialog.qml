@@ -43,10 +43,33 @@ Dialog {
                              isDestructive: true, continueAction: action })
     }
 
+    // A setting turned on and off: Space or Return toggles it, its keyboard focus ringed.
+    component SettingSwitch: Switch {
+        id: settingSwitch
+        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) { settingSwitch.toggle(); settingSwitch.toggled() } }
+        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) { settingSwitch.toggle(); settingSwitch.toggled() } }
+        ButtonFocusRing {
+            button: settingSwitch
+            inside: true
+        }
+    }
+    // An action of the settings: a row the keys reach, Space or Return acts, its focus ringed.
+    component SettingAction: ItemDelegate {
+        id: settingAction
+        // A delegate takes no focus by itself: this one is a control the keys reach.
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) settingAction.clicked() }
+        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) settingAction.clicked() }
+        ButtonFocusRing {
+            button: settingAction
+            inside: true
+        }
+    }
+
     Column {
         width: settingsDialog.availableWidth
         spacing: 0
-        Switch {
+        SettingSwitch {
             id: hapticsSwitch
             objectName: "wordSettingHaptics"
             width: parent.width
@@ -54,48 +77,42 @@ Dialog {
             checked: settingsDialog.haptics
             onToggled: { settingsDialog.haptics = checked; settingsDialog.controller.setHapticsEnabled(checked) }
         }
-        Switch {
+        SettingSwitch {
             objectName: "wordSettingContrast"
             width: parent.width
             text: "High contrast"
             checked: settingsDialog.contrast
             onToggled: { settingsDialog.contrast = checked; settingsDialog.controller.setHighContrast(checked) }
         }
-        Switch {
+        SettingSwitch {
             objectName: "wordSettingMotion"
             width: parent.width
             text: "Reduce animation"
             checked: settingsDialog.motion
             onToggled: { settingsDialog.motion = checked; settingsDialog.controller.setReducedMotion(checked) }
         }
-        ItemDelegate {
+        SettingAction {
             objectName: "wordSettingInstructions"
             width: parent.width
             text: "Instructions"
-            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
-            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: { settingsDialog.close(); settingsDialog.instructionsRequested() }
         }
-        ItemDelegate {
+        SettingAction {
             objectName: "wordSettingResetPractice"
             width: parent.width
             visible: !settingsDialog.controller.isDaily
             height: visible ? implicitHeight : 0
             text: "Reset practice puzzle"
-            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
-            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: {
                 settingsDialog.close()
                 settingsDialog.confirm("Reset practice puzzle?", "Your current practice progress will be removed.",
                                        function() { settingsDialog.controller.resetPracticeNow() })
             }
         }
-        ItemDelegate {
+        SettingAction {
             objectName: "wordSettingClearStatistics"
             width: parent.width
             text: "Clear statistics"
-            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) clicked() }
-            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) clicked() }
             onClicked: {
                 settingsDialog.close()
                 settingsDialog.confirm("Clear local statistics?",
@@ -117,6 +134,7 @@ Dialog {
             Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) settingsClose.clicked() }
             Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) settingsClose.clicked() }
             onClicked: settingsDialog.close()
+            ButtonFocusRing { button: settingsClose }
         }
     }
 }

@@ -89,7 +89,7 @@ PlatformLayout {
             bottomMargin: 32
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: ItemDelegate {
+            delegate: CardRow {
                 id: card
                 required property int index
                 required property string courseCode
@@ -103,11 +103,7 @@ PlatformLayout {
                 width: list.width
                 implicitHeight: card.implicitContentHeight + 28
                 Accessible.name: card.title
-                background: Rectangle {
-                    radius: 16
-                    color: card.down || card.hovered ? Theme.surfaceContainerLow : Theme.cardColor
-                    border.color: card.activeFocus ? Theme.primary500 : Theme.cardBorder
-                }
+                cardRadius: 16
                 onClicked: pageState.open(card.index)
 
                 contentItem: RowLayout {
@@ -167,11 +163,19 @@ PlatformLayout {
                         }
                     }
                     ToolButton {
+                        id: removeButton
                         objectName: "removeBookmark"
                         Layout.alignment: Qt.AlignTop
                         ToolTip.visible: hovered
                         ToolTip.text: "Remove bookmark"
                         Accessible.name: "Remove bookmark"
+                        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) removeButton.clicked() }
+                        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) removeButton.clicked() }
+                        ButtonFocusRing {
+                            button: removeButton
+                            inside: true
+                            radius: 20
+                        }
                         contentItem: MaterialIcon { name: "delete"; color: Theme.error }
                         onClicked: page.confirmDelete(card.index, card.deleteTitle, card.deleteMessage)
                     }

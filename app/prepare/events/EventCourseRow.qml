@@ -4,29 +4,40 @@ import QtQuick.Layouts
 import BrightPath.Core
 import BrightPath.Prepare
 
-// One paper of an event in the subject chooser: its subject, and whether it is chosen; a tap
-// toggles it in the chooser.
-Rectangle {
+// One paper of an event in the subject chooser: its subject, and whether it is chosen; a tap, or
+// Space or Return once Tab has reached it (its focus ringed), toggles it in the chooser.
+AbstractButton {
     id: row
     objectName: "eventCourseRow" + index
     required property int index
     required property string name
     required property bool selected
     property SelectEventCourseController chooser
-    implicitHeight: Math.max(56, rowLayout.implicitHeight + 24)
-    radius: 12
-    color: selected ? Theme.primaryContainer : "transparent"
-    border.width: selected ? 2 : 1
-    border.color: selected ? Theme.primary500 : Theme.outline
+    implicitHeight: Math.max(56, implicitContentHeight + 24)
+    leftPadding: 14
+    rightPadding: 14
+    hoverEnabled: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
     Accessible.checked: selected
+    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) row.clicked() }
+    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) row.clicked() }
+    onClicked: row.chooser.toggle(row.index)
 
-    RowLayout {
-        id: rowLayout
-        anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    background: Rectangle {
+        radius: 12
+        color: row.selected ? Theme.primaryContainer : "transparent"
+        border.width: row.selected ? 2 : 1
+        border.color: row.selected ? Theme.primary500 : Theme.outline
+    }
+    // Outside the face, which a chosen row already edges in the main colour.
+    ButtonFocusRing {
+        button: row
+        radius: 16
+    }
+
+    contentItem: RowLayout {
         spacing: 12
         MaterialIcon {
             name: row.selected ? "check_circle" : "radio_button_unchecked"
@@ -45,10 +56,5 @@ Rectangle {
             font.bold: true
             color: Theme.primary
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: row.chooser.toggle(row.index)
     }
 }

@@ -40,8 +40,13 @@ Rectangle {
         background: Rectangle {
             radius: 14
             color: tile.chosen ? Theme.primaryContainer : "transparent"
-            border.width: tile.chosen || tile.activeFocus ? 2 : 1
-            border.color: tile.chosen || tile.activeFocus ? Theme.primary500 : Theme.outline
+            border.width: tile.chosen ? 2 : 1
+            border.color: tile.chosen ? Theme.primary500 : Theme.outline
+        }
+        // The keyboard focus ringed outside the face, which the chosen tile already edges.
+        ButtonFocusRing {
+            button: tile
+            radius: 18
         }
         contentItem: RowLayout {
             spacing: 12
@@ -130,11 +135,19 @@ Rectangle {
                 }
             }
             BrandSwitch {
+                id: shuffleSwitch
                 objectName: "shuffleSwitch"
                 focusPolicy: Qt.StrongFocus
                 value: card.options ? card.options.shuffle : false
                 Accessible.name: "Shuffle questions"
+                // Return toggles as Space does; the keyboard focus is ringed.
+                Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) { shuffleSwitch.toggle(); shuffleSwitch.toggled() } }
+                Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) { shuffleSwitch.toggle(); shuffleSwitch.toggled() } }
                 onToggledTo: (value) => card.options.shuffle = value
+                ButtonFocusRing {
+                    button: shuffleSwitch
+                    radius: 20
+                }
             }
         }
 

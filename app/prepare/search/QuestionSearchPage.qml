@@ -98,6 +98,9 @@ PlatformLayout {
                         flat: !checked
                         highlighted: checked
                         onClicked: pageState.contentType = segment.index
+                        Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) segment.clicked() }
+                        Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) segment.clicked() }
+                        ButtonFocusRing { button: segment; radius: 8 }
                         // The chosen one in the theme's primary colour with its own ink, which
                         // reads in both themes (the style's white ink does not on a dark theme's
                         // light primary).
@@ -189,7 +192,7 @@ PlatformLayout {
                 spacing: 8
                 clip: true
                 ScrollBar.vertical: ScrollBar {}
-                delegate: ItemDelegate {
+                delegate: CardRow {
                     id: tile
                     required property int index
                     required property string kind
@@ -200,11 +203,6 @@ PlatformLayout {
                     width: list.width
                     implicitHeight: tile.implicitContentHeight + 24
                     Accessible.name: tile.title
-                    background: Rectangle {
-                        radius: 12
-                        color: tile.down || tile.hovered ? Theme.surfaceContainerLow : Theme.cardColor
-                        border.color: tile.activeFocus ? Theme.primary500 : Theme.cardBorder
-                    }
                     contentItem: RowLayout {
                         spacing: 12
                         Rectangle {

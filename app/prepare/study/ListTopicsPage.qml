@@ -74,7 +74,7 @@ PlatformLayout {
             clip: true
             bottomMargin: 32
             ScrollBar.vertical: ScrollBar {}
-            delegate: ItemDelegate {
+            delegate: CardRow {
                 id: row
                 required property int index
                 required property string title
@@ -82,11 +82,6 @@ PlatformLayout {
                 width: list.width
                 implicitHeight: Math.max(64, row.implicitContentHeight + 24)
                 Accessible.name: row.title
-                background: Rectangle {
-                    radius: 12
-                    color: row.down || row.hovered ? Theme.surfaceContainerLow : Theme.cardColor
-                    border.color: row.activeFocus ? Theme.primary500 : Theme.cardBorder
-                }
                 contentItem: RowLayout {
                     spacing: 12
                     Rectangle {

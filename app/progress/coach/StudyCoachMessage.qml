@@ -73,6 +73,8 @@ Item {
                     }
                     // A delegate takes no focus by itself: this one is a control the keys reach.
                     focusPolicy: Qt.StrongFocus
+                    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
+                    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) card.clicked() }
                     ButtonFocusRing {
                         button: card
                         inside: true

@@ -132,6 +132,12 @@ PlatformLayout {
                             implicitWidth: quickLabel.implicitWidth + 24
                             implicitHeight: 32
                             Accessible.name: modelData
+                            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) quick.clicked() }
+                            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) quick.clicked() }
+                            ButtonFocusRing {
+                                button: quick
+                                radius: 20
+                            }
                             background: Rectangle {
                                 radius: 16
                                 color: quick.hovered ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.16)

@@ -1,7 +1,9 @@
 // The Word Challenge page on "/word-challenge", loaded from its real QML in the application root
 // and driven by keys and clicks, over small word lists and the real preference store.
 #include "app_root.h"
+#include "focus_shown.h"
 #include "held_key.h"
+#include "key_walk.h"
 #include "test_registry.h"
 #include "word_game_fixture.h"
 
@@ -13,6 +15,7 @@
 #include "games/word_challenge/word_game_controller.h"
 #include "games/word_challenge/word_game_engine.h"
 #include "qml_items.h"
+#include "screenshots.h"
 #include "qml_view.h"
 
 #include <QClipboard>
@@ -527,6 +530,73 @@ private slots:
             QCOMPARE(controller()->currentInput().toLower(), QStringLiteral("ab"));
         } else {
             QCOMPARE(controller()->gamesPlayed(), 1);
+        }
+    }
+
+    // The settings by the keys alone, in both themes: the dialog opens on its first switch without
+    // a ring; Tab (or Shift+Tab round the other way) reaches every switch, action and "Close",
+    // each showing its focus at 3:1, and Space or Return does what a click on the one focused does.
+    void settingsByKeys_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("contrast switch, Space") << "light"
+                                                << "wordSettingContrast" << int(Qt::Key_Space) << false;
+        QTest::newRow("contrast switch, dark, Return") << "dark"
+                                                       << "wordSettingContrast" << int(Qt::Key_Return) << false;
+        QTest::newRow("instructions, dark, Space") << "dark"
+                                                   << "wordSettingInstructions" << int(Qt::Key_Space) << false;
+        QTest::newRow("clear statistics, Shift+Tab, Space")
+            << "light"
+            << "wordSettingClearStatistics" << int(Qt::Key_Space) << true;
+        QTest::newRow("close, dark, Shift+Tab, Return") << "dark"
+                                                        << "wordSettingsClose" << int(Qt::Key_Return) << true;
+    }
+    void settingsByKeys()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Theme::instance().setModeName(mode);
+        const auto restore = qScopeGuard([] { Theme::instance().setMode(Theme::Light); });
+        open();
+        click(item(QStringLiteral("wordSettingsButton")));
+        QTRY_VERIFY(popupOpen(QStringLiteral("wordSettingsDialog")));
+        QQuickItem *first = item(QStringLiteral("wordSettingHaptics"));
+        QTRY_VERIFY(first->hasActiveFocus());
+        QVERIFY(!focusRingShown(first));
+        const bool contrastBefore = controller()->highContrast();
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            window(),
+            [&](QQuickItem *focused) {
+                const QString name = focused->objectName();
+                if (!name.startsWith(QLatin1String("wordSetting")))
+                    return false;
+                if (const QString poor = unseenFocus(window(), focused, name); !poor.isEmpty())
+                    unseen << poor;
+                return name == target;
+            },
+            20, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        QVERIFY(screenshots::save(*_view, QStringLiteral("word_settings_focus_%1_%2.png").arg(target, mode)));
+        QTest::keyClick(&window(), Qt::Key(key));
+        if (target == QLatin1String("wordSettingContrast")) {
+            QTRY_COMPARE(controller()->highContrast(), !contrastBefore);
+            QVERIFY(popupOpen(QStringLiteral("wordSettingsDialog")));
+        } else if (target == QLatin1String("wordSettingInstructions")) {
+            QTRY_VERIFY(popupOpen(QStringLiteral("wordInstructions")));
+        } else if (target == QLatin1String("wordSettingClearStatistics")) {
+            QTRY_VERIFY(DialogService::instance().isDialogOpen());
+            QTRY_VERIFY(item(QStringLiteral("dialogCancel")));
+        } else {
+            QTRY_VERIFY(!popupShown(QStringLiteral("wordSettingsDialog")));
         }
     }
 

@@ -1,6 +1,8 @@
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "app_root.h"
+#include "focus_shown.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "../../storage/database/db_test_support.h"
 #include "test_registry.h"
@@ -208,6 +210,70 @@ private slots:
     }
 
     // --- questions and answers ---
+
+    // The questions by the keys alone, in a window too low for them all: Tab (or Shift+Tab round
+    // the other way) reaches every question, each in view and showing its focus at 3:1; Space or
+    // Return on the fourth opens its answer and closes it again. A click on a question then draws
+    // no ring.
+    void faqByKeys_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Space") << int(Theme::Light) << QSize(1280, 420) << int(Qt::Key_Space) << false;
+        QTest::newRow("dark, Return") << int(Theme::Dark) << QSize(600, 420) << int(Qt::Key_Return) << false;
+        QTest::newRow("dark, Shift+Tab, Enter") << int(Theme::Dark) << QSize(420, 520) << int(Qt::Key_Enter) << true;
+    }
+    void faqByKeys()
+    {
+        QFETCH(int, mode);
+        QFETCH(QSize, size);
+        QFETCH(int, key);
+        QFETCH(bool, backwards);
+        Branding branding(std::nullopt, QStringLiteral("brightpath"));
+        Theme::instance().setMode(Theme::Mode(mode));
+        QVERIFY(open(QStringLiteral("/contact-us-page")));
+        _view->window().resize(size);
+        _view->root()->setSize(QSizeF(size));
+        click(item(QStringLiteral("faqTab")));
+        QTRY_VERIFY(item(QStringLiteral("faq_3")));
+        QQuickItem *fourth = item(QStringLiteral("faq_3"));
+        QQuickItem *wanted = visualChild(fourth, QStringLiteral("faqHeader"));
+        QStringList outOfView;
+        QStringList unseen;
+        QQuickItem *reached = tabTo(
+            _view->window(),
+            [&](QQuickItem *focused) {
+                if (focused->objectName() != QLatin1String("faqHeader"))
+                    return false;
+                if (const QString poor = unseenFocus(_view->window(), focused,
+                                                     itemText(visualChild(focused, QStringLiteral("faqQuestion"))));
+                    !poor.isEmpty())
+                    unseen << poor;
+                return focused == wanted;
+            },
+            40, &outOfView, backwards);
+        QVERIFY(reached);
+        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        grab(QStringLiteral("faq_focus_%1_%2.png").arg(mode).arg(size.width()));
+        QQuickItem *answer = visualChild(fourth, QStringLiteral("faqAnswer"));
+        QVERIFY(!answer->isVisible());
+        QTest::keyClick(&_view->window(), Qt::Key(key));
+        QTRY_VERIFY(answer->isVisible());
+        QVERIFY(fourth->property("isExpanded").toBool());
+        QTest::keyClick(&_view->window(), Qt::Key(key));
+        QTRY_VERIFY(!answer->isVisible());
+        // The focus moved on, then a click: the question takes the focus without a ring.
+        QTest::keyClick(&_view->window(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(!reached->hasActiveFocus());
+        click(reached);
+        QTRY_VERIFY(answer->isVisible());
+        QVERIFY(reached->hasActiveFocus());
+        QVERIFY(!focusRingShown(reached));
+    }
 
     void faqsWordForWord()
     {
