@@ -287,6 +287,8 @@ class TestKeyReach : public QObject
 
         QList<QQuickItem *> stops;
         QSet<QString> looked;
+        // Where the focus goes while a control is pictured without it: an item that draws nothing.
+        QQuickItem elsewhere(window.contentItem());
         const qreal ratio = window.effectiveDevicePixelRatio();
         const int most = std::min(300, 3 * int(clickables.size()) + 30);
         for (int step = 0; step < most; ++step) {
@@ -309,14 +311,19 @@ class TestKeyReach : public QObject
             looked.insert(kind);
             waitPostedEvents();
             const QImage withFocus = window.grabWindow();
-            window.contentItem()->forceActiveFocus();
+            elsewhere.forceActiveFocus();
             waitPostedEvents();
             const QImage without = window.grabWindow();
             focused->forceActiveFocus(Qt::TabFocusReason);
             waitPostedEvents();
             const QRect region = keyReachRegion(focused, withFocus, ratio);
-            if (withFocus.size() == without.size() && pixelsApart(withFocus, without, region) < 12)
+            if (withFocus.size() == without.size() && pixelsApart(withFocus, without, region) < 12) {
                 findings.unseen << keyReachName(focused);
+                if (qEnvironmentVariableIsSet("KR_DUMP")) {
+                    withFocus.copy(region).save(QStringLiteral("/tmp/kr_%1_on.png").arg(findings.unseen.size()));
+                    without.copy(region).save(QStringLiteral("/tmp/kr_%1_off.png").arg(findings.unseen.size()));
+                }
+            }
         }
         for (QQuickItem *clickable : clickables) {
             bool reached = false;

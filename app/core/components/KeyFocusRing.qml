@@ -10,9 +10,19 @@ import QtQuick.Templates as T
 Rectangle {
     id: ring
     objectName: "buttonFocusRing"
-    property Window window: null
-    readonly property Item focused: window ? window.activeFocusItem : null
-    readonly property T.AbstractButton button: focused instanceof T.AbstractButton && !ownRing(focused, 3) ? focused : null
+    property var window: null
+    // The button that holds the focus and draws none of its own, followed as the focus moves.
+    property T.AbstractButton button: null
+
+    function follow() {
+        const focused = window ? window.activeFocusItem : null
+        button = focused instanceof T.AbstractButton && !ownRing(focused, 3) ? focused : null
+    }
+    onWindowChanged: follow()
+    Connections {
+        target: ring.window
+        function onActiveFocusItemChanged() { ring.follow() }
+    }
 
     // Whether the item places a focus ring of its own below it (to that depth).
     function ownRing(item, depth) {

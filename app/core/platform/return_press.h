@@ -7,11 +7,11 @@
 #include <QtQml/qqmlregistration.h>
 
 // Return and Enter press the focused button as Space does: a button reached by Tab acts on either
-// key, the way a learner expects of a button that shows the focus. Only a key that nothing took on
-// its way up from the focused control reaches the window's content item, where this one watches:
-// a control or page that gives Return a meaning of its own (a text field, the word game's submit,
-// a dialog's own answer) keeps it. The application root watches its window with one
-// (ReturnPress { window: root.Window.window }).
+// key, the way a learner expects of a button that shows the focus. The key is offered first to the
+// button and the items around it, as the window would hand it on (up to the popup the button stands
+// in): a control or page that gives Return a meaning of its own (the word game's submit, a
+// dialog's own answer) keeps it, and only a key that none of them took presses the button. The
+// application root watches its window with one (ReturnPress { window: root.Window.window }).
 class ReturnPress : public QObject
 {
     Q_OBJECT
@@ -32,7 +32,6 @@ protected:
 
 private:
     QPointer<QQuickWindow> _window;
-    QPointer<QQuickItem> _watched;
     // The button that Return pressed, until the key goes up.
     QPointer<QQuickItem> _pressed;
 };
