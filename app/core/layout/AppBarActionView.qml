@@ -24,7 +24,7 @@ AbstractButton {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
-    ButtonFocusRing { button: action }
+    ButtonFocusRing { button: action; border.color: "white" }
 
     RowLayout {
         id: row
