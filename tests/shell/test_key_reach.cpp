@@ -61,18 +61,35 @@ const QHash<QString, QString> &keyReachPagesNotOpened()
 bool keyReachArgumentNotBuilt(const QString &typeName)
 {
     static const QSet<QString> types {
-        QStringLiteral("Event"), QStringLiteral("ExamPageDto"), QStringLiteral("TheoryExam"),
-        QStringLiteral("ExamPrepareDto"), QStringLiteral("ExamContent"), QStringLiteral("QuestionSearchResult"),
-        QStringLiteral("SelectPracticeTypeParam"), QStringLiteral("HtmlPageFile"), QStringLiteral("ListCourseDetail"),
-        QStringLiteral("ListTopicDetail"), QStringLiteral("SelectPracticeTopicArg"), QStringLiteral("ExamResult"),
-        QStringLiteral("ExamCoursePreviewArgs"), QStringLiteral("BookmarkedQuestion"),
-        QStringLiteral("SubjectResultDetailArgs"), QStringLiteral("RetakeExamDto"), QStringLiteral("Thread"),
-        QStringLiteral("CoursePerformanceDto"), QStringLiteral("CourseTopicPerformance"),
-        QStringLiteral("SpeedChallengeController"), QStringLiteral("SpeedChallengeResult"),
-        QStringLiteral("MathsSprintController"), QStringLiteral("MathsSprintResult"),
-        QStringLiteral("FlashCardPracticeDto"), QStringLiteral("TheoryExamResult"),
-        QStringLiteral("TheoryExamController"), QStringLiteral("PackageSetupArgs"),
-        QStringLiteral("TopicPerformancePageArgs"), QStringLiteral("GuidanceState"),
+        QStringLiteral("Event"),
+        QStringLiteral("ExamPageDto"),
+        QStringLiteral("TheoryExam"),
+        QStringLiteral("ExamPrepareDto"),
+        QStringLiteral("ExamContent"),
+        QStringLiteral("QuestionSearchResult"),
+        QStringLiteral("SelectPracticeTypeParam"),
+        QStringLiteral("HtmlPageFile"),
+        QStringLiteral("ListCourseDetail"),
+        QStringLiteral("ListTopicDetail"),
+        QStringLiteral("SelectPracticeTopicArg"),
+        QStringLiteral("ExamResult"),
+        QStringLiteral("ExamCoursePreviewArgs"),
+        QStringLiteral("BookmarkedQuestion"),
+        QStringLiteral("SubjectResultDetailArgs"),
+        QStringLiteral("RetakeExamDto"),
+        QStringLiteral("Thread"),
+        QStringLiteral("CoursePerformanceDto"),
+        QStringLiteral("CourseTopicPerformance"),
+        QStringLiteral("SpeedChallengeController"),
+        QStringLiteral("SpeedChallengeResult"),
+        QStringLiteral("MathsSprintController"),
+        QStringLiteral("MathsSprintResult"),
+        QStringLiteral("FlashCardPracticeDto"),
+        QStringLiteral("TheoryExamResult"),
+        QStringLiteral("TheoryExamController"),
+        QStringLiteral("PackageSetupArgs"),
+        QStringLiteral("TopicPerformancePageArgs"),
+        QStringLiteral("GuidanceState"),
     };
     return types.contains(typeName);
 }
@@ -101,7 +118,10 @@ bool signalHeard(const QObject *object, const char *signature)
     // QObject::isSignalConnected is protected; it also sees QML's handlers (onClicked).
     struct Peek : QObject
     {
-        static bool heard(const QObject *o, const QMetaMethod &m) { return static_cast<const Peek *>(o)->isSignalConnected(m); }
+        static bool heard(const QObject *o, const QMetaMethod &m)
+        {
+            return static_cast<const Peek *>(o)->isSignalConnected(m);
+        }
     };
     const int index = object->metaObject()->indexOfSignal(signature);
     return index >= 0 && Peek::heard(object, object->metaObject()->method(index));
@@ -403,7 +423,7 @@ class TestKeyReach : public QObject
                            failures.end());
             if (failures.size() == before)
                 failures << QStringLiteral("no longer found, take it off the list fixed on its own branch: ")
-                                + QLatin1String(known.finding);
+                        + QLatin1String(known.finding);
         }
         for (const OpenFinding &open : stillOpen()) {
             const QString theme = QLatin1String(open.theme);
@@ -417,7 +437,8 @@ class TestKeyReach : public QObject
                                           }),
                            failures.end());
             if (failures.size() == before)
-                failures << QStringLiteral("no longer found, take it off the open list: ") + QLatin1String(open.finding);
+                failures << QStringLiteral("no longer found, take it off the open list: ")
+                        + QLatin1String(open.finding);
         }
         Router::instance().popUntil(QStringLiteral("start"));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n  "))));
@@ -485,8 +506,9 @@ private slots:
         }
         if (!notBuilt.isEmpty())
             qInfo().noquote() << "not walked, their argument not built yet:" << notBuilt.join(QStringLiteral(", "));
-        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("opened with no argument built and not named: ")
-                                              + missed.join(QStringLiteral(", "))));
+        QVERIFY2(missed.isEmpty(),
+                 qPrintable(QStringLiteral("opened with no argument built and not named: ")
+                            + missed.join(QStringLiteral(", "))));
     }
 
     void pagesAt420_data() { pageRows(); }

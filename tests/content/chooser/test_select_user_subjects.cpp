@@ -85,7 +85,8 @@ private slots:
         const SubjectChoices given { { "3", "ENG" } };
         QCoro::Task<std::optional<SubjectChoices>> chosen = showSelectUserSubjectsDialog(given, 5);
         QObject *host = root->find(QStringLiteral("dialogHost"));
-        QQuickItem *mathematics = hostedDialogItem(host, DialogService::instance().topId(), QStringLiteral("subjectRow_12"));
+        QQuickItem *mathematics =
+            hostedDialogItem(host, DialogService::instance().topId(), QStringLiteral("subjectRow_12"));
         QVERIFY(mathematics);
         QQuickWindow &window = root->window();
         QVERIFY2(tabToNamed(window, QStringLiteral("subjectRow_12"), 6), "Tab never reaches the first subject");

@@ -366,9 +366,10 @@ private slots:
             { 420, "utmeChallengeButton", "list-challenge-events" },
         };
         for (const auto &[width, control, shows] : controls) {
-            for (const auto &[name, press] : { std::pair { "Space", Qt::Key_Space }, std::pair { "Return", Qt::Key_Return } })
-                QTest::addRow("%d, %s, %s", width, control, name) << width << QString::fromLatin1(control)
-                                                                  << QString::fromLatin1(shows) << int(press);
+            for (const auto &[name, press] :
+                 { std::pair { "Space", Qt::Key_Space }, std::pair { "Return", Qt::Key_Return } })
+                QTest::addRow("%d, %s, %s", width, control, name)
+                    << width << QString::fromLatin1(control) << QString::fromLatin1(shows) << int(press);
         }
     }
     void homeControlsByTheKeys()
