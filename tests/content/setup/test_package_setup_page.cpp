@@ -69,6 +69,10 @@ Item {
     }
     SnackBarHost {
     }
+    // Return and Enter press the focused button, as under the program's root.
+    ReturnPress {
+        window: scene.Window.window
+    }
     function topDialog() { return host.topDialog() }
 }
 )";
