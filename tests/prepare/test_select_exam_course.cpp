@@ -14,6 +14,7 @@
 #include "storage/practice/cache_handler.h"
 #include "support/random_source.h"
 
+#include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -349,6 +350,55 @@ private slots:
         QTest::keyClick(window, Qt::Key_Down);
         QTRY_COMPARE(controller->selection(1)->course_session->id, 102);
         QCOMPARE(controller->selection(1)->num_of_questions, 60);
+    }
+
+    // A click on a drop-down that the narrow page shows only in part leaves the list where it is
+    // (the list follows the keyboard's focus alone), and a subject's header shows no focus ring
+    // after a click; Tab then shows it.
+    void aClickLeavesTheListWhereItIs()
+    {
+        _root->window().resize(360, 640);
+        _root->root()->setSize(QSize(360, 640));
+        SelectExamCourseController *controller = open(1);
+        QVERIFY(controller);
+        for (const char *code : { "Mathematics", "Physics", "Chemistry" })
+            controller->toggle(rowOf(controller, QString::fromLatin1(code)));
+        QQuickItem *page = Router::instance().currentItem();
+        QQuickItem *scroller = itemNamed(page, "subjectScroller");
+        QVERIFY(scroller);
+        QVERIFY(waitSettled(page));
+        // The first drop-down that the bottom of the list cuts in half.
+        const qreal bottom = scroller->mapToScene(QPointF(0, scroller->height())).y();
+        QQuickItem *cut = nullptr;
+        for (const char *code : { "English", "Mathematics", "Physics", "Chemistry" }) {
+            for (const QString &kind : { QStringLiteral("paperChoice_"), QStringLiteral("countChoice_") }) {
+                QQuickItem *choice = itemNamed(page, kind + QLatin1String(code));
+                const qreal top = choice ? choice->mapToScene(QPointF(0, 0)).y() : 0;
+                if (!cut && choice && top < bottom - 4 && top + choice->height() > bottom + 4)
+                    cut = choice;
+            }
+        }
+        QVERIFY2(cut, "no drop-down stands half below the list's bottom");
+        const qreal contentY = scroller->property("contentY").toReal();
+        const QPointF visible = cut->mapToScene(QPointF(cut->width() / 2, 2));
+        QTest::mouseClick(&_root->window(), Qt::LeftButton, {}, visible.toPoint());
+        waitPostedEvents();
+        QCOMPARE(scroller->property("contentY").toReal(), contentY);
+        auto *popup = cut->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTest::keyClick(&_root->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+
+        QQuickItem *header = itemNamed(page, "subjectHeader_Mathematics");
+        QVERIFY(header && clickItem(header));
+        QVERIFY(header->hasActiveFocus());
+        auto *face = header->property("background").value<QObject *>();
+        QVERIFY(face);
+        QCOMPARE(QQmlProperty::read(face, QStringLiteral("border.width")).toReal(), 0.0);
+        QTest::keyClick(&_root->window(), Qt::Key_Tab);
+        QTest::keyClick(&_root->window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(header->hasActiveFocus());
+        QCOMPARE(QQmlProperty::read(face, QStringLiteral("border.width")).toReal(), 2.0);
     }
 };
 

@@ -87,6 +87,10 @@ Dialog {
                     rightPadding: 10
                     topPadding: 7
                     bottomPadding: 7
+                    // A delegate takes no focus by itself: each subject is a stop of the keys, its
+                    // ring drawn inside the row, where the scrolling list clips.
+                    focusPolicy: Qt.StrongFocus
+                    ButtonFocusRing { button: row; inside: true; radius: 4 }
                     Accessible.name: courseCode
                     Accessible.checkable: true
                     Accessible.checked: selected

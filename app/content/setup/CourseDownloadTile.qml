@@ -5,9 +5,11 @@ import BrightPath.Core
 
 // One subject of the set-up page: its icon and state (a spinner while busy), the course code,
 // the state label, a bar while it downloads or extracts, and its size; a subject that needs an
-// update or whose download failed is drawn in the error colour. A tap goes to the download
-// controller whatever the state (it asks where it needs to).
-Rectangle {
+// update or whose download failed is drawn in the error colour. The tile is one button: a click,
+// a tap, or Space or Return once Tab has reached it (its focus ring on the tile's edge) goes to
+// the download controller whatever the state (it asks where it needs to): a download, or a retry
+// after a failure.
+AbstractButton {
     id: tile
     required property var courseId
     required property string courseCode
@@ -28,20 +30,28 @@ Rectangle {
 
     objectName: "courseTile_" + courseId
     implicitHeight: column.implicitHeight + 24
-    radius: 12
-    color: Theme.cardColor
-    border.width: tile.isReady ? 1.5 : 1
-    border.color: tile.isReady ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.72) : Theme.outlineVariant
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    onClicked: tile.tapped()
 
     Accessible.role: Accessible.Button
     Accessible.name: tile.accessibleName
-    Accessible.onPressAction: tile.tapped()
 
-    Rectangle {
-        anchors.fill: parent
-        radius: parent.radius
-        color: tile.accent
-        opacity: mouse.pressed ? 0.10 : (mouse.containsMouse ? 0.05 : 0)
+    background: Rectangle {
+        radius: 12
+        color: Theme.cardColor
+        border.width: tile.isReady ? 1.5 : 1
+        border.color: tile.isReady ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.72) : Theme.outlineVariant
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: tile.accent
+            opacity: tile.down ? 0.10 : (tile.hovered ? 0.05 : 0)
+        }
+    }
+    ButtonFocusRing { button: tile; inside: true; radius: 12 }
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
     }
 
     ColumnLayout {
@@ -125,14 +135,5 @@ Rectangle {
                 color: Theme.onSurfaceVariant
             }
         }
-    }
-
-    MouseArea {
-        id: mouse
-        objectName: "courseTileArea"
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: tile.tapped()
     }
 }

@@ -8,7 +8,8 @@ import BrightPath.Core
 // A card (a whole tile that is one button) draws it on the edge of its face instead (`inside`,
 // with the face's radius), where a list or grid that clips its cards still shows it. On a face
 // of the theme's surface the ring takes the text colour; a button on a face of its own colour (the
-// side drawer's) gives its own (border.color).
+// side drawer's, an app bar's) gives its own (border.color). Every button without one of its own
+// gets the window's (KeyFocusRing).
 Rectangle {
     id: ring
     objectName: "buttonFocusRing"

@@ -34,6 +34,21 @@ MouseTrack {
     }
     readonly property color restFill: Theme.surfaceContainerLow.a > 0 ? Theme.surfaceContainerLow : Theme.surface
 
+    // The keyboard focus, at once and in the page's ink (the tile's own border eases into its
+    // colour, which need not stand out from the lit tile).
+    Rectangle {
+        objectName: "slabFocusRing"
+        z: 1
+        x: -4
+        y: -4
+        width: root.width + 8
+        height: root.height + 8
+        radius: 22
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.onSurface
+        visible: root.activeFocus
+    }
     Rectangle {
         objectName: "slabShadow"
         width: root.width

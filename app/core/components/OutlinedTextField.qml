@@ -87,21 +87,14 @@ ColumnLayout {
                         field: area
                         maximumLength: root.maximumLength
                     }
-                    // A one-line field hands Tab and Shift+Tab on instead of typing them.
+                    // Every field hands Tab and Shift+Tab on instead of typing them, so that the
+                    // keys can leave a field of several lines too.
                     Keys.onTabPressed: function(event) {
-                        if (root.maxLines !== 1) {
-                            event.accepted = false
-                            return
-                        }
                         const next = area.nextItemInFocusChain(true)
                         if (next)
                             next.forceActiveFocus(Qt.TabFocusReason)
                     }
                     Keys.onBacktabPressed: function(event) {
-                        if (root.maxLines !== 1) {
-                            event.accepted = false
-                            return
-                        }
                         const previous = area.nextItemInFocusChain(false)
                         if (previous)
                             previous.forceActiveFocus(Qt.BacktabFocusReason)

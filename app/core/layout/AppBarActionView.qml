@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import BrightPath.Core
 
 // One home-mode action of the desktop app bar: the icon and the label in white, a hand pointer
-// over it; tapping anywhere on it runs `tapped`.
-MouseTrack {
+// over it. It is a button: a click, a tap, or Space or Return once Tab has reached it (its focus
+// ring in white on the bar) runs `tapped`.
+AbstractButton {
     id: action
     property string label
     property string iconAsset
@@ -12,8 +14,17 @@ MouseTrack {
     property bool ringed: false
     signal tapped()
 
+    focusPolicy: Qt.StrongFocus
     implicitWidth: row.implicitWidth + 15
     implicitHeight: row.implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    onClicked: action.tapped()
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+    ButtonFocusRing { button: action; border.color: "white" }
 
     RowLayout {
         id: row
@@ -42,8 +53,5 @@ MouseTrack {
             font.pixelSize: 12
             font.weight: Font.DemiBold
         }
-    }
-    TapHandler {
-        onTapped: action.tapped()
     }
 }

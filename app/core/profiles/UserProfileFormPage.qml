@@ -170,6 +170,22 @@ PlatformLayout {
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: "Profile color " + (index + 1)
                             Accessible.checked: chosen
+                            // A stop of the keys: Space or Return chooses it, as a click does; a
+                            // click takes no focus, so the ring shows the keyboard's alone.
+                            activeFocusOnTab: true
+                            Keys.onSpacePressed: swatch.tapped()
+                            Keys.onReturnPressed: swatch.tapped()
+                            Keys.onEnterPressed: swatch.tapped()
+                            Rectangle {
+                                objectName: "swatchFocusRing"
+                                anchors.fill: parent
+                                anchors.margins: -4
+                                radius: width / 2
+                                color: "transparent"
+                                border.width: 2
+                                border.color: Theme.onSurface
+                                visible: swatch.activeFocus
+                            }
                             MaterialIcon {
                                 objectName: "swatchCheck"
                                 anchors.centerIn: parent

@@ -46,6 +46,10 @@ Item {
     HeldKeys { window: root.Window.window }
     // A control the keys move the focus to scrolls into view.
     FocusInView { window: root.Window.window }
+    // Return and Enter press the focused button as Space does, where nothing else takes them.
+    ReturnPress { window: root.Window.window }
+    // The keyboard focus of a button that draws none of its own.
+    KeyFocusRing { window: root.Window.window }
 
     StackView {
         id: stack

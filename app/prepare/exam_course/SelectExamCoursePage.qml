@@ -25,17 +25,6 @@ PlatformLayout {
         examContentId: page.routeArgument === undefined ? 0 : page.routeArgument
     }
 
-    function ensureVisible(item) {
-        if (!item || !scroller.visible)
-            return
-        const top = item.mapToItem(scroller.contentItem, 0, 0).y
-        const bottom = top + item.height
-        if (top < scroller.contentY)
-            scroller.contentY = Math.max(0, top - 12)
-        else if (bottom > scroller.contentY + scroller.height)
-            scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height + 12)
-    }
-
     AsyncStateMessage {
         objectName: "subjectsLoading"
         anchors.fill: parent
@@ -92,7 +81,6 @@ PlatformLayout {
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
                         controller: pageState
-                        onFocusedItem: (item) => page.ensureVisible(item)
                     }
                 }
             }
@@ -142,7 +130,6 @@ PlatformLayout {
                         Layout.fillWidth: !actionPanel.wide
                         label: "Add subjects"
                         onClicked: pageState.addSubjects()
-                        onActiveFocusChanged: if (activeFocus) page.ensureVisible(addButton)
                     }
                     BrandElevatedButton {
                         id: continueButton
@@ -154,7 +141,6 @@ PlatformLayout {
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
                         onClicked: pageState.continueToSetup()
-                        onActiveFocusChanged: if (activeFocus) page.ensureVisible(continueButton)
                     }
                 }
             }

@@ -12,8 +12,6 @@ Rectangle {
     required property int index
     required property var model
     property SelectExamCourseController controller
-    // Called with an item that took the keyboard focus, so the page can scroll to it.
-    signal focusedItem(Item item)
 
     readonly property bool selected: model.selected
     implicitHeight: column.implicitHeight + 24
@@ -43,11 +41,10 @@ Rectangle {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: card.controller.toggle(card.index)
-            onActiveFocusChanged: if (activeFocus) card.focusedItem(header)
             background: Rectangle {
                 radius: 10
                 color: header.hovered ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06) : "transparent"
-                border.width: header.activeFocus ? 2 : 0
+                border.width: header.visualFocus ? 2 : 0
                 border.color: Theme.primary500
             }
             contentItem: CourseRowDisplay {
@@ -84,7 +81,6 @@ Rectangle {
                 }
                 value: card.model.paperIndex
                 onChosen: (value) => card.controller.choosePaper(card.index, value)
-                onActiveFocusChanged: if (activeFocus) card.focusedItem(paperChoice)
             }
         }
         RowLayout {
@@ -114,7 +110,6 @@ Rectangle {
                 }
                 value: card.model.questionCount
                 onChosen: (value) => card.controller.chooseCount(card.index, value)
-                onActiveFocusChanged: if (activeFocus) card.focusedItem(countChoice)
             }
         }
     }

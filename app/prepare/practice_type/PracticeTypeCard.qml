@@ -23,10 +23,10 @@ AbstractButton {
 
     background: Rectangle {
         radius: 18
-        color: card.hovered || card.activeFocus ? Qt.tint(Theme.surface, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08))
+        color: card.hovered || card.visualFocus ? Qt.tint(Theme.surface, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08))
                                                 : Theme.surface
-        border.width: card.activeFocus ? 2 : 1
-        border.color: card.activeFocus ? card.accent : Theme.outlineVariant
+        border.width: card.visualFocus ? 2 : 1
+        border.color: card.visualFocus ? card.accent : Theme.outlineVariant
     }
 
     contentItem: Item {}

@@ -267,6 +267,17 @@ PlatformLayout {
                             event.accepted = true
                             page.sendFromField()
                         }
+                        // Tab and Shift+Tab leave the question instead of typing into it.
+                        Keys.onTabPressed: {
+                            const next = input.nextItemInFocusChain(true)
+                            if (next)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onBacktabPressed: {
+                            const previous = input.nextItemInFocusChain(false)
+                            if (previous)
+                                previous.forceActiveFocus(Qt.BacktabFocusReason)
+                        }
                     }
                 }
                 FontMetrics {

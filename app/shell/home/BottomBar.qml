@@ -36,6 +36,9 @@ Rectangle {
                 Layout.preferredWidth: 1 // equal shares
                 Layout.fillHeight: true
                 onClicked: item.chosen(item.index)
+                // A delegate takes no focus by itself: each tab is a stop of the keys.
+                focusPolicy: Qt.StrongFocus
+                ButtonFocusRing { button: item; inside: true; radius: 6 }
                 contentItem: Column {
                     spacing: 2
                     MaterialIcon {

@@ -30,6 +30,9 @@ Column {
             height: 64
             padding: 4
             onClicked: entry.chosen(entry.index)
+            // A delegate takes no focus by itself: each tab is a stop of the keys.
+            focusPolicy: Qt.StrongFocus
+            ButtonFocusRing { button: entry; inside: true; radius: 6 }
             contentItem: Column {
                 spacing: 2
                 MaterialIcon {

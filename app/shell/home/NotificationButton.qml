@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import BrightPath.Core
 import BrightPath.Shell
 
@@ -28,7 +29,8 @@ MouseTrack {
             objectName: "notificationButtonIcon"
             anchors.fill: parent
             padding: 0
-            ButtonFocusRing { button: bell; radius: width / 2 }
+            // In the page's ink, white on the desktop app bar (whose text is white).
+            ButtonFocusRing { button: bell; radius: width / 2; border.color: bell.Material.foreground }
             contentItem: MaterialIcon {
                 name: "notifications_none"
                 size: button.size * 0.55

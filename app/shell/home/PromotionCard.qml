@@ -4,35 +4,36 @@ import QtQuick.Layouts
 import BrightPath.Core
 
 // A card of the promotion row: a picture, a badge, a title, a line of text and a link line in the
-// card's accent colour. The whole card is one tap target.
-Rectangle {
+// card's accent colour. The whole card is one button: a click, a tap, or Space or Return once Tab
+// has reached it (its focus ring drawn on the card's edge).
+AbstractButton {
     id: card
 
     property color accent: Theme.primary500
     property Component picture: null
     property string badge
     property string title
-    property string text
     property string linkText
     property string accessibleName: title
 
     signal tapped()
 
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
     implicitHeight: column.implicitHeight + 40
-    radius: 20
-    color: hover.hovered ? Qt.tint(Theme.surface, Qt.rgba(accent.r, accent.g, accent.b, 0.08)) : Theme.surface
-    border.width: 1
-    border.color: Qt.rgba(accent.r, accent.g, accent.b, hover.hovered ? 0.6 : 0.35)
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.onPressAction: card.tapped()
+    onClicked: card.tapped()
 
-    HoverHandler {
-        id: hover
-        cursorShape: Qt.PointingHandCursor
+    background: Rectangle {
+        radius: 20
+        color: card.hovered ? Qt.tint(Theme.surface, Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.08)) : Theme.surface
+        border.width: 1
+        border.color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, card.hovered ? 0.6 : 0.35)
     }
-    TapHandler {
-        onTapped: card.tapped()
+    ButtonFocusRing { button: card; inside: true; radius: 20 }
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
     }
 
     ColumnLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import BrightPath.Core
 import BrightPath.Shell
 
@@ -19,7 +20,8 @@ AbstractButton {
     ToolTip.text: "View your streak"
     Accessible.role: Accessible.Button
     Accessible.name: accessibleLabel
-    ButtonFocusRing { button: button; radius: width / 2 }
+    // In the page's ink, white on the desktop app bar (whose text is white).
+    ButtonFocusRing { button: button; radius: width / 2; border.color: button.Material.foreground }
     onClicked: Router.push("/streak")
 
     background: Rectangle {

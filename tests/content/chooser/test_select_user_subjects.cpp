@@ -1,4 +1,6 @@
 #include "qml_items.h"
+#include "app_root.h"
+#include "key_walk.h"
 #include "await_task.h"
 #include "dialog_host_view.h"
 #include "content/chooser/select_user_subjects_controller.h"
@@ -59,6 +61,44 @@ private slots:
         QVERIFY(clickItem(_view->item(id, QStringLiteral("subjectsSubmit"))));
         QCOMPARE(awaitTask(std::move(submitted)),
                  std::optional<SubjectChoices>(SubjectChoices { { "7", "BIO" }, { "12", "MTH" } }));
+    }
+
+    // The chooser by the keys alone, in the program's root view: Tab goes through the subjects
+    // (each showing its focus) to Submit and round again; Space ticks a subject; Submit takes Space,
+    // Return and Enter alike.
+    void subjectsByTheKeys_data()
+    {
+        QTest::addColumn<int>("submitKey");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void subjectsByTheKeys()
+    {
+        QFETCH(int, submitKey);
+        _view.reset();
+        SelectUserSubjectsController::setDefaultSources({ [](qint64) -> QCoro::Task<std::vector<Course>> {
+            co_return std::vector<Course> { Course(12, QStringLiteral("MTH")), Course(3, QStringLiteral("ENG")) };
+        } });
+        std::unique_ptr<QmlView> root = openAppRoot(QSize(800, 600));
+        QVERIFY(root->root());
+        const SubjectChoices given { { "3", "ENG" } };
+        QCoro::Task<std::optional<SubjectChoices>> chosen = showSelectUserSubjectsDialog(given, 5);
+        QObject *host = root->find(QStringLiteral("dialogHost"));
+        QQuickItem *mathematics =
+            hostedDialogItem(host, DialogService::instance().topId(), QStringLiteral("subjectRow_12"));
+        QVERIFY(mathematics);
+        QQuickWindow &window = root->window();
+        QVERIFY2(tabToNamed(window, QStringLiteral("subjectRow_12"), 6), "Tab never reaches the first subject");
+        QVERIFY(focusRingShown(mathematics));
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY2(tabToNamed(window, QStringLiteral("subjectRow_3"), 6), "Tab never reaches the second subject");
+        QVERIFY2(tabToNamed(window, QStringLiteral("subjectsSubmit"), 6), "Tab never reaches Submit");
+        QVERIFY2(tabToNamed(window, QStringLiteral("subjectRow_12"), 6), "Tab does not go round from Submit");
+        QVERIFY(tabToNamed(window, QStringLiteral("subjectsSubmit"), 6));
+        QTest::keyClick(&window, Qt::Key(submitKey));
+        QCOMPARE(awaitTask(std::move(chosen)),
+                 std::optional<SubjectChoices>(SubjectChoices { { "3", "ENG" }, { "12", "MTH" } }));
     }
 
     void subjectToggles_data()

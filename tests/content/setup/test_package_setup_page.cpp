@@ -7,6 +7,7 @@
 #include "await_task.h"
 #include "content_fixtures.h"
 #include "fake_time.h"
+#include "key_walk.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "stand_in_server.h"
@@ -69,6 +70,10 @@ Item {
         id: host
     }
     SnackBarHost {
+    }
+    // Return and Enter press the focused button, as under the program's root.
+    ReturnPress {
+        window: scene.Window.window
     }
     function topDialog() { return host.topDialog() }
 }
@@ -688,6 +693,47 @@ private slots:
         click(itemNamed(view->window().contentItem(), "dialogContinue"));
         QTRY_COMPARE(DialogService::instance().openCount(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), PackageSetupController::bulkDownloadUrl());
+    }
+
+    // A subject's tile by the keys alone: Tab reaches it with its focus ring shown, and Space or
+    // Return does what a tap does: the download question, then a download; after a failure the
+    // same key tries again.
+    void subjectTileByTheKeys_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void subjectTileByTheKeys()
+    {
+        QFETCH(int, press);
+        const QString path = QStringLiteral("/api/contents/courses/67/download");
+        StandInServer::Reply refused;
+        refused.status = 500;
+        _server.on(path, refused);
+        const auto downloads = [this, &path] {
+            return int(std::count_if(_server.requests().begin(), _server.requests().end(),
+                                     [&path](const StandInServer::Request &request) { return request.path == path; }));
+        };
+        auto view = loadPage(setupPackage({ { 67, "Geography" } }));
+        QVERIFY(view);
+        QTRY_VERIFY(!setupOf(*view)->downloadController()->isPreparing());
+        QQuickWindow &window = view->window();
+        QQuickItem *tile = tabToNamed(window, QStringLiteral("courseTile_67"), 30);
+        QVERIFY2(tile, "Tab never reaches the subject's tile");
+        QVERIFY(focusRingShown(tile));
+        QTest::keyClick(&window, Qt::Key(press));
+        QTRY_COMPARE(DialogService::instance().openCount(), 1);
+        QCOMPARE(topDialog(*view)->property("title").toString(), QStringLiteral("Download Geography content"));
+        click(itemNamed(window.contentItem(), "dialogContinue"));
+        QTRY_COMPARE(textOf(tile, "tileLabel"), QStringLiteral("Download failed. Tap to try again"));
+        QCOMPARE(downloads(), 1);
+        // The keys are back on the tile once the question has closed.
+        QTRY_VERIFY(tile->hasActiveFocus());
+        tile->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key(press));
+        QTRY_COMPARE(downloads(), 2);
     }
 };
 

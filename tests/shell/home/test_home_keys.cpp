@@ -22,6 +22,9 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 std::shared_ptr<Package> keysPackage()
@@ -319,6 +322,75 @@ private slots:
                          && focused()->property("title").toString() == QLatin1String("Dark Mode"),
                      qPrintable(QDebug::toString(focused())));
         QVERIFY(focusRingShown(focused()));
+    }
+
+    // Space, Return and Enter each open a drawer entry, as a click does: "About" opens the about
+    // page from the narrow layout's drawer and from the desktop's.
+    void drawerEntriesTakeEveryKey_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("press");
+        for (int width : { 420, 1280 }) {
+            QTest::addRow("%d, Space", width) << width << int(Qt::Key_Space);
+            QTest::addRow("%d, Return", width) << width << int(Qt::Key_Return);
+            QTest::addRow("%d, Enter", width) << width << int(Qt::Key_Enter);
+        }
+    }
+    void drawerEntriesTakeEveryKey()
+    {
+        QFETCH(int, width);
+        QFETCH(int, press);
+        QVERIFY(openHome(width));
+        if (width < 1024)
+            QVERIFY(openDrawerByKeys());
+        QVERIFY(tabToNamed(window(), QStringLiteral("drawerEntry_about"), 60));
+        QVERIFY(focusRingShown(focused()));
+        key(Qt::Key(press));
+        QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("/about-page"));
+    }
+
+    // The home page's own controls are reached by Tab, show their focus and do by Space or Return
+    // what a click does: the Profile tab of the rail (wide), of the bottom bar (narrow) and of the
+    // desktop app bar, and the mock challenge card.
+    void homeControlsByTheKeys_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<int>("press");
+        const QList<std::tuple<int, const char *, const char *>> controls {
+            { 1280, "desktopNavEntry_profile", "desktopNavEntry_profile" },
+            { 1280, "customAppBarProfile", "desktopNavEntry_profile" },
+            { 600, "bottomBarItem_profile", "bottomBarItem_profile" },
+            { 1280, "utmeChallengeButton", "list-challenge-events" },
+            { 420, "utmeChallengeButton", "list-challenge-events" },
+        };
+        for (const auto &[width, control, shows] : controls) {
+            for (const auto &[name, press] :
+                 { std::pair { "Space", Qt::Key_Space }, std::pair { "Return", Qt::Key_Return } })
+                QTest::addRow("%d, %s, %s", width, control, name)
+                    << width << QString::fromLatin1(control) << QString::fromLatin1(shows) << int(press);
+        }
+    }
+    void homeControlsByTheKeys()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, control);
+        QFETCH(QString, shows);
+        QFETCH(int, press);
+        QVERIFY(openHome(width));
+        QQuickItem *reached = tabToNamed(window(), control, 80);
+        QVERIFY2(reached, "Tab never reaches it");
+        QVERIFY(focusRingShown(reached));
+        key(Qt::Key(press));
+        // A tab's entry (named with its key) comes to show its tab; otherwise a route is pushed.
+        if (shows.contains(QLatin1Char('_'))) {
+            QQuickItem *tab = shown(shows);
+            QVERIFY(tab);
+            QTRY_VERIFY(tab->property("current").toBool());
+        } else {
+            QTRY_COMPARE(Router::instance().currentRouteName(), shows);
+        }
     }
 };
 
