@@ -522,7 +522,8 @@ private slots:
         QTest::newRow("JPEG drawn 300 wide") << solidJpeg(declared, false) << wide << QSize(300, 300) << false << false;
         QTest::newRow("progressive JPEG drawn 300 wide") << progressive << wide << QSize(300, 300) << false << false;
         QTest::newRow("GIF drawn 300 wide") << gifDeclaring(declared) << wide << QSize(300, 300) << false << false;
-        QTest::newRow("PNG without a size") << png << QString() << QSize(700, 700) << false << false;
+        // Without a size: its own, no wider than the 600 of the text.
+        QTest::newRow("PNG without a size") << png << QString() << QSize(600, 600) << false << false;
         // A tag's height never lifts the bound: drawn within 700 x 1000, the tag's proportions kept.
         QTest::newRow("PNG in tags 700 x 4000")
             << png << QStringLiteral("width=\"700\" height=\"4000\"") << QSize(175, 1000) << false << false;
@@ -535,7 +536,7 @@ private slots:
         QTest::newRow("the same JPEG twenty times") << progressive << wide << QSize(300, 300) << true << false;
         QTest::newRow("inline PNG drawn 300 wide") << png << wide << QSize(300, 300) << false << true;
         QTest::newRow("inline progressive JPEG without a size")
-            << progressive << QString() << QSize(700, 700) << false << true;
+            << progressive << QString() << QSize(600, 600) << false << true;
         QTest::newRow("the same inline GIF twenty times")
             << gifDeclaring(declared) << wide << QSize(300, 300) << true << true;
     }
@@ -725,9 +726,11 @@ private slots:
         auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
         const auto check = [&] {
             const auto unshown = [&](const TextPicture &shown) {
+                if (!isPictureBox(shown))
+                    return false;
                 const QColor tint = shown.image.pixelColor(0, 0);
                 const QColor text = display->property("textColor").value<QColor>();
-                return isPictureBox(shown) && tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8
+                return tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8
                     && qAbs(tint.blue() - text.blue()) < 8;
             };
             QTRY_VERIFY_WITH_TIMEOUT(decodedCount(shownPictures(display)) == 3
