@@ -733,10 +733,11 @@ private slots:
                 return tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8
                     && qAbs(tint.blue() - text.blue()) < 8;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(decodedCount(shownPictures(display)) == 3
-                                         && std::count_if(shownPictures(display).cbegin(), shownPictures(display).cend(),
-                                                          unshown) == 3,
-                                     20000);
+            const auto settled = [&] {
+                const QList<TextPicture> shown = shownPictures(display);
+                return decodedCount(shown) == 3 && std::count_if(shown.cbegin(), shown.cend(), unshown) == 3;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
             for (const TextPicture &shown : shownPictures(display))
                 QCOMPARE(shown.drawn, QSize(300, 300));
             QCOMPARE(budget.usedBytes(), 3 * picture);
