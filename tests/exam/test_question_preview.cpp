@@ -183,7 +183,7 @@ private slots:
             }
             html += QStringLiteral("<p><img src=\"images/shared.jpg\" width=\"300\"></p>");
             html += QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"300\"></p>")
-                        .arg(QString::fromLatin1((formats[0] + QByteArray::number(o)).toBase64()));
+                        .arg(QString::fromLatin1((formats[0] + "inline" + QByteArray::number(o)).toBase64()));
             extra["option_" + letters.mid(o, 1).toLower().toStdString()] = html.toStdString();
         }
         // The page needs its pictures, and one picture at its declared size while it is read.
@@ -205,8 +205,10 @@ private slots:
                 for (const QChar letter : letters) {
                     const QList<TextPicture> shown = optionPictures(letter);
                     if (shown.size() != kPerOption
-                        || std::any_of(shown.cbegin(), shown.cend(),
-                                       [](const TextPicture &p) { return p.image.isNull(); }))
+                        || std::any_of(shown.cbegin(), shown.cend(), [](const TextPicture &p) {
+                               // A box keeps a picture's room until it is decoded.
+                               return p.image.isNull() || p.image.size() == QSize(1, 1);
+                           }))
                         return false;
                 }
                 return true;

@@ -72,6 +72,8 @@ private slots:
         view.root()->setProperty("html", QStringLiteral("<p>Second question <img src=\"%1\"></p>").arg(inlineSource));
         QTRY_VERIFY(block && block->property("text").toString().contains("Second question"));
         QCOMPARE(itemNamed(view.root(), "htmlBlockText"), block.data());
+        // The text comes first, with the picture's room kept; the picture fills in once decoded.
+        QTRY_VERIFY(textPictures(block).size() == 1 && textPictures(block)[0].image.size() != QSize(1, 1));
         const QList<TextPicture> pictures = textPictures(block);
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures[0].image.size(), QSize(9, 4));

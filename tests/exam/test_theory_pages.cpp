@@ -620,15 +620,16 @@ private slots:
         }
 
         // Submitted by the keys: every question answered, each text under its own question.
-        QVERIFY(tabToNamed(window,
-                           width >= 360 ? QStringLiteral("theorySubmitButton") : QStringLiteral("theorySubmitButtonWide"),
-                           12));
+        QVERIFY(tabToNamed(
+            window, width >= 360 ? QStringLiteral("theorySubmitButton") : QStringLiteral("theorySubmitButtonWide"),
+            12));
         QTest::keyClick(&window, Qt::Key_Space);
         QTRY_COMPARE(topDialogName(), QStringLiteral("confirmDialog"));
         QCOMPARE(topDialog()->property("message").toString(),
                  QStringLiteral("Submitting ends this attempt. You answered 3 of 3 questions."));
         for (int question = 0; question < 3; ++question)
-            QCOMPARE(exam->questionActivities->find(101 + question)->attempt, std::optional<QString>(answers[question]));
+            QCOMPARE(exam->questionActivities->find(101 + question)->attempt,
+                     std::optional<QString>(answers[question]));
         DialogService::instance().close(DialogService::instance().topId(), false);
     }
 

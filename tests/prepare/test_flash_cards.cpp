@@ -404,7 +404,8 @@ private slots:
         QQuickItem *page = open(3);
         QVERIFY(page);
         QQuickItem *optionD = nullptr;
-        QTRY_VERIFY((optionD = itemNamed(itemNamed(page, QStringLiteral("flashCardFront")), QStringLiteral("option_D"))));
+        QTRY_VERIFY(
+            (optionD = itemNamed(itemNamed(page, QStringLiteral("flashCardFront")), QStringLiteral("option_D"))));
         QVERIFY(waitSettled(page));
         QVERIFY2(!itemInView(optionD), "the card fits the window: nothing to reach");
         const QList<QQuickItem *> bars = shownVerticalScrollBars(page);
@@ -417,7 +418,8 @@ private slots:
                 QVERIFY(turnWheelDownOver(card, 1));
             QVERIFY2(itemInView(optionD), "the wheel did not bring option D into view");
         } else {
-            QVERIFY(tabTo(_root->window(), [optionD](QQuickItem *item) { return item == optionD; }, 20));
+            QVERIFY(tabTo(
+                _root->window(), [optionD](QQuickItem *item) { return item == optionD; }, 20));
             QTRY_VERIFY2(itemInView(optionD), "option D took the keys out of view");
             QTest::keyClick(&_root->window(), Qt::Key_Space);
             QTRY_VERIFY(page->property("flipped").toBool());

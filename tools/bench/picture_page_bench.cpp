@@ -200,7 +200,8 @@ bool picturesSettled(QQuickItem *root)
         for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat format = it.fragment().charFormat();
-                if (!format.isImageFormat() || !format.toImageFormat().name().startsWith(QLatin1String("content-image:")))
+                if (!format.isImageFormat()
+                    || !format.toImageFormat().name().startsWith(QLatin1String("content-image:")))
                     continue;
                 const QImage image = document->textDocument()
                                          ->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
@@ -237,9 +238,8 @@ int main(int argc, char **argv)
     const Case made = makeCase(name, dir.path());
     ImageSourceRule rule([](const QString &src, const QString &) { return src; },
                          [&made](const QString &src, const QString &) {
-                             return src.startsWith(QLatin1String("inline:"))
-                                 ? made.inlineBytes + src.mid(7).toLatin1()
-                                 : QByteArray();
+                             return src.startsWith(QLatin1String("inline:")) ? made.inlineBytes + src.mid(7).toLatin1()
+                                                                             : QByteArray();
                          });
 
     QQuickWindow window;

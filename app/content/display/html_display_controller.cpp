@@ -619,8 +619,7 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
     for (int next = nextPictureToDecode(); next >= 0 && generation == _generation; next = nextPictureToDecode()) {
         const Placement picture = _placements[next];
         // Past the budget at the screen's density, the picture is decoded at one pixel a point.
-        const QSize smaller =
-            ratio > 1 ? ContentPictures::decodedSize(picture.natural, picture.drawn, 1) : QSize();
+        const QSize smaller = ratio > 1 ? ContentPictures::decodedSize(picture.natural, picture.drawn, 1) : QSize();
         auto job = [source = picture.source, identity = picture.identity, pixels = picture.pixels, smaller, stop] {
             return ContentPictures::decode(source, identity, pixels, smaller, stop.get());
         };

@@ -376,8 +376,9 @@ std::string listStyleType(std::string_view value)
         return "lower-alpha";
     if (type == "upper-latin")
         return "upper-alpha";
-    if (isOneOf(type, { "disc", "circle", "square", "none", "decimal", "lower-alpha", "upper-alpha", "lower-roman",
-                        "upper-roman" }))
+    if (isOneOf(type,
+                { "disc", "circle", "square", "none", "decimal", "lower-alpha", "upper-alpha", "lower-roman",
+                  "upper-roman" }))
         return type;
     return {};
 }
@@ -445,9 +446,9 @@ double markerWidthEm(const std::string &marker)
         const auto byte = static_cast<unsigned char>(marker[i]);
         if (byte < 0x80) {
             const char c = marker[i];
-            width += c == '.' ? 0.23
-                : c == 'i' || c == 'l' || c == 'I' ? 0.3
-                : c == 'm' || c == 'M'             ? 0.9
+            width += c == '.'                                 ? 0.23
+                : c == 'i' || c == 'l' || c == 'I'            ? 0.3
+                : c == 'm' || c == 'M'                        ? 0.9
                 : std::isupper(static_cast<unsigned char>(c)) ? 0.7
                                                               : 0.61;
             ++i;

@@ -45,8 +45,8 @@ QImage ContentImageProvider::requestImage(const QString &id, QSize *size, const 
         ContentPictures::Outcome outcome = ContentPictures::Outcome::Unreadable;
         if (const QSize natural = ContentPictures::declaredSize(source); !natural.isEmpty()) {
             // Held by the view's own cache once handed over: here it is only kept.
-            const ContentPictures::Decoded decoded = ContentPictures::decode(
-                source, ContentPictures::identity(source), requestedPixels(natural, requestedSize));
+            const ContentPictures::Decoded decoded = ContentPictures::decode(source, ContentPictures::identity(source),
+                                                                             requestedPixels(natural, requestedSize));
             outcome = decoded.outcome;
             image = decoded.image();
         }

@@ -216,8 +216,7 @@ ContentPictures::Decoded ContentPictures::decode(const Source &source, const QSt
         image = read.reader.read();
         if (image.isNull() && !stopped())
             qCWarning(lcContent).noquote() << "Content picture of" << pixels.width() << "x" << pixels.height()
-                                           << "pixels could not be decoded or allocated:"
-                                           << read.reader.errorString();
+                                           << "pixels could not be decoded or allocated:" << read.reader.errorString();
         // A picture of 16 bits a channel is held at 8, as the budget counts it.
         if (image.depth() > 32)
             image.convertTo(QImage::Format_ARGB32_Premultiplied);

@@ -101,7 +101,8 @@ PlatformLayout {
                 radius: 16
             }
 
-            contentItem: RowLayout {
+            // The row's parts are named for the card's ring and menu; made at once, as a card's content is.
+            contentItem: RowLayout { // qmllint disable deferred-property-id
                 spacing: 16
                 Rectangle {
                     Layout.preferredWidth: 64

@@ -35,7 +35,7 @@ Flickable {
     }
     onShownChanged: holder.takeKeysIfShown()
     // Once the list has placed the page made (it gives its current page the focus then).
-    Component.onCompleted: Qt.callLater(holder.takeKeysIfShown)
+    Component.onCompleted: Qt.callLater(holder.takeKeysIfShown) // qmllint disable type property
 
     contentWidth: width
     contentHeight: card.height + 16

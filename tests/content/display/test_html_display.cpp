@@ -670,11 +670,12 @@ private slots:
         QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
         auto *display = view.find<QQuickItem>("display");
         view.root()->setProperty("rule", QVariant::fromValue(&rule));
-        view.root()->setProperty("html", QStringLiteral("<p>The figure <img src=\"%1\" width=\"%2\"> and its "
-                                                        "thumbnail <img src=\"%1\" width=\"%3\"></p>")
-                                             .arg(source)
-                                             .arg(sizes[0].width())
-                                             .arg(sizes[1].width()));
+        view.root()->setProperty("html",
+                                 QStringLiteral("<p>The figure <img src=\"%1\" width=\"%2\"> and its "
+                                                "thumbnail <img src=\"%1\" width=\"%3\"></p>")
+                                     .arg(source)
+                                     .arg(sizes[0].width())
+                                     .arg(sizes[1].width()));
         QList<TextPicture> shown;
         QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && decodedCount(shown) == 2, 20000);
         const qreal ratio = qGuiApp->devicePixelRatio();
@@ -758,11 +759,13 @@ private slots:
         view->root()->setProperty("html", html);
         QTRY_VERIFY_WITH_TIMEOUT(decodedCount(shownPictures(display)) >= 1, 20000);
         const qsizetype decodedBefore = decodedCount(shownPictures(display));
-        const qint64 picture = qint64(qCeil(300 * qGuiApp->devicePixelRatio())) * qCeil(300 * qGuiApp->devicePixelRatio()) * 4;
+        const qint64 picture =
+            qint64(qCeil(300 * qGuiApp->devicePixelRatio())) * qCeil(300 * qGuiApp->devicePixelRatio()) * 4;
         if (viewGoes) {
             view.reset();
         } else {
-            const QString next = picturePage(QStringLiteral("page-next"), { pngBytes(QSize(20, 20), Qt::red) }, QString());
+            const QString next =
+                picturePage(QStringLiteral("page-next"), { pngBytes(QSize(20, 20), Qt::red) }, QString());
             view->root()->setProperty("html", QStringLiteral("<p>The next question</p>") + next);
             QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
         }
@@ -803,8 +806,7 @@ private slots:
                     return false;
                 const QColor tint = shown.image.pixelColor(0, 0);
                 const QColor text = display->property("textColor").value<QColor>();
-                return tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8
-                    && qAbs(tint.blue() - text.blue()) < 8;
+                return tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8 && qAbs(tint.blue() - text.blue()) < 8;
             };
             const auto settled = [&] {
                 const QList<TextPicture> shown = shownPictures(display);
@@ -832,18 +834,23 @@ private slots:
     // when its drawn size moved by more than an eighth.
     void picturesFitTheWidthOfTheirText()
     {
-        const QString html = picturePage(QStringLiteral("fit-width"), { pngBytes(QSize(600, 400), Qt::blue) }, QString());
-        const QString page = html + QStringLiteral("<table><tr><td>") + html.mid(html.indexOf(QLatin1String("<img")))
-                                 .section(QLatin1Char('>'), 0, 0)
+        const QString html =
+            picturePage(QStringLiteral("fit-width"), { pngBytes(QSize(600, 400), Qt::blue) }, QString());
+        const QString page = html + QStringLiteral("<table><tr><td>")
+            + html.mid(html.indexOf(QLatin1String("<img"))).section(QLatin1Char('>'), 0, 0)
             + QStringLiteral("></td></tr></table>");
         const qreal ratio = qGuiApp->devicePixelRatio();
-        const auto pixels = [ratio](QSize drawn) { return QSize(qCeil(drawn.width() * ratio), qCeil(drawn.height() * ratio)).boundedTo(QSize(600, 400)); };
+        const auto pixels = [ratio](QSize drawn) {
+            return QSize(qCeil(drawn.width() * ratio), qCeil(drawn.height() * ratio)).boundedTo(QSize(600, 400));
+        };
         QmlView view;
         QVERIFY(load(view, page, false, 360));
         auto *display = view.find<QQuickItem>("display");
         const auto shownAt = [&](QSize text, QSize table) {
-            const QList<TextPicture> inText = textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0));
-            const QList<TextPicture> inTable = textPictures(itemsNamed(display, QStringLiteral("htmlTableText")).value(0));
+            const QList<TextPicture> inText =
+                textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0));
+            const QList<TextPicture> inTable =
+                textPictures(itemsNamed(display, QStringLiteral("htmlTableText")).value(0));
             return inText.size() == 1 && inTable.size() == 1 && inText[0].drawn == text
                 && inText[0].image.size() == pixels(text) && inTable[0].drawn == table
                 && inTable[0].image.size() == pixels(table);
@@ -851,7 +858,8 @@ private slots:
         QTRY_VERIFY(shownAt(QSize(360, 240), QSize(600, 400)));
         view.root()->setProperty("displayWidth", 500);
         QTRY_VERIFY(shownAt(QSize(500, 333), QSize(600, 400)));
-        const QString decodedFor500 = textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).name;
+        const QString decodedFor500 =
+            textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).name;
         // 490 is within an eighth of 500: the same picture, drawn at the new size.
         view.root()->setProperty("displayWidth", 490);
         QTRY_COMPARE(textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).drawn,
@@ -867,8 +875,9 @@ private slots:
         const QString one = picturePage(QStringLiteral("two-sizes"), { pngDeclaring(QSize(1000, 1000)) }, QString());
         const QString img = one.mid(one.indexOf(QLatin1String("<img"))).section(QLatin1Char('>'), 0, 0);
         QmlView view;
-        QVERIFY(load(view, QStringLiteral("<p>") + img + QStringLiteral(" width=\"100\"> and ") + img
-                               + QStringLiteral(" width=\"300\"></p>")));
+        QVERIFY(load(view,
+                     QStringLiteral("<p>") + img + QStringLiteral(" width=\"100\"> and ") + img
+                         + QStringLiteral(" width=\"300\"></p>")));
         auto *display = view.find<QQuickItem>("display");
         QTRY_COMPARE(decodedCount(shownPictures(display)), 2);
         const qreal ratio = qGuiApp->devicePixelRatio();

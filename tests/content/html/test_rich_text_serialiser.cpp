@@ -555,12 +555,13 @@ void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine_data()
     const QString note = motionAndForcesNote();
     QVERIFY2(!note.isEmpty(), "the shipped note is missing");
     QTest::newRow("Motion and Forces") << note;
-    QTest::newRow("numbered, a formula first") << QStringLiteral(
-        "<ol start=\"9\"><li><math><mfrac><mn>1</mn><mn>2</mn></mfrac></math> of the mass</li><li>Text alone</li></ol>");
+    QTest::newRow("numbered, a formula first")
+        << QStringLiteral("<ol start=\"9\"><li><math><mfrac><mn>1</mn><mn>2</mn></mfrac></math> of the "
+                          "mass</li><li>Text alone</li></ol>");
     QTest::newRow("nested, a formula after text") << QStringLiteral(
         "<ul><li>Speed<ul><li>average <math><mfrac><mi>s</mi><mi>t</mi></mfrac></math></li></ul></li></ul>");
-    QTest::newRow("a picture first, in a paragraph") << QStringLiteral(
-        "<ul><li><p><img src=\"fig.png\"> the graph</p></li></ul>");
+    QTest::newRow("a picture first, in a paragraph")
+        << QStringLiteral("<ul><li><p><img src=\"fig.png\"> the graph</p></li></ul>");
 }
 
 // Each item of a list shows its marker on the baseline of its first line, a line that a formula or
@@ -583,8 +584,7 @@ void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine()
         const QString text = QString::fromStdString(block.html);
         static const QRegularExpression source(QStringLiteral("src=\"([^\"]+)\""));
         for (auto it = source.globalMatch(text); it.hasNext();)
-            document.addResource(QTextDocument::ImageResource, QUrl(it.next().captured(1).replace("&amp;", "&")),
-                                 tall);
+            document.addResource(QTextDocument::ImageResource, QUrl(it.next().captured(1).replace("&amp;", "&")), tall);
         document.setHtml(text);
         document.setTextWidth(600);
         QImage drawn(600, qCeil(document.size().height()), QImage::Format_RGB32);

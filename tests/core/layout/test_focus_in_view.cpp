@@ -24,17 +24,16 @@ Item {
     id: root
     width: 400; height: 300
     FocusInView { window: root.Window.window }
-    ListView {
+    Flickable {
         id: view
         objectName: "view"
         anchors.fill: parent
-        orientation: ListView.Horizontal
         interactive: false
-        model: 2
-        delegate: Item {
-            required property int index
-            width: view.width; height: view.height
-            TextField { objectName: index === 0 ? "other" : "from"; width: 200 }
+        contentWidth: 800
+        contentHeight: 300
+        Row {
+            Item { width: 400; height: 300; TextField { objectName: "other"; width: 200 } }
+            Item { width: 400; height: 300; TextField { objectName: "from"; width: 200 } }
         }
     }
 }
@@ -127,8 +126,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, moves);
         const char *source = scene == QLatin1String("ownedPages") ? ownedPagesScene
-            : scene == QLatin1String("swipe")                    ? swipeScene
-                                                                 : pageScrollScene;
+            : scene == QLatin1String("swipe")                     ? swipeScene
+                                                                  : pageScrollScene;
         QmlView view;
         QVERIFY2(view.load(fixture(scene, source)), qPrintable(view.errors()));
         auto *from = view.find<QQuickItem>(QStringLiteral("from"));
