@@ -643,6 +643,9 @@ private slots:
         const QString shown = edit->property("text").toString();
         QVERIFY2(!shown.contains("secret"), qPrintable(shown));
         // The paper's red picture at its own size, then the inline blue one; nothing for the third.
+        // Each keeps its room as a box until it is decoded.
+        QTRY_VERIFY(textPictures(edit).size() == 2 && textPictures(edit)[0].image.size() != QSize(1, 1)
+                    && textPictures(edit)[1].image.size() != QSize(1, 1));
         const QList<TextPicture> pictures = textPictures(edit);
         QCOMPARE(pictures.size(), 2);
         QCOMPARE(pictures[0].drawn, QSize(30, 20));

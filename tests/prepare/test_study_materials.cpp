@@ -360,7 +360,11 @@ private slots:
             fourth = studyRowValue(controller->chapters(), 3, "title").toString();
         }
         const QString prefix = topics ? QStringLiteral("topicRow_") : QStringLiteral("chapterRow_");
-        QTRY_VERIFY(itemNamed(_root->root(), prefix + QLatin1Char('0'), ItemVisibility::VisibleOnly));
+        // The walk starts once the list has laid out its rows (a row is made before its width is set).
+        QTRY_VERIFY([&] {
+            QQuickItem *row = itemNamed(_root->root(), prefix + QLatin1Char('0'), ItemVisibility::VisibleOnly);
+            return row && row->width() > 0 && row->height() > 0;
+        }());
         QStringList outOfView;
         QStringList unseen;
         QQuickItem *reached = tabTo(
