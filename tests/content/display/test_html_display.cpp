@@ -627,11 +627,12 @@ private slots:
         QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
         auto *display = view.find<QQuickItem>("display");
         view.root()->setProperty("rule", QVariant::fromValue(&rule));
-        view.root()->setProperty("html", QStringLiteral("<p>The figure <img src=\"%1\" width=\"%2\"> and its "
-                                                        "thumbnail <img src=\"%1\" width=\"%3\"></p>")
-                                             .arg(source)
-                                             .arg(sizes[0].width())
-                                             .arg(sizes[1].width()));
+        view.root()->setProperty("html",
+                                 QStringLiteral("<p>The figure <img src=\"%1\" width=\"%2\"> and its "
+                                                "thumbnail <img src=\"%1\" width=\"%3\"></p>")
+                                     .arg(source)
+                                     .arg(sizes[0].width())
+                                     .arg(sizes[1].width()));
         QList<TextPicture> shown;
         QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && !shown[0].image.isNull()
                                      && !shown[1].image.isNull(),
