@@ -259,8 +259,6 @@ struct OpenFinding
 const QList<OpenFinding> &stillOpen()
 {
     static const QList<OpenFinding> open {
-        // The home page's partner banner: its "Learn More" ring does not stand out in the dark theme.
-        { "/home", 0, "dark", "rosteraLearnMore" },
     };
     return open;
 }

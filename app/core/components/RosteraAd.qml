@@ -109,7 +109,8 @@ Item {
                         rightPadding: 24
                         topPadding: 12
                         bottomPadding: 12
-                        ButtonFocusRing { button: learnMore; radius: height / 2 }
+                        // The card keeps its pale face in both themes: the ring takes the card's text colour.
+                        ButtonFocusRing { button: learnMore; radius: height / 2; border.color: "#212121" }
                         contentItem: Label {
                             text: "Learn More"
                             color: "white"
