@@ -258,8 +258,7 @@ struct OpenFinding
 };
 const QList<OpenFinding> &stillOpen()
 {
-    static const QList<OpenFinding> open {
-    };
+    static const QList<OpenFinding> open {};
     return open;
 }
 
