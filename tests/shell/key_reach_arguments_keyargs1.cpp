@@ -35,6 +35,7 @@
 #include <QHash>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 namespace {
@@ -263,7 +264,23 @@ std::shared_ptr<Package> examSidePackage()
     package->id = 4;
     package->name = QStringLiteral("JAMB UTME");
     package->display_name = QStringLiteral("JAMB UTME");
-    package->exam_contents.push_back(examSideExamContent(examSideContent, "Exam 1"));
+    // English installed, Mathematics offered by the catalogue and not downloaded yet.
+    ExamContent content = examSideExamContent(examSideContent, "Exam 1");
+    for (const auto &[id, code, downloaded] : { std::tuple { 1, "ENG", true }, std::tuple { 2, "MTH", false } }) {
+        CourseStatus course;
+        course.id = id;
+        course.exam_content_id = examSideContent;
+        course.course_code = QString::fromUtf8(code);
+        course.downloaded = downloaded;
+        course.isArchived = downloaded;
+        course.topics_count = 2;
+        course.sessions_count = 1;
+        course.version = 1;
+        course.installed_version = downloaded ? 1 : 0;
+        course.file_size = 2 * 1024 * 1024;
+        content.courses.push_back(course);
+    }
+    package->exam_contents.push_back(content);
     return package;
 }
 
