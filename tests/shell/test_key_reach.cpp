@@ -1,5 +1,6 @@
 #include "contrast_ratio.h"
 #include "fake_dashboard_sources.h"
+#include "key_reach_arguments_keyargs1.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
 #include "routed_root.h"
@@ -61,22 +62,6 @@ const QHash<QString, QString> &keyReachPagesNotOpened()
 bool keyReachArgumentNotBuilt(const QString &typeName)
 {
     static const QSet<QString> types {
-        QStringLiteral("Event"),
-        QStringLiteral("ExamPageDto"),
-        QStringLiteral("TheoryExam"),
-        QStringLiteral("ExamPrepareDto"),
-        QStringLiteral("ExamContent"),
-        QStringLiteral("QuestionSearchResult"),
-        QStringLiteral("SelectPracticeTypeParam"),
-        QStringLiteral("HtmlPageFile"),
-        QStringLiteral("ListCourseDetail"),
-        QStringLiteral("ListTopicDetail"),
-        QStringLiteral("SelectPracticeTopicArg"),
-        QStringLiteral("ExamResult"),
-        QStringLiteral("ExamCoursePreviewArgs"),
-        QStringLiteral("BookmarkedQuestion"),
-        QStringLiteral("SubjectResultDetailArgs"),
-        QStringLiteral("RetakeExamDto"),
         QStringLiteral("Thread"),
         QStringLiteral("CoursePerformanceDto"),
         QStringLiteral("CourseTopicPerformance"),
@@ -84,10 +69,6 @@ bool keyReachArgumentNotBuilt(const QString &typeName)
         QStringLiteral("SpeedChallengeResult"),
         QStringLiteral("MathsSprintController"),
         QStringLiteral("MathsSprintResult"),
-        QStringLiteral("FlashCardPracticeDto"),
-        QStringLiteral("TheoryExamResult"),
-        QStringLiteral("TheoryExamController"),
-        QStringLiteral("PackageSetupArgs"),
         QStringLiteral("TopicPerformancePageArgs"),
         QStringLiteral("GuidanceState"),
     };
@@ -108,6 +89,8 @@ std::optional<QVariant> keyReachArgument(const RouteEntry &route)
         return QVariant(QVariantMap());
     if (route.typeName == QLatin1String("List"))
         return QVariant(QVariantList());
+    if (std::optional<QVariant> examSide = keyReachExamSideArgument(route))
+        return examSide;
     return std::nullopt;
 }
 
@@ -148,7 +131,11 @@ void collectClickables(QQuickItem *item, QList<QQuickItem *> &found)
         if (item->inherits("QQuickAbstractButton")) {
             found.append(item);
         } else if (item->inherits("QQuickMouseArea")) {
-            const bool buttons = item->property("acceptedButtons").toInt() != Qt::NoButton;
+            // A mouse area's own "enabled" (not the item's) says whether it takes clicks; one that
+            // takes only the mouse's back and forward buttons answers them as the keys' Back does.
+            const int accepted = item->property("acceptedButtons").toInt();
+            const bool buttons = (accepted & ~(Qt::BackButton | Qt::ForwardButton)) != Qt::NoButton
+                && item->property("enabled").toBool();
             if (buttons
                 && (signalHeard(item, "clicked(QQuickMouseEvent*)") || signalHeard(item, "pressed(QQuickMouseEvent*)")
                     || signalHeard(item, "released(QQuickMouseEvent*)")
@@ -179,6 +166,16 @@ bool keyReachTurning(QQuickItem *item)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), keyReachTurning);
+}
+
+// The dialog that holds the window's keys: the item of the overlay that the focus is in.
+QQuickItem *keyReachDialog(QQuickWindow &window)
+{
+    for (QQuickItem *at = window.activeFocusItem(); at; at = at->parentItem()) {
+        if (at->parentItem() && at->parentItem()->inherits("QQuickOverlay"))
+            return at;
+    }
+    return nullptr;
 }
 
 bool isAncestor(QQuickItem *ancestor, QQuickItem *item)
@@ -231,6 +228,8 @@ struct KeyReachFindings
     QStringList unreached;
     QStringList unseen;
     QString trap;
+    // The walk went through a dialog open over the page.
+    bool overDialog = false;
 };
 
 // Findings that another branch fixes, by route (and width, 0 for every width): the lead removes
@@ -324,23 +323,36 @@ class TestKeyReach : public QObject
         KeyReachFindings findings;
         Theme::instance().setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         RoutedRoot &root = rootAt(width);
-        if (!root.loaded()) {
+        if (!routeName.isEmpty() && !root.loaded()) {
             findings.trap = QStringLiteral("the root view did not load: ") + root.view().errors();
             return findings;
         }
-        const RouteEntry *route = RouteGenerator::find(routeName);
-        Router::instance().push(routeName, *keyReachArgument(*route));
+        // No route: the page on top, as it is.
+        if (!routeName.isEmpty()) {
+            const RouteEntry *route = RouteGenerator::find(routeName);
+            Router::instance().push(routeName, *keyReachArgument(*route));
+        }
         QQuickWindow &window = root.window();
         if (!root.settle() || !waitSettled(root.top()))
             qWarning() << "the page did not settle";
         // A load under way shows a turning indicator: wait for it to end where it does.
         testwait::until([&root] { return !keyReachTurning(root.top()); }, 3000);
+        // A dialog open over the page is walked once it has come in and holds the keys.
+        if (DialogService::instance().isDialogOpen()) {
+            testwait::until([&window] { return keyReachDialog(window) != nullptr; }, 5000);
+            if (QQuickItem *dialog = keyReachDialog(window))
+                waitSettled(dialog);
+        }
         waitPostedEvents();
 
         // Where the keys go: a dialog open over the page holds them.
         QQuickItem *scope = DialogService::instance().isDialogOpen() ? window.contentItem() : root.top();
         QList<QQuickItem *> clickables;
         collectClickables(scope, clickables);
+        // Below a dialog the page's controls wait for it to close: the page is walked after it.
+        findings.overDialog = scope != root.top();
+        if (findings.overDialog)
+            clickables.removeIf([&root](QQuickItem *item) { return isAncestor(root.top(), item); });
 
         QList<QQuickItem *> stops;
         QSet<QString> looked;
@@ -402,6 +414,17 @@ class TestKeyReach : public QObject
         QFETCH(QString, route);
         QFETCH(bool, dark);
         KeyReachFindings findings = walkPage(route, width, dark);
+        // A dialog the page opens by itself (a result's overview) holds the keys; closed as the
+        // learner closes it, the page below is walked too.
+        if (findings.overDialog) {
+            while (DialogService::instance().isDialogOpen())
+                DialogService::instance().closeTop();
+            const KeyReachFindings below = walkPage(QString(), width, dark);
+            findings.unreached << below.unreached;
+            findings.unseen << below.unseen;
+            if (findings.trap.isEmpty())
+                findings.trap = below.trap;
+        }
         QStringList failures;
         if (!findings.trap.isEmpty())
             failures << findings.trap;
