@@ -314,9 +314,9 @@ bool isFormulaSource(const std::string &source)
 std::string_view outputTag(std::string_view tag)
 {
     static constexpr std::string_view same[] = {
-        "p",   "div",        "span",   "b",       "strong", "i",     "em",  "u",  "s",  "code", "tt", "pre",
-        "kbd", "samp",       "var",    "cite",    "dfn",    "small", "big", "ul", "ol", "li",   "dl", "dt",
-        "dd",  "blockquote", "center", "address", "nobr",   "a",     "img", "br", "hr", "font",
+        "p",          "div",    "span",    "b",    "strong", "i",   "em",    "u",   "s",    "code", "tt",
+        "pre",        "kbd",    "samp",    "var",  "cite",   "dfn", "small", "big", "dl",   "dt",   "dd",
+        "blockquote", "center", "address", "nobr", "a",      "img", "br",    "hr",  "font",
     };
     for (std::string_view known : same) {
         if (known == tag)
@@ -324,6 +324,9 @@ std::string_view outputTag(std::string_view tag)
     }
     if (tag == "del" || tag == "strike")
         return "s";
+    // Lists are written as indented blocks with their markers as text (see list markers below).
+    if (tag == "ul" || tag == "ol" || tag == "li")
+        return "div";
     if (tag == "ins")
         return "u";
     if (isOneOf(tag,
@@ -360,9 +363,13 @@ bool isSplittable(std::string_view tag)
 // ---- list markers ------------------------------------------------------------------------------
 
 // Qt draws a list item's bullet or number at the top of its first line, apart from a line that a
-// formula or a picture makes taller. The serialiser writes each marker as text at the start of the
-// item's first line instead (the list's own marker turned off), hung into the list's indent: it
-// stands on the line's baseline whatever the line holds.
+// formula or a picture makes taller, and Qt Quick's text items draw a bullet for every item of a
+// list whatever style the list gives. The serialiser writes no list: a list is a block indented as
+// Qt indents one, each item a block whose marker is text at the start of its first line, hung into
+// that indent. The marker stands on the line's baseline whatever the line holds.
+// How far each level of a list is indented: the indent Qt gives one.
+constexpr double listIndentPx = 40;
+
 struct ListLevel
 {
     std::string type; // disc, circle, square, none, decimal, lower-alpha, upper-alpha, lower-roman, upper-roman
@@ -829,7 +836,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         : heading                                                  ? std::string_view("p")
                                                                    : outputTag(tag);
     const bool block = isBlockTag(outTag);
-    const bool list = outTag == "ul" || outTag == "ol";
+    const bool list = tag == "ul" || tag == "ol";
     std::string marker;
     if (list) {
         ListLevel level;
@@ -837,7 +844,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
             level.type = listStyleType(*type);
         if (level.type.empty()) {
             const std::string attribute = e->attributeOr("type");
-            if (outTag == "ol")
+            if (tag == "ol")
                 level.type = attribute == "a" ? "lower-alpha"
                     : attribute == "A"        ? "upper-alpha"
                     : attribute == "i"        ? "lower-roman"
@@ -852,14 +859,14 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
             });
             level.type = bullets == 0 ? "disc" : bullets == 1 ? "circle" : "square";
         }
-        if (outTag == "ol") {
+        if (tag == "ol") {
             if (const std::string *start = e->attribute("start")) {
                 if (auto n = htmltext::parseInteger(htmltext::trimmed(*start)))
                     level.next = *n;
             }
         }
         lists.push_back(level);
-    } else if (outTag == "li" && !lists.empty()) {
+    } else if (tag == "li" && !lists.empty()) {
         ListLevel &level = lists.back();
         if (const std::string *value = e->attribute("value")) {
             if (auto n = htmltext::parseInteger(htmltext::trimmed(*value)))
@@ -904,14 +911,16 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         if (heading)
             margin = { headingMargins[heading] * context.fontSize, std::nullopt,
                        headingMargins[heading] * context.fontSize, std::nullopt };
+        else if (tag == "ul" || tag == "li")
+            margin = { 4.0, 0.0, 4.0, 0.0 };
+        else if (tag == "ol") // the margins Qt gives a list of its own: none inside another
+            margin = lists.size() > 1 ? Sides { 0.0, 0.0, 0.0, 0.0 } : Sides { 12.0, 0.0, 12.0, 0.0 };
         else if (outTag == "p")
             margin = context.inCell ? Sides { 0.0, 0.0, 0.0, 0.0 } : Sides { 1.0, std::nullopt, 1.0, std::nullopt };
         else if (outTag == "div")
             margin = { 0.0, 0.0, 0.0, 0.0 };
         else if (tag == "hr")
             margin = { 0.1, std::nullopt, 0.1, std::nullopt };
-        else if (outTag == "ul" || outTag == "li")
-            margin = { 4.0, 0.0, 4.0, 0.0 };
         applySides(margin, declarations, "margin", context.fontSize);
         // Qt has no padding on blocks: it becomes margin on the same side.
         Sides padding;
@@ -924,6 +933,8 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         add(margin.right, padding.right);
         add(margin.bottom, padding.bottom);
         add(margin.left, padding.left);
+        if (list) // the indent Qt gives each level of a list
+            margin.left = margin.left.value_or(0) + listIndentPx;
         const std::pair<const char *, std::optional<double>> sides[] = { { "margin-top", margin.top },
                                                                          { "margin-right", margin.right },
                                                                          { "margin-bottom", margin.bottom },
@@ -948,8 +959,6 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         } else if (!marker.empty()) {
             style.emplace_back("text-indent", px(-markerWidthEm(marker) * context.fontSize));
         }
-        if (list)
-            style.emplace_back("list-style-type", "none");
     }
 
     std::string start = "<" + std::string(outTag);
@@ -1016,7 +1025,7 @@ void Writer::element(const HtmlNode *e, const Context &parent, Output &out, bool
         blockChildren(e, context, out, split, heights);
     else
         children(e, context, out, split);
-    if (outTag == "li")
+    if (tag == "li")
         pendingMarker.clear(); // an item with no line of its own shows none
     if (list)
         lists.pop_back();

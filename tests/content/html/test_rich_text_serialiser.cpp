@@ -2,7 +2,9 @@
 #include "content/html/html_cleaning.h"
 #include "content/html/question_html.h"
 #include "content/html/rich_text_serialiser.h"
+#include "qml_view.h"
 #include "test_registry.h"
+#include "test_wait.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextList>
@@ -564,9 +567,11 @@ void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine_data()
         << QStringLiteral("<ul><li><p><img src=\"fig.png\"> the graph</p></li></ul>");
 }
 
-// Each item of a list shows its marker on the baseline of its first line, a line that a formula or
+// Each item of a list shows one marker, on the baseline of its first line, a line that a formula or
 // a picture makes taller included: Qt drew its own bullets and numbers at the top of such a line,
-// loose above the text. The formulas and pictures stand in as pictures 60 high.
+// loose above the text, and Qt Quick's text items draw a bullet of their own for every item of a
+// list. Each block is drawn by a Qt Quick text item, as the pages draw them; the formulas and
+// pictures stand in as pictures 60 high.
 void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine()
 {
     QFETCH(QString, html);
@@ -577,38 +582,53 @@ void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine()
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(19);
     const QFontMetricsF metrics(font);
+    static const QRegularExpression itemMarker(QStringLiteral("^(\\x{2022}|\\x{25E6}|\\x{25AA}|\\w+\\.)\\x{00A0}"));
+    QTemporaryDir sceneDir;
+    QFile scene(sceneDir.filePath(QStringLiteral("ListMarkerScene.qml")));
+    QVERIFY(scene.open(QIODevice::WriteOnly));
+    scene.write("import QtQuick\nRectangle { anchors.fill: parent; color: \"white\"\n"
+                "    TextEdit { objectName: \"edit\"; x: 10; y: 10; width: 600; textFormat: TextEdit.RichText;"
+                " readOnly: true; color: \"black\" } }\n");
+    scene.close();
     int items = 0;
     for (const RichTextBlock &block : blocks) {
-        QTextDocument document;
-        document.setDefaultFont(font);
+        QmlView view;
+        QVERIFY2(view.load(QUrl::fromLocalFile(scene.fileName()).toString()), qPrintable(view.errors()));
+        auto *edit = view.find<QQuickItem>(QStringLiteral("edit"));
+        QVERIFY(edit);
+        QTextDocument *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
         const QString text = QString::fromStdString(block.html);
         static const QRegularExpression source(QStringLiteral("src=\"([^\"]+)\""));
         for (auto it = source.globalMatch(text); it.hasNext();)
-            document.addResource(QTextDocument::ImageResource, QUrl(it.next().captured(1).replace("&amp;", "&")), tall);
-        document.setHtml(text);
-        document.setTextWidth(600);
-        QImage drawn(600, qCeil(document.size().height()), QImage::Format_RGB32);
-        drawn.fill(Qt::white);
-        {
-            QPainter painter(&drawn);
-            document.drawContents(&painter);
-        }
-        for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
-            if (!b.textList() || b.text().trimmed().isEmpty())
+            document->addResource(QTextDocument::ImageResource, QUrl(it.next().captured(1).replace("&amp;", "&")),
+                                  tall);
+        edit->setProperty("font", font);
+        edit->setProperty("text", text);
+        view.window().resize(640, qCeil(edit->height()) + 20);
+        QTRY_COMPARE(view.window().height(), qCeil(edit->height()) + 20);
+        const QImage drawn = grabSettled(view.window());
+        QVERIFY(!drawn.isNull());
+        for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+            if (!itemMarker.match(b.text()).hasMatch())
                 continue;
             ++items;
             const QTextLine first = b.layout()->lineAt(0);
-            const QPointF at = b.layout()->position();
-            // The item's own column starts where its lines other than a hanging first one do.
+            const QPointF at = edit->mapToScene(b.layout()->position());
+            // The item's own column starts where its lines other than a hanging first one do; the
+            // marker hangs into the room before it.
             const qreal column = at.x() + first.x() - b.blockFormat().textIndent();
+            const qreal markerLeft = at.x() + first.x();
             const qreal top = at.y() + first.y();
             const qreal baseline = top + first.ascent();
             // The dark rows left of the column on the first line: the marker.
             qreal lowest = -1;
             qreal highest = -1;
+            int strayAt = -1;
             for (int y = qFloor(top); y < qCeil(top + first.height()) && y < drawn.height(); ++y) {
                 for (int x = 0; x < qFloor(column); ++x) {
                     if (qGray(drawn.pixel(x, y)) < 110) {
+                        if (x < markerLeft - 2)
+                            strayAt = x;
                         highest = highest < 0 ? y : highest;
                         lowest = y;
                         break;
@@ -617,6 +637,11 @@ void TestRichTextSerialiser::listMarkersStandOnTheirFirstLine()
             }
             const QString item = b.text().left(30);
             QVERIFY2(highest >= 0, qPrintable(QStringLiteral("no marker before \"%1\"").arg(item)));
+            QVERIFY2(strayAt < 0,
+                     qPrintable(QStringLiteral("a second marker at x %1 before \"%2\", whose own starts at %3")
+                                    .arg(strayAt)
+                                    .arg(item)
+                                    .arg(markerLeft)));
             const qreal middle = (highest + lowest + 1) / 2;
             QVERIFY2(middle > baseline - metrics.capHeight() - 1 && middle < baseline + 1,
                      qPrintable(QStringLiteral("the marker of \"%1\" stands at %2, the line's text between %3 and %4")
