@@ -3,6 +3,7 @@
 #include "await_task.h"
 #include "http_encoding.h"
 #include "log_capture.h"
+#include "pool_hold.h"
 #include "stand_in_server.h"
 #include "content/cipher/m_crypt.h"
 #include "content/files/file_handler.h"
@@ -20,9 +21,7 @@
 #include "test_registry.h"
 
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -71,41 +70,6 @@ const CourseStatus &handledCourse(const Package &package, qint64 examContentId, 
 }
 
 } // namespace
-
-namespace {
-
-// Keeps every thread of the global pool busy (and known to be) until released, so that work handed
-// to the pool waits until the test has made its change.
-class PoolHold
-{
-public:
-    PoolHold()
-    {
-        QThreadPool *pool = QThreadPool::globalInstance();
-        for (int i = 0; i < _threads; ++i) {
-            pool->start([started = _started, release = _release] {
-                started->release();
-                release->acquire();
-            });
-        }
-        _started->acquire(_threads);
-    }
-    ~PoolHold() { release(); }
-    void release()
-    {
-        if (!_released)
-            _release->release(_threads);
-        _released = true;
-    }
-
-private:
-    const int _threads = QThreadPool::globalInstance()->maxThreadCount();
-    const std::shared_ptr<QSemaphore> _started = std::make_shared<QSemaphore>();
-    const std::shared_ptr<QSemaphore> _release = std::make_shared<QSemaphore>();
-    bool _released = false;
-};
-
-}
 
 class TestPackageHandler : public QObject
 {
@@ -290,6 +254,7 @@ void TestPackageHandler::recomputationWorksOnItsOwnCopy()
     // The file reads wait until the caller's change is made: every thread of the pool is held
     // busy (and known to be) before the recomputation starts.
     PoolHold hold;
+    QVERIFY(hold.isHolding());
     PackageHandler handler;
     QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
     const auto other = makePackage(packageJson(
@@ -327,6 +292,7 @@ void TestPackageHandler::recomputationOverlappingAnExtractionReadsAgain()
     const QString folder3 = FileHandler::getCourseContentDir(3) + "questions/";
     auto package = makePackage(packageJson(1, { examContent(3, { status(35, 3) }) }));
     PoolHold hold;
+    QVERIFY(hold.isHolding());
     PackageHandler handler;
     QCoro::Task<std::shared_ptr<Package>> task = handler.processSinglePackage(package);
     // What an extraction does at its end: the files move in, the content cache is dropped, and

@@ -1,4 +1,5 @@
 #include "await_task.h"
+#include "pool_hold.h"
 #include "qml_view.h"
 #include "test_registry.h"
 #include "thread_names.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,26 +118,24 @@ private slots:
             callbacks.onError = [&extraction](const QString &reason) { extraction.error = reason; };
             extraction.task.emplace(ExtractZipFile::run(zip, extraction.target, callbacks, extraction.chooser));
         };
+        // However the test ends, no extraction stays held on its worker: the pool is waited for as
+        // the process ends.
+        const auto letGo = [&running, &queued] {
+            running.chooser->go.release();
+            queued.chooser->go.release();
+        };
+        auto letGoOnAnyEnd = qScopeGuard(letGo);
         begin(running);
         QVERIFY(running.chooser->reached.tryAcquire(1, 60000));
         // Every other worker of the pool busy until the quit has begun: the second zip waits.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        QSemaphore busy;
-        QSemaphore go;
-        const int others = pool->maxThreadCount() - 1;
-        for (int i = 0; i < others; ++i) {
-            pool->start([&busy, &go] {
-                busy.release();
-                go.acquire();
-            });
-        }
-        QVERIFY(busy.tryAcquire(others, 60000));
+        PoolHold hold(QThreadPool::globalInstance()->maxThreadCount() - 1);
+        QVERIFY(hold.isHolding());
         begin(queued);
 
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
-        go.release(others);
-        running.chooser->go.release();
-        queued.chooser->go.release();
+        hold.release();
+        letGoOnAnyEnd.dismiss();
+        letGo();
         for (Extraction *extraction : { &running, &queued }) {
             awaitTask(std::move(*extraction->task), std::chrono::seconds(120));
             QVERIFY2(!extraction->succeeded, "an extraction ended well: no stop came as the quit began");

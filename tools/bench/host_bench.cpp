@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -250,7 +251,6 @@ xcb_window_t shownWindowOf(xcb_connection_t *connection, pid_t pid)
         free(reply);
         return value;
     };
-    // Asked for each time: a server whose last client left resets and numbers its atoms anew.
     const xcb_atom_t windowPid = atom("_NET_WM_PID");
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
@@ -320,24 +320,19 @@ bool brandSeen(const std::vector<uint32_t> &area, const std::vector<uint32_t> &b
 }
 
 // One start from its spawn to the first frame that shows the brand, polled from outside in its
-// window's pixels: wall time, and the CPU time of the whole process then (it is stopped for the
-// reading, then ended).
-Cost runToBrand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                const BrandArea &area)
+// window's pixels over the bench's connection: wall time, and the CPU time of the whole process
+// then (it is stopped for the reading, then ended). A failed run says why on the error output.
+Cost runToBrand(xcb_connection_t *connection, const QString &program, const QStringList &arguments,
+                const QProcessEnvironment &environment, const BrandArea &area)
 {
     Cost cost;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return cost;
-    }
     const Command command(program, arguments, environment);
     QElapsedTimer timer;
     timer.start();
     const pid_t pid = command.spawn();
     xcb_window_t window = XCB_WINDOW_NONE;
     bool shown = false;
-    while (pid > 0 && !shown && timer.elapsed() < 60000) {
+    while (pid > 0 && !shown && !xcb_connection_has_error(connection) && timer.elapsed() < 60000) {
         if (window == XCB_WINDOW_NONE)
             window = shownWindowOf(connection, pid);
         if (window != XCB_WINDOW_NONE)
@@ -348,18 +343,38 @@ Cost runToBrand(const QString &program, const QStringList &arguments, const QPro
     }
     if (shown)
         cost = costNow(pid, double(timer.nsecsElapsed()) / 1e6);
-    xcb_disconnect(connection);
+    const char *failure = pid <= 0             ? "it could not be started"
+        : xcb_connection_has_error(connection) ? "the connection to the X server broke"
+        : window == XCB_WINDOW_NONE            ? "it showed no window within 60 s"
+        : !shown                               ? "its window did not show the brand within 60 s"
+        : cost.wallMs < 0                      ? "its costs could not be read"
+                                               : nullptr;
     if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             cost.wallMs = -1;
+            if (!failure)
+                failure = "it did not end with 0 when asked to";
+        }
     }
+    if (failure)
+        std::fprintf(stderr, "a run of %s failed: %s\n", qPrintable(QFileInfo(program).fileName()), failure);
     return cost;
 }
 
 int brandBench(int runs)
 {
+    // One connection for the whole bench. An X server started without -noreset (as xvfb-run
+    // starts Xvfb) resets when its last client leaves: with a connection per run, each run's end
+    // left it without clients, and the next run's connection, or the program's own, could come
+    // during the reset and fail, and the run with it.
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "cannot connect to the X display \"%s\"\n", qgetenv("DISPLAY").constData());
+        return 1;
+    }
     QTemporaryDir dir;
     const QString runtime = dir.filePath(QStringLiteral("run"));
     QDir().mkpath(runtime);
@@ -395,7 +410,7 @@ int brandBench(int runs)
         inHome.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/.cache"));
         inHome.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
         inHome.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/.local/share"));
-        return runToBrand(minimal, {}, inHome, label);
+        return runToBrand(connection, minimal, {}, inHome, label);
     };
     // A data root whose packs an earlier start made: it ran until they were all there.
     const int files = int(QDir(QFileInfo(program).dir().filePath(QStringLiteral("data/assets/content/main/questions")))
@@ -413,14 +428,14 @@ int brandBench(int runs)
     }
     // The program's files and libraries read once before any run is measured; the root and the
     // home of the later starts had their first start.
-    runToBrand(program, {}, rooted(QStringLiteral("warm")), logo);
-    runToBrand(program, {}, rooted(QStringLiteral("packed")), logo);
+    runToBrand(connection, program, {}, rooted(QStringLiteral("warm")), logo);
+    runToBrand(connection, program, {}, rooted(QStringLiteral("packed")), logo);
     minimalRun({});
     std::vector<Cost> withPacks, withoutPacks, reference, later, laterReference;
     for (int i = 0; i < runs; ++i) {
-        withoutPacks.push_back(runToBrand(program, {}, rooted(QStringLiteral("fresh%1").arg(i)), logo));
+        withoutPacks.push_back(runToBrand(connection, program, {}, rooted(QStringLiteral("fresh%1").arg(i)), logo));
         reference.push_back(minimalRun(QStringLiteral("home-fresh%1").arg(i)));
-        later.push_back(runToBrand(program, {}, rooted(QStringLiteral("packed")), logo));
+        later.push_back(runToBrand(connection, program, {}, rooted(QStringLiteral("packed")), logo));
         laterReference.push_back(minimalRun({}));
         // A fresh data root but for the packs.
         const QString root = QStringLiteral("fresh-packed%1").arg(i);
@@ -429,7 +444,7 @@ int brandBench(int runs)
         for (const QString &pack : from.entryList(QDir::Files))
             QFile::copy(from.filePath(pack),
                         dir.filePath(root + QStringLiteral("/appdata/brightpath_utme/tex-cache/shipped/") + pack));
-        withPacks.push_back(runToBrand(program, {}, rooted(root), logo));
+        withPacks.push_back(runToBrand(connection, program, {}, rooted(root), logo));
     }
     std::printf("%d runs each, alternating; median (min-max) (DISPLAY=%s)\n", runs,
                 qPrintable(environment.value(QStringLiteral("DISPLAY"))));

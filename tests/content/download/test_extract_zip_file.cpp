@@ -2,6 +2,7 @@
 // good ones arrive through a staging folder that does not stay behind.
 #include "await_task.h"
 #include "content_fixtures.h"
+#include "pool_hold.h"
 #include "test_registry.h"
 #include "zip_fixture.h"
 #include "content/download/extract_zip_file.h"
@@ -11,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSemaphore>
 #include <QSet>
 #include <QThreadPool>
 #include <QTemporaryDir>
@@ -271,22 +271,13 @@ private slots:
         const QStringList before = everything(_root->path());
 
         // Every worker of the pool busy until the stop has come.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        QSemaphore busy;
-        QSemaphore go;
-        const int workers = queued ? pool->maxThreadCount() : 0;
-        for (int i = 0; i < workers; ++i) {
-            pool->start([&busy, &go] {
-                busy.release();
-                go.acquire();
-            });
-        }
-        QVERIFY(busy.tryAcquire(workers, 60000));
+        PoolHold hold(queued ? QThreadPool::globalInstance()->maxThreadCount() : 0);
+        QVERIFY(hold.isHolding());
         Ended ended;
         QCoro::Task<> extraction = ExtractZipFile::run(zipPath(), target(), extractionCallbacks(ended), chooser);
         if (queued)
             ExtractZipFile::stopAll();
-        go.release(workers);
+        hold.release();
         awaitTask(std::move(extraction), std::chrono::seconds(120));
 
         QVERIFY(!ended.succeeded);
