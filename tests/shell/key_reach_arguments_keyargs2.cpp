@@ -19,6 +19,7 @@
 #include "model/server/thread.h"
 #include "support/asset_folder.h"
 #include "progress/analysis/topic_performance_args.h"
+#include "storage/users/active_user_service.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -98,9 +99,13 @@ private:
     FakeContent _content;
 };
 
+// The content of the performance pages, read by the walk's learner: the performance pages read
+// the answers of the active learner ("usr_a", whom the walk saved as the active one).
 StudyContentReaders &studyContent()
 {
     static StudyContentReaders readers;
+    if (!ActiveUserService::instance().localUserId())
+        ActiveUserService::instance().setLocalUserId(QStringLiteral("usr_a"));
     return readers;
 }
 
