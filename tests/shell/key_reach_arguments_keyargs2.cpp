@@ -194,11 +194,11 @@ enum class GameStage { Countdown, Playing, Finished };
 SpeedChallengeController *speedChallengeAt(GameStage stage)
 {
     HeldGameTime &time = heldGameTime();
-    auto *controller = new SpeedChallengeController(SpeedChallengeQuestionService(speedQuestions().maker()),
-                                                     &studyArgumentOwner());
+    auto *controller =
+        new SpeedChallengeController(SpeedChallengeQuestionService(speedQuestions().maker()), &studyArgumentOwner());
     time.hold(controller);
-    awaitTask(controller->initialize({ speedExamContent(1, QStringLiteral("UTME"),
-                                                        { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) }));
+    awaitTask(controller->initialize({ speedExamContent(
+        1, QStringLiteral("UTME"), { { 10, QStringLiteral("MTH") }, { 20, QStringLiteral("ENG") } }) }));
     controller->selectMode(QStringLiteral("quick_sprint"));
     bool ready = false;
     QObject::connect(controller, &SpeedChallengeController::challengeReady, controller, [&ready] { ready = true; });
@@ -283,10 +283,9 @@ GuidanceState *guidanceAt(GuidanceStep step)
     AssetFolder::setInstance(assetsBefore);
     if (step == GuidanceStep::Chosen)
         return state;
-    const auto chosen = std::find_if(state->allDepartments().begin(), state->allDepartments().end(),
-                                     [](const Department &department) {
-                                         return department.name == QLatin1String("Computer Science");
-                                     });
+    const auto chosen =
+        std::find_if(state->allDepartments().begin(), state->allDepartments().end(),
+                     [](const Department &department) { return department.name == QLatin1String("Computer Science"); });
     if (chosen != state->allDepartments().end())
         state->select(chosen->id);
     AppSettings::applyArguments({ QStringLiteral("--content-server"), guidanceServer().baseUrl().toString() });
@@ -323,9 +322,10 @@ GuidanceState *guidanceAt(GuidanceStep step)
 // The thread as the forum's list hands it on: a learner's question with three replies.
 std::shared_ptr<Thread> forumThread()
 {
-    auto thread = std::make_shared<Thread>(studyThreadId, QStringLiteral("Physics: projectile motion past questions"),
-                                           QStringLiteral("Which past questions on projectiles should I start with?"),
-                                           QStringLiteral("2026-12-16 09:12:00"), QStringLiteral("2026-12-16 09:12:00"));
+    auto thread =
+        std::make_shared<Thread>(studyThreadId, QStringLiteral("Physics: projectile motion past questions"),
+                                 QStringLiteral("Which past questions on projectiles should I start with?"),
+                                 QStringLiteral("2026-12-16 09:12:00"), QStringLiteral("2026-12-16 09:12:00"));
     thread->userable_id = 302;
     thread->userable_type = QStringLiteral("app-user");
     thread->userable = User(QStringLiteral("Tunde Bakare"), QStringLiteral("08031110002"), QStringLiteral("tunde.b"));
@@ -343,8 +343,8 @@ std::shared_ptr<TopicPerformancePageArgs> topicPageArgs()
 std::shared_ptr<CourseTopicPerformance> topicDetailArgs()
 {
     const Course &course = studyContent().course(0);
-    return std::make_shared<CourseTopicPerformance>(
-        CourseTopicPerformance { course, course.topics->front(), UserPerformance(0, 0, course.topics->front().questions_count) });
+    return std::make_shared<CourseTopicPerformance>(CourseTopicPerformance {
+        course, course.topics->front(), UserPerformance(0, 0, course.topics->front().questions_count) });
 }
 
 const QHash<QString, std::function<QVariant()>> &studyArgumentBuilders()
@@ -362,7 +362,8 @@ const QHash<QString, std::function<QVariant()>> &studyArgumentBuilders()
         { QStringLiteral("topic-performance-detail-page"), [] { return QVariant::fromValue(topicDetailArgs()); } },
         { QStringLiteral("/speed-challenge-countdown"),
           [] { return QVariant::fromValue(speedChallengeAt(GameStage::Countdown)); } },
-        { QStringLiteral("/speed-challenge-play"), [] { return QVariant::fromValue(speedChallengeAt(GameStage::Playing)); } },
+        { QStringLiteral("/speed-challenge-play"),
+          [] { return QVariant::fromValue(speedChallengeAt(GameStage::Playing)); } },
         { QStringLiteral("/speed-challenge-result"),
           [] { return QVariant::fromValue(speedChallengeAt(GameStage::Finished)); } },
         { QStringLiteral("/speed-challenge-review"),
@@ -373,9 +374,11 @@ const QHash<QString, std::function<QVariant()>> &studyArgumentBuilders()
               run->deleteLater();
               return result;
           } },
-        { QStringLiteral("/maths-sprint-countdown"), [] { return QVariant::fromValue(mathsSprintAt(GameStage::Countdown)); } },
+        { QStringLiteral("/maths-sprint-countdown"),
+          [] { return QVariant::fromValue(mathsSprintAt(GameStage::Countdown)); } },
         { QStringLiteral("/maths-sprint-play"), [] { return QVariant::fromValue(mathsSprintAt(GameStage::Playing)); } },
-        { QStringLiteral("/maths-sprint-result"), [] { return QVariant::fromValue(mathsSprintAt(GameStage::Finished)); } },
+        { QStringLiteral("/maths-sprint-result"),
+          [] { return QVariant::fromValue(mathsSprintAt(GameStage::Finished)); } },
         { QStringLiteral("/maths-sprint-review"),
           [] {
               MathsSprintController *run = mathsSprintAt(GameStage::Finished);
@@ -388,10 +391,12 @@ const QHash<QString, std::function<QVariant()>> &studyArgumentBuilders()
           [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
         { QStringLiteral("/guidance-university-offering-page"),
           [] { return QVariant::fromValue(guidanceAt(GuidanceStep::SchoolFinder)); } },
-        { QStringLiteral("/guidance-department-page"), [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
+        { QStringLiteral("/guidance-department-page"),
+          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
         { QStringLiteral("/guidance-department-info-page"),
           [] { return QVariant::fromValue(guidanceAt(GuidanceStep::DepartmentInfo)); } },
-        { QStringLiteral("/guidance-career-page"), [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
+        { QStringLiteral("/guidance-career-page"),
+          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
         { QStringLiteral("/guidance-career-departments-page"),
           [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Career)); } },
     };

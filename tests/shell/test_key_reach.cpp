@@ -230,9 +230,8 @@ QList<QQuickItem *> keyReachOwnedClickables(QQuickItem *stop, const QList<QPoint
                                             const QList<QPointer<QQuickItem>> &stops)
 {
     const auto otherStop = [&](const std::function<bool(QQuickItem *)> &where) {
-        return std::any_of(stops.begin(), stops.end(), [&](const QPointer<QQuickItem> &other) {
-            return other && other != stop && where(other);
-        });
+        return std::any_of(stops.begin(), stops.end(),
+                           [&](const QPointer<QQuickItem> &other) { return other && other != stop && where(other); });
     };
     QList<QQuickItem *> owned;
     for (QQuickItem *clickable : clickables) {
@@ -308,8 +307,7 @@ struct OpenFinding
 };
 const QList<OpenFinding> &stillOpen()
 {
-    static const QList<OpenFinding> open {
-    };
+    static const QList<OpenFinding> open {};
     return open;
 }
 
@@ -327,7 +325,7 @@ public:
     void listen(QObject *sender)
     {
         const bool button = sender->inherits("QQuickAbstractButton");
-        static const QSet<QByteArray> clicks { "clicked", "toggled", "triggered", "activated",
+        static const QSet<QByteArray> clicks { "clicked", "toggled",      "triggered",    "activated",
                                                "tapped",  "singleTapped", "doubleTapped", "doubleClicked" };
         static const QSet<QByteArray> mousePresses { "pressed", "released" };
         const QMetaObject *meta = sender->metaObject();
@@ -513,7 +511,8 @@ class TestKeyReach : public QObject
     // Space and Return on each focus stop that answers for a clickable: each key sets off what a
     // click sets off (its click, tap or toggle signal, a page or a popup opened). The page is put
     // back after each key, and opened anew where a key closed it or changed what the next stop is.
-    QStringList pressStops(const QString &routeName, const QList<QQuickItem *> &walked, const QList<QQuickItem *> &found)
+    QStringList pressStops(const QString &routeName, const QList<QQuickItem *> &walked,
+                           const QList<QQuickItem *> &found)
     {
         QStringList missed;
         QPointer<QQuickItem> page = _root->top();
@@ -623,8 +622,12 @@ class TestKeyReach : public QObject
             if (withFocus.size() == without.size() && pixelsApart(withFocus, without, region) < 12) {
                 findings.unseen << keyReachName(focused);
                 if (qEnvironmentVariableIsSet("KR_DUMP")) {
-                    withFocus.copy(region).save(QStringLiteral("/tmp/kr2_%1_%2_on.png").arg(QString(routeName).remove('/')).arg(findings.unseen.size()));
-                    without.copy(region).save(QStringLiteral("/tmp/kr2_%1_%2_off.png").arg(QString(routeName).remove('/')).arg(findings.unseen.size()));
+                    withFocus.copy(region).save(QStringLiteral("/tmp/kr2_%1_%2_on.png")
+                                                    .arg(QString(routeName).remove('/'))
+                                                    .arg(findings.unseen.size()));
+                    without.copy(region).save(QStringLiteral("/tmp/kr2_%1_%2_off.png")
+                                                  .arg(QString(routeName).remove('/'))
+                                                  .arg(findings.unseen.size()));
                 }
             }
         }
