@@ -1,5 +1,6 @@
 #include "contrast_ratio.h"
 #include "fake_dashboard_sources.h"
+#include "key_reach_arguments_keyargs1.h"
 #include "key_reach_arguments_keyargs2.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
@@ -66,28 +67,7 @@ const QHash<QString, QString> &keyReachPagesNotOpened()
 // keyReachCoversEveryRoute's output) until a fixture builds their argument.
 bool keyReachArgumentNotBuilt(const QString &typeName)
 {
-    static const QSet<QString> types {
-        QStringLiteral("Event"),
-        QStringLiteral("ExamPageDto"),
-        QStringLiteral("TheoryExam"),
-        QStringLiteral("ExamPrepareDto"),
-        QStringLiteral("ExamContent"),
-        QStringLiteral("QuestionSearchResult"),
-        QStringLiteral("SelectPracticeTypeParam"),
-        QStringLiteral("HtmlPageFile"),
-        QStringLiteral("ListCourseDetail"),
-        QStringLiteral("ListTopicDetail"),
-        QStringLiteral("SelectPracticeTopicArg"),
-        QStringLiteral("ExamResult"),
-        QStringLiteral("ExamCoursePreviewArgs"),
-        QStringLiteral("BookmarkedQuestion"),
-        QStringLiteral("SubjectResultDetailArgs"),
-        QStringLiteral("RetakeExamDto"),
-        QStringLiteral("FlashCardPracticeDto"),
-        QStringLiteral("TheoryExamResult"),
-        QStringLiteral("TheoryExamController"),
-        QStringLiteral("PackageSetupArgs"),
-    };
+    static const QSet<QString> types {};
     return types.contains(typeName);
 }
 
@@ -107,6 +87,8 @@ std::optional<QVariant> keyReachArgument(const RouteEntry &route)
         return QVariant(QVariantMap());
     if (route.typeName == QLatin1String("List"))
         return QVariant(QVariantList());
+    if (std::optional<QVariant> examSide = keyReachExamSideArgument(route))
+        return examSide;
     return std::nullopt;
 }
 
@@ -147,7 +129,11 @@ void collectClickables(QQuickItem *item, QList<QQuickItem *> &found)
         if (item->inherits("QQuickAbstractButton")) {
             found.append(item);
         } else if (item->inherits("QQuickMouseArea")) {
-            const bool buttons = item->property("acceptedButtons").toInt() != Qt::NoButton;
+            // A mouse area's own "enabled" (not the item's) says whether it takes clicks; one that
+            // takes only the mouse's back and forward buttons answers them as the keys' Back does.
+            const int accepted = item->property("acceptedButtons").toInt();
+            const bool buttons = (accepted & ~(Qt::BackButton | Qt::ForwardButton)) != Qt::NoButton
+                && item->property("enabled").toBool();
             if (buttons
                 && (signalHeard(item, "clicked(QQuickMouseEvent*)") || signalHeard(item, "pressed(QQuickMouseEvent*)")
                     || signalHeard(item, "released(QQuickMouseEvent*)")
@@ -178,6 +164,16 @@ bool keyReachTurning(QQuickItem *item)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), keyReachTurning);
+}
+
+// The dialog that holds the window's keys: the item of the overlay that the focus is in.
+QQuickItem *keyReachDialog(QQuickWindow &window)
+{
+    for (QQuickItem *at = window.activeFocusItem(); at; at = at->parentItem()) {
+        if (at->parentItem() && at->parentItem()->inherits("QQuickOverlay"))
+            return at;
+    }
+    return nullptr;
 }
 
 bool isAncestor(QQuickItem *ancestor, QQuickItem *item)
@@ -280,6 +276,8 @@ struct KeyReachFindings
     QStringList unseen;
     QStringList unpressed;
     QString trap;
+    // The walk went through a dialog open over the page.
+    bool overDialog = false;
 };
 
 // Findings that another branch fixes, by route (and width, 0 for every width): the lead removes
@@ -345,6 +343,22 @@ public:
         }
     }
 
+    // Also the signals the control's own QML declares (a row's optionChosen, a swatch's tapped):
+    // what its click handler and its keys both send on. Changes of its properties do not count.
+    void listenToDeclared(QObject *control)
+    {
+        const int hear = metaObject()->indexOfMethod("hear()");
+        for (const QMetaObject *meta = control->metaObject(); meta; meta = meta->superClass()) {
+            if (!QByteArray(meta->className()).contains("_QML"))
+                continue;
+            for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+                const QMetaMethod method = meta->method(i);
+                if (method.methodType() == QMetaMethod::Signal && !method.name().endsWith("Changed"))
+                    QMetaObject::connect(control, i, this, hear);
+            }
+        }
+    }
+
     Q_INVOKABLE void hear() { ++heard; }
 };
 
@@ -404,38 +418,61 @@ class TestKeyReach : public QObject
         return *_root;
     }
 
-    // Opens the route over the page below with a new argument and waits until it shows what it loads.
+    // Opens the route over the page below with a new argument (none: the page on top, as it is)
+    // and waits until it shows what it loads, and the dialog it opens by itself has come in.
     void openForKeys(const QString &routeName)
     {
         RoutedRoot &root = *_root;
-        const RouteEntry *route = RouteGenerator::find(routeName);
-        Router::instance().push(routeName, *keyReachArgument(*route));
+        if (!routeName.isEmpty()) {
+            const RouteEntry *route = RouteGenerator::find(routeName);
+            Router::instance().push(routeName, *keyReachArgument(*route));
+        }
+        QQuickWindow &window = root.window();
         if (!root.settle() || !waitSettled(root.top()))
             qWarning() << "the page did not settle";
         // A load under way shows a turning indicator: wait for it to end where it does.
         testwait::until([&root] { return !keyReachTurning(root.top()); }, 3000);
+        // A dialog open over the page is walked once it has come in and holds the keys.
+        if (DialogService::instance().isDialogOpen()) {
+            testwait::until([&window] { return keyReachDialog(window) != nullptr; }, 5000);
+            if (QQuickItem *dialog = keyReachDialog(window))
+                waitSettled(dialog);
+        }
         waitPostedEvents();
     }
 
-    // Where the keys go: a dialog open over the page holds them.
-    QQuickItem *keyScope()
+    // The controls a click sets off where the keys go: a dialog open over the page holds them,
+    // and the page's controls below it wait for it to close. Whether a dialog holds them.
+    bool keyClickables(QList<QQuickItem *> &clickables)
     {
-        return DialogService::instance().isDialogOpen() ? _root->window().contentItem() : _root->top();
+        RoutedRoot &root = *_root;
+        QQuickItem *scope = DialogService::instance().isDialogOpen() ? root.window().contentItem() : root.top();
+        collectClickables(scope, clickables);
+        const bool overDialog = scope != root.top();
+        if (overDialog)
+            clickables.removeIf([&root](QQuickItem *item) { return isAncestor(root.top(), item); });
+        return overDialog;
     }
 
     // The page opened anew over the first page, with its clickables and the focus stops Tab
     // reaches on it, in order.
-    void reopenForPress(const QString &routeName, QPointer<QQuickItem> &page, QList<QPointer<QQuickItem>> &clickables,
-                        QList<QPointer<QQuickItem>> &stops)
+    void reopenForPress(const QString &routeName, bool belowDialog, QPointer<QQuickItem> &page,
+                        QList<QPointer<QQuickItem>> &clickables, QList<QPointer<QQuickItem>> &stops)
     {
         while (DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
         keepFirstPage();
         Router::instance().popUntil(QStringLiteral("start"));
         openForKeys(routeName);
+        // The page below the dialog it opens by itself: the dialog closed as the learner closes it.
+        if (belowDialog) {
+            while (DialogService::instance().isDialogOpen())
+                DialogService::instance().closeTop();
+            openForKeys(QString());
+        }
         page = _root->top();
         QList<QQuickItem *> found;
-        collectClickables(keyScope(), found);
+        keyClickables(found);
         clickables = QList<QPointer<QQuickItem>>(found.begin(), found.end());
         stops.clear();
         QQuickWindow &window = _root->window();
@@ -452,43 +489,46 @@ class TestKeyReach : public QObject
     }
 
     // The first page under the walked pages, made anew where a key replaced it (a page that
-    // starts the home page afresh, a sign-out).
-    void keepFirstPage()
+    // starts the home page afresh, a sign-out). Whether it was made anew.
+    bool keepFirstPage()
     {
         if (Router::instance().routeNames().value(0) == QLatin1String("start"))
-            return;
+            return false;
         const int width = _rootWidth;
         _root.reset();
         rootAt(width);
+        return true;
     }
 
     // What the keys set off has ended: the requests they sent have come back, and the messages
-    // their answers showed are closed, so that no snack bar covers the next page walked.
-    void settleAfterPresses()
+    // their answers showed are closed, so that no snack bar covers the next page walked. Whether
+    // every request came back.
+    bool settleAfterPresses()
     {
         QNetworkAccessManager &network = NetworkRequest::accessManager();
-        testwait::until(
-            [&network] {
-                const QList<QNetworkReply *> replies = network.findChildren<QNetworkReply *>();
-                return std::all_of(replies.begin(), replies.end(),
-                                   [](const QNetworkReply *reply) { return reply->isFinished(); });
-            },
-            10000);
+        const bool answered =
+            testwait::until(
+                [&network] {
+                    const QList<QNetworkReply *> replies = network.findChildren<QNetworkReply *>();
+                    return std::all_of(replies.begin(), replies.end(),
+                                       [](const QNetworkReply *reply) { return reply->isFinished(); });
+                },
+                10000)
+            < 10000;
         waitPostedEvents();
-        if (!_root)
-            return;
         QQuickItem *bar = itemNamed(_root->window().contentItem(), QStringLiteral("snackBar"));
         QQuickItem *host = bar ? bar->parentItem() : nullptr;
         for (int shown = 0; host && shown < 50 && host->property("showing").toBool(); ++shown)
             QMetaObject::invokeMethod(host, "close", Q_ARG(QVariant, false));
+        return answered;
     }
 
     // The page as it was before a key: the dialogs and popups the key opened closed, the pages it
     // opened over the page closed.
-    void putBackAfterPress(QQuickItem *page, int depth, const QList<QPointer<QObject>> &popupsBefore)
+    void putBackAfterPress(QQuickItem *page, int depth, bool dialogBefore, const QList<QPointer<QObject>> &popupsBefore)
     {
         QQuickWindow &window = _root->window();
-        while (DialogService::instance().isDialogOpen())
+        while (!dialogBefore && DialogService::instance().isDialogOpen())
             DialogService::instance().closeTop();
         for (const QPointer<QObject> &popup : keyReachOpenPopups(window)) {
             if (popup && !popupsBefore.contains(popup))
@@ -511,7 +551,7 @@ class TestKeyReach : public QObject
     // Space and Return on each focus stop that answers for a clickable: each key sets off what a
     // click sets off (its click, tap or toggle signal, a page or a popup opened). The page is put
     // back after each key, and opened anew where a key closed it or changed what the next stop is.
-    QStringList pressStops(const QString &routeName, const QList<QQuickItem *> &walked,
+    QStringList pressStops(const QString &routeName, bool belowDialog, const QList<QQuickItem *> &walked,
                            const QList<QQuickItem *> &found)
     {
         QStringList missed;
@@ -526,7 +566,7 @@ class TestKeyReach : public QObject
         for (int index = 0; index < stops.size(); ++index) {
             for (const auto &[key, keyName] : keys) {
                 if (!intact(index))
-                    reopenForPress(routeName, page, clickables, stops);
+                    reopenForPress(routeName, belowDialog, page, clickables, stops);
                 if (!intact(index))
                     break;
                 QQuickItem *stop = stops[index];
@@ -543,6 +583,7 @@ class TestKeyReach : public QObject
                 const QString name = keyReachName(stop);
                 KeyReachPressHeard heard;
                 heard.listen(stop);
+                heard.listenToDeclared(stop);
                 for (QQuickItem *clickable : owned) {
                     if (clickable != stop)
                         heard.listen(clickable);
@@ -559,29 +600,30 @@ class TestKeyReach : public QObject
                                    [&](const QPointer<QObject> &popup) { return !popupsBefore.contains(popup); });
                 if (heard.heard == 0 && !opened)
                     missed << QStringLiteral("%1 does not do what a click does: %2").arg(QLatin1String(keyName), name);
-                putBackAfterPress(page, depth, popupsBefore);
+                putBackAfterPress(page, depth, dialogBefore, popupsBefore);
             }
         }
         keepFirstPage();
-        settleAfterPresses();
+        if (!settleAfterPresses())
+            qWarning() << "a request a key sent on" << routeName << "never came back";
         return missed;
     }
 
     // Opens the page, walks it by Tab and gives what it found.
-    KeyReachFindings walkPage(const QString &routeName, int width, bool dark)
+    KeyReachFindings walkPage(const QString &routeName, int width, bool dark, bool belowDialog = false)
     {
         KeyReachFindings findings;
         Theme::instance().setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         RoutedRoot &root = rootAt(width);
-        if (!root.loaded()) {
+        if (!belowDialog && !root.loaded()) {
             findings.trap = QStringLiteral("the root view did not load: ") + root.view().errors();
             return findings;
         }
-        openForKeys(routeName);
+        openForKeys(belowDialog ? QString() : routeName);
         QQuickWindow &window = root.window();
 
         QList<QQuickItem *> clickables;
-        collectClickables(keyScope(), clickables);
+        findings.overDialog = keyClickables(clickables);
 
         QList<QQuickItem *> stops;
         QSet<QString> looked;
@@ -644,7 +686,7 @@ class TestKeyReach : public QObject
         }
         findings.unreached.removeDuplicates();
         delete elsewhere;
-        findings.unpressed = pressStops(routeName, stops, clickables);
+        findings.unpressed = pressStops(routeName, belowDialog, stops, clickables);
         return findings;
     }
 
@@ -653,6 +695,18 @@ class TestKeyReach : public QObject
         QFETCH(QString, route);
         QFETCH(bool, dark);
         KeyReachFindings findings = walkPage(route, width, dark);
+        // A dialog the page opens by itself (a result's overview) holds the keys; closed as the
+        // learner closes it, the page below is walked too.
+        if (findings.overDialog) {
+            while (DialogService::instance().isDialogOpen())
+                DialogService::instance().closeTop();
+            const KeyReachFindings below = walkPage(route, width, dark, true);
+            findings.unreached << below.unreached;
+            findings.unseen << below.unseen;
+            findings.unpressed << below.unpressed;
+            if (findings.trap.isEmpty())
+                findings.trap = below.trap;
+        }
         QStringList failures;
         if (!findings.trap.isEmpty())
             failures << findings.trap;

@@ -133,6 +133,19 @@ PlatformLayout {
                 delegate: ComboBoxEntry { box: subjectChooser }
                 currentIndex: pageState.courseIndex
                 onActivated: (index) => pageState.courseIndex = index
+                // The keyboard focus, ringed around the box as ButtonFocusRing rings a button.
+                Rectangle {
+                    objectName: "subjectChooserFocusRing"
+                    x: subjectChooser.leftInset - 4
+                    y: subjectChooser.topInset - 4
+                    width: subjectChooser.width - subjectChooser.leftInset - subjectChooser.rightInset + 8
+                    height: subjectChooser.height - subjectChooser.topInset - subjectChooser.bottomInset + 8
+                    radius: 8
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.onSurface
+                    visible: subjectChooser.visualFocus
+                }
             }
         }
 
