@@ -664,10 +664,10 @@ class TestKeyReach : public QObject
             if (withFocus.size() == without.size() && pixelsApart(withFocus, without, region) < 12) {
                 findings.unseen << keyReachName(focused);
                 if (qEnvironmentVariableIsSet("KR_DUMP")) {
-                    withFocus.copy(region).save(QStringLiteral("/tmp/kr2_%1_%2_on.png")
+                    withFocus.copy(region).save(QStringLiteral("/tmp/kr_%1_%2_on.png")
                                                     .arg(QString(routeName).remove('/'))
                                                     .arg(findings.unseen.size()));
-                    without.copy(region).save(QStringLiteral("/tmp/kr2_%1_%2_off.png")
+                    without.copy(region).save(QStringLiteral("/tmp/kr_%1_%2_off.png")
                                                   .arg(QString(routeName).remove('/'))
                                                   .arg(findings.unseen.size()));
                 }
