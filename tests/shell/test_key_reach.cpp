@@ -1,8 +1,10 @@
 #include "contrast_ratio.h"
 #include "fake_dashboard_sources.h"
 #include "key_reach_arguments_keyargs1.h"
+#include "key_reach_arguments_keyargs2.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
+#include "recording_link_opener.h"
 #include "routed_root.h"
 #include "stand_in_server.h"
 #include "temporary_prefs.h"
@@ -10,6 +12,7 @@
 #include "content/content_install.h"
 #include "core/core_install.h"
 #include "core/dialogs/dialog_service.h"
+#include "core/network/network_request.h"
 #include "core/platform/platform_folders.h"
 #include "core/routes/route_generator.h"
 #include "core/routes/router.h"
@@ -25,6 +28,9 @@
 #include <QHash>
 #include <QImage>
 #include <QMetaMethod>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -61,17 +67,7 @@ const QHash<QString, QString> &keyReachPagesNotOpened()
 // keyReachCoversEveryRoute's output) until a fixture builds their argument.
 bool keyReachArgumentNotBuilt(const QString &typeName)
 {
-    static const QSet<QString> types {
-        QStringLiteral("Thread"),
-        QStringLiteral("CoursePerformanceDto"),
-        QStringLiteral("CourseTopicPerformance"),
-        QStringLiteral("SpeedChallengeController"),
-        QStringLiteral("SpeedChallengeResult"),
-        QStringLiteral("MathsSprintController"),
-        QStringLiteral("MathsSprintResult"),
-        QStringLiteral("TopicPerformancePageArgs"),
-        QStringLiteral("GuidanceState"),
-    };
+    static const QSet<QString> types {};
     return types.contains(typeName);
 }
 
@@ -81,6 +77,8 @@ std::optional<QVariant> keyReachArgument(const RouteEntry &route)
 {
     if (route.kind != RouteArgumentKind::Required)
         return QVariant();
+    if (std::optional<QVariant> study = keyReachStudyArgument(route))
+        return study;
     if (route.typeName == QLatin1String("int"))
         return QVariant(1);
     if (route.typeName == QLatin1String("String"))
@@ -222,11 +220,61 @@ QRect keyReachRegion(QQuickItem *item, const QImage &picture, qreal ratio)
     return pixels & picture.rect();
 }
 
+// The clickables a focus stop answers for: itself, those inside it that no other stop holds, and
+// the one it stands in when it is that one's only stop.
+QList<QQuickItem *> keyReachOwnedClickables(QQuickItem *stop, const QList<QPointer<QQuickItem>> &clickables,
+                                            const QList<QPointer<QQuickItem>> &stops)
+{
+    const auto otherStop = [&](const std::function<bool(QQuickItem *)> &where) {
+        return std::any_of(stops.begin(), stops.end(),
+                           [&](const QPointer<QQuickItem> &other) { return other && other != stop && where(other); });
+    };
+    QList<QQuickItem *> owned;
+    for (QQuickItem *clickable : clickables) {
+        if (!clickable)
+            continue;
+        if (clickable == stop)
+            owned << clickable;
+        else if (isAncestor(stop, clickable)) {
+            if (!otherStop([&](QQuickItem *other) { return isAncestor(stop, other) && isAncestor(other, clickable); }))
+                owned << clickable;
+        } else if (isAncestor(clickable, stop)) {
+            if (!otherStop([&](QQuickItem *other) { return isAncestor(clickable, other); }))
+                owned << clickable;
+        }
+    }
+    return owned;
+}
+
+// The popups open below the item (menus, drop-down lists, dialogs), tool tips aside: a tool tip
+// comes with the focus or the pointer, not with a key.
+void keyReachOpenPopups(QQuickItem *item, QList<QPointer<QObject>> &open)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->inherits("QQuickPopupItem")) {
+        QObject *popup = item->parent();
+        if (popup && !popup->inherits("QQuickToolTip"))
+            open << popup;
+        return;
+    }
+    for (QQuickItem *child : item->childItems())
+        keyReachOpenPopups(child, open);
+}
+
+QList<QPointer<QObject>> keyReachOpenPopups(QQuickWindow &window)
+{
+    QList<QPointer<QObject>> open;
+    keyReachOpenPopups(window.contentItem(), open);
+    return open;
+}
+
 // What a row found: the controls no Tab reached, and the focus stops that draw no change.
 struct KeyReachFindings
 {
     QStringList unreached;
     QStringList unseen;
+    QStringList unpressed;
     QString trap;
     // The walk went through a dialog open over the page.
     bool overDialog = false;
@@ -263,6 +311,57 @@ const QList<OpenFinding> &stillOpen()
 
 }
 
+// Counts what a click sets off, heard on the clickables a key pressed: their click, tap, toggle,
+// trigger or activation signals (and a mouse area's press, which no key sends).
+class KeyReachPressHeard : public QObject
+{
+    Q_OBJECT
+
+public:
+    int heard = 0;
+
+    void listen(QObject *sender)
+    {
+        const bool button = sender->inherits("QQuickAbstractButton");
+        static const QSet<QByteArray> clicks { "clicked", "toggled",      "triggered",    "activated",
+                                               "tapped",  "singleTapped", "doubleTapped", "doubleClicked" };
+        static const QSet<QByteArray> mousePresses { "pressed", "released" };
+        const QMetaObject *meta = sender->metaObject();
+        const int hear = metaObject()->indexOfMethod("hear()");
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            if (clicks.contains(method.name()) || (!button && mousePresses.contains(method.name())))
+                QMetaObject::connect(sender, i, this, hear);
+        }
+        if (auto *item = qobject_cast<QQuickItem *>(sender)) {
+            for (QObject *child : item->children()) {
+                if (child->inherits("QQuickTapHandler"))
+                    listen(child);
+            }
+        }
+    }
+
+    // Also the signals the control's own QML declares (a row's optionChosen, a swatch's tapped):
+    // what its click handler and its keys both send on. Changes of its properties do not count.
+    void listenToDeclared(QObject *control)
+    {
+        const int hear = metaObject()->indexOfMethod("hear()");
+        for (const QMetaObject *meta = control->metaObject(); meta; meta = meta->superClass()) {
+            if (!QByteArray(meta->className()).contains("_QML"))
+                continue;
+            for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+                const QMetaMethod method = meta->method(i);
+                if (method.methodType() == QMetaMethod::Signal && !method.name().endsWith("Changed"))
+                    QMetaObject::connect(control, i, this, hear);
+            }
+        }
+    }
+
+    Q_INVOKABLE void hear() { ++heard; }
+};
+
 // Every page of the route table by the keys alone, at 420, 600 and 1280 px in both themes: Tab
 // reaches every control a click or tap sets off, and each focus stop draws a change of at least
 // 3:1 against the same control unfocused.
@@ -281,6 +380,8 @@ class TestKeyReach : public QObject
     std::unique_ptr<FakeDashboardSources> _dashboardSources;
     std::unique_ptr<RoutedRoot> _root;
     int _rootWidth = 0;
+    // Links a key opens are kept here, not handed to the desktop.
+    RecordingLinkOpener _links;
 
     static std::shared_ptr<Package> keyReachPackage()
     {
@@ -317,17 +418,11 @@ class TestKeyReach : public QObject
         return *_root;
     }
 
-    // Opens the page, walks it by Tab and gives what it found.
-    KeyReachFindings walkPage(const QString &routeName, int width, bool dark)
+    // Opens the route over the page below with a new argument (none: the page on top, as it is)
+    // and waits until it shows what it loads, and the dialog it opens by itself has come in.
+    void openForKeys(const QString &routeName)
     {
-        KeyReachFindings findings;
-        Theme::instance().setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        RoutedRoot &root = rootAt(width);
-        if (!routeName.isEmpty() && !root.loaded()) {
-            findings.trap = QStringLiteral("the root view did not load: ") + root.view().errors();
-            return findings;
-        }
-        // No route: the page on top, as it is.
+        RoutedRoot &root = *_root;
         if (!routeName.isEmpty()) {
             const RouteEntry *route = RouteGenerator::find(routeName);
             Router::instance().push(routeName, *keyReachArgument(*route));
@@ -344,26 +439,204 @@ class TestKeyReach : public QObject
                 waitSettled(dialog);
         }
         waitPostedEvents();
+    }
 
-        // Where the keys go: a dialog open over the page holds them.
-        QQuickItem *scope = DialogService::instance().isDialogOpen() ? window.contentItem() : root.top();
-        QList<QQuickItem *> clickables;
+    // The controls a click sets off where the keys go: a dialog open over the page holds them,
+    // and the page's controls below it wait for it to close. Whether a dialog holds them.
+    bool keyClickables(QList<QQuickItem *> &clickables)
+    {
+        RoutedRoot &root = *_root;
+        QQuickItem *scope = DialogService::instance().isDialogOpen() ? root.window().contentItem() : root.top();
         collectClickables(scope, clickables);
-        // Below a dialog the page's controls wait for it to close: the page is walked after it.
-        findings.overDialog = scope != root.top();
-        if (findings.overDialog)
+        const bool overDialog = scope != root.top();
+        if (overDialog)
             clickables.removeIf([&root](QQuickItem *item) { return isAncestor(root.top(), item); });
+        return overDialog;
+    }
+
+    // The page opened anew over the first page, with its clickables and the focus stops Tab
+    // reaches on it, in order.
+    void reopenForPress(const QString &routeName, bool belowDialog, QPointer<QQuickItem> &page,
+                        QList<QPointer<QQuickItem>> &clickables, QList<QPointer<QQuickItem>> &stops)
+    {
+        while (DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
+        keepFirstPage();
+        Router::instance().popUntil(QStringLiteral("start"));
+        openForKeys(routeName);
+        // The page below the dialog it opens by itself: the dialog closed as the learner closes it.
+        if (belowDialog) {
+            while (DialogService::instance().isDialogOpen())
+                DialogService::instance().closeTop();
+            openForKeys(QString());
+        }
+        page = _root->top();
+        QList<QQuickItem *> found;
+        keyClickables(found);
+        clickables = QList<QPointer<QQuickItem>>(found.begin(), found.end());
+        stops.clear();
+        QQuickWindow &window = _root->window();
+        const int most = std::min(300, 3 * int(found.size()) + 30);
+        for (int step = 0; step < most; ++step) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QQuickItem *focused = window.activeFocusItem();
+            if (!focused || focused == page)
+                continue;
+            if (stops.contains(focused))
+                break;
+            stops.append(focused);
+        }
+    }
+
+    // The first page under the walked pages, made anew where a key replaced it (a page that
+    // starts the home page afresh, a sign-out). Whether it was made anew.
+    bool keepFirstPage()
+    {
+        if (Router::instance().routeNames().value(0) == QLatin1String("start"))
+            return false;
+        const int width = _rootWidth;
+        _root.reset();
+        rootAt(width);
+        return true;
+    }
+
+    // What the keys set off has ended: the requests they sent have come back, and the messages
+    // their answers showed are closed, so that no snack bar covers the next page walked. Whether
+    // every request came back.
+    bool settleAfterPresses()
+    {
+        QNetworkAccessManager &network = NetworkRequest::accessManager();
+        const bool answered =
+            testwait::until(
+                [&network] {
+                    const QList<QNetworkReply *> replies = network.findChildren<QNetworkReply *>();
+                    return std::all_of(replies.begin(), replies.end(),
+                                       [](const QNetworkReply *reply) { return reply->isFinished(); });
+                },
+                10000)
+            < 10000;
+        waitPostedEvents();
+        QQuickItem *bar = itemNamed(_root->window().contentItem(), QStringLiteral("snackBar"));
+        QQuickItem *host = bar ? bar->parentItem() : nullptr;
+        for (int shown = 0; host && shown < 50 && host->property("showing").toBool(); ++shown)
+            QMetaObject::invokeMethod(host, "close", Q_ARG(QVariant, false));
+        return answered;
+    }
+
+    // The page as it was before a key: the dialogs and popups the key opened closed, the pages it
+    // opened over the page closed.
+    void putBackAfterPress(QQuickItem *page, int depth, bool dialogBefore, const QList<QPointer<QObject>> &popupsBefore)
+    {
+        QQuickWindow &window = _root->window();
+        while (!dialogBefore && DialogService::instance().isDialogOpen())
+            DialogService::instance().closeTop();
+        for (const QPointer<QObject> &popup : keyReachOpenPopups(window)) {
+            if (popup && !popupsBefore.contains(popup))
+                QMetaObject::invokeMethod(popup, "close");
+        }
+        testwait::until(
+            [&] {
+                const QList<QPointer<QObject>> open = keyReachOpenPopups(window);
+                return std::all_of(open.begin(), open.end(),
+                                   [&](const QPointer<QObject> &popup) { return popupsBefore.contains(popup); });
+            },
+            3000);
+        while (Router::instance().depth() > depth && Router::instance().currentItem() != page) {
+            if (!Router::instance().pop())
+                break;
+        }
+        waitPostedEvents();
+    }
+
+    // Space and Return on each focus stop that answers for a clickable: each key sets off what a
+    // click sets off (its click, tap or toggle signal, a page or a popup opened). The page is put
+    // back after each key, and opened anew where a key closed it or changed what the next stop is.
+    QStringList pressStops(const QString &routeName, bool belowDialog, const QList<QQuickItem *> &walked,
+                           const QList<QQuickItem *> &found)
+    {
+        QStringList missed;
+        QPointer<QQuickItem> page = _root->top();
+        QList<QPointer<QQuickItem>> stops(walked.begin(), walked.end());
+        QList<QPointer<QQuickItem>> clickables(found.begin(), found.end());
+        const auto intact = [&](int index) {
+            return page && Router::instance().currentItem() == page && index < stops.size() && stops[index]
+                && keyReachShown(stops[index]);
+        };
+        const std::pair<Qt::Key, const char *> keys[] = { { Qt::Key_Space, "Space" }, { Qt::Key_Return, "Return" } };
+        for (int index = 0; index < stops.size(); ++index) {
+            for (const auto &[key, keyName] : keys) {
+                if (!intact(index))
+                    reopenForPress(routeName, belowDialog, page, clickables, stops);
+                if (!intact(index))
+                    break;
+                QQuickItem *stop = stops[index];
+                if (stop->inherits("QQuickTextInput") || stop->inherits("QQuickTextEdit"))
+                    break;
+                const QList<QQuickItem *> owned = keyReachOwnedClickables(stop, clickables, stops);
+                if (owned.isEmpty())
+                    break;
+                QQuickWindow &window = _root->window();
+                stop->forceActiveFocus(Qt::TabFocusReason);
+                waitPostedEvents();
+                if (window.activeFocusItem() != stop)
+                    break;
+                const QString name = keyReachName(stop);
+                KeyReachPressHeard heard;
+                heard.listen(stop);
+                heard.listenToDeclared(stop);
+                for (QQuickItem *clickable : owned) {
+                    if (clickable != stop)
+                        heard.listen(clickable);
+                }
+                QObject::connect(&Router::instance(), &Router::stackChanged, &heard, &KeyReachPressHeard::hear);
+                const QList<QPointer<QObject>> popupsBefore = keyReachOpenPopups(window);
+                const bool dialogBefore = DialogService::instance().isDialogOpen();
+                const int depth = Router::instance().depth();
+                QTest::keyClick(&window, key);
+                waitPostedEvents();
+                const QList<QPointer<QObject>> popupsAfter = keyReachOpenPopups(window);
+                const bool opened = DialogService::instance().isDialogOpen() != dialogBefore
+                    || std::any_of(popupsAfter.begin(), popupsAfter.end(),
+                                   [&](const QPointer<QObject> &popup) { return !popupsBefore.contains(popup); });
+                if (heard.heard == 0 && !opened)
+                    missed << QStringLiteral("%1 does not do what a click does: %2").arg(QLatin1String(keyName), name);
+                putBackAfterPress(page, depth, dialogBefore, popupsBefore);
+            }
+        }
+        keepFirstPage();
+        if (!settleAfterPresses())
+            qWarning() << "a request a key sent on" << routeName << "never came back";
+        return missed;
+    }
+
+    // Opens the page, walks it by Tab and gives what it found.
+    KeyReachFindings walkPage(const QString &routeName, int width, bool dark, bool belowDialog = false)
+    {
+        KeyReachFindings findings;
+        Theme::instance().setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        RoutedRoot &root = rootAt(width);
+        if (!belowDialog && !root.loaded()) {
+            findings.trap = QStringLiteral("the root view did not load: ") + root.view().errors();
+            return findings;
+        }
+        openForKeys(belowDialog ? QString() : routeName);
+        QQuickWindow &window = root.window();
+
+        QList<QQuickItem *> clickables;
+        findings.overDialog = keyClickables(clickables);
 
         QList<QQuickItem *> stops;
         QSet<QString> looked;
         // Where the focus goes while a control is pictured without it: an item that draws nothing.
-        QQuickItem elsewhere(window.contentItem());
+        // (Made on the heap: a key pressed below may make the root and its window anew.)
+        QPointer<QQuickItem> elsewhere = new QQuickItem(window.contentItem());
         const qreal ratio = window.effectiveDevicePixelRatio();
         const int most = std::min(300, 3 * int(clickables.size()) + 30);
         for (int step = 0; step < most; ++step) {
             QTest::keyClick(&window, Qt::Key_Tab);
             QQuickItem *focused = window.activeFocusItem();
-            if (!focused)
+            // A page with no control keeps the focus itself (for its own keys): no stop of Tab.
+            if (!focused || focused == root.top())
                 continue;
             if (stops.contains(focused)) {
                 if (focused != stops.first())
@@ -378,9 +651,11 @@ class TestKeyReach : public QObject
             if (looked.contains(kind) || !keyReachShown(focused))
                 continue;
             looked.insert(kind);
+            // A view scrolls the control into sight as Tab reaches it: picture it once it stands.
             waitPostedEvents();
+            waitSettled(focused);
             const QImage withFocus = window.grabWindow();
-            elsewhere.forceActiveFocus();
+            elsewhere->forceActiveFocus();
             waitPostedEvents();
             const QImage without = window.grabWindow();
             focused->forceActiveFocus(Qt::TabFocusReason);
@@ -389,8 +664,12 @@ class TestKeyReach : public QObject
             if (withFocus.size() == without.size() && pixelsApart(withFocus, without, region) < 12) {
                 findings.unseen << keyReachName(focused);
                 if (qEnvironmentVariableIsSet("KR_DUMP")) {
-                    withFocus.copy(region).save(QStringLiteral("/tmp/kr_%1_on.png").arg(findings.unseen.size()));
-                    without.copy(region).save(QStringLiteral("/tmp/kr_%1_off.png").arg(findings.unseen.size()));
+                    withFocus.copy(region).save(QStringLiteral("/tmp/kr_%1_%2_on.png")
+                                                    .arg(QString(routeName).remove('/'))
+                                                    .arg(findings.unseen.size()));
+                    without.copy(region).save(QStringLiteral("/tmp/kr_%1_%2_off.png")
+                                                  .arg(QString(routeName).remove('/'))
+                                                  .arg(findings.unseen.size()));
                 }
             }
         }
@@ -406,6 +685,8 @@ class TestKeyReach : public QObject
                 findings.unreached << keyReachName(clickable);
         }
         findings.unreached.removeDuplicates();
+        delete elsewhere;
+        findings.unpressed = pressStops(routeName, belowDialog, stops, clickables);
         return findings;
     }
 
@@ -419,9 +700,10 @@ class TestKeyReach : public QObject
         if (findings.overDialog) {
             while (DialogService::instance().isDialogOpen())
                 DialogService::instance().closeTop();
-            const KeyReachFindings below = walkPage(QString(), width, dark);
+            const KeyReachFindings below = walkPage(route, width, dark, true);
             findings.unreached << below.unreached;
             findings.unseen << below.unseen;
+            findings.unpressed << below.unpressed;
             if (findings.trap.isEmpty())
                 findings.trap = below.trap;
         }
@@ -432,6 +714,7 @@ class TestKeyReach : public QObject
             failures << QStringLiteral("never reached by Tab: ") + name;
         for (const QString &name : findings.unseen)
             failures << QStringLiteral("focus drawn below 3:1: ") + name;
+        failures << findings.unpressed;
         for (const KnownFinding &known : fixedOnItsOwnBranch()) {
             if (route != QLatin1String(known.route) || (known.width != 0 && known.width != width))
                 continue;
@@ -468,6 +751,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(_server.start());
+        keyReachServeStudyPages(_server);
         for (const char *server : { "BP_MAIN_SERVER", "BP_CONTENT_SERVER", "BP_MAIN_WEB_HOST" })
             qputenv(server, _server.url(QStringLiteral("/")).toString().toUtf8());
         qputenv("BP_DATA_ROOT", _dataRoot.filePath(QStringLiteral("root")).toUtf8());

@@ -5,7 +5,7 @@ import BrightPath.Core
 import BrightPath.Exam
 
 // The exam page's subject tabs, in the app bar under the title: one per subject; the arrow keys
-// move between them.
+// move between them, Space or Return (as Space, the root's ReturnPress) chooses one as a click does.
 TabBar {
     id: subjectTabs
     required property ExamPageController pageState
@@ -43,8 +43,6 @@ TabBar {
             }
             Keys.onLeftPressed: (event) => { event.accepted = true; tab.moveTo(tab.index - 1) }
             Keys.onRightPressed: (event) => { event.accepted = true; tab.moveTo(tab.index + 1) }
-            Keys.onReturnPressed: tab.moveTo(tab.index)
-            Keys.onEnterPressed: tab.moveTo(tab.index)
         }
     }
 }

@@ -32,8 +32,7 @@ ToolButton {
     ToolTip.visible: tip.length > 0 && (hovered || visualFocus)
     ToolTip.text: tip
     ToolTip.delay: 400
+    // Return and Enter press it as Space does (the root's ReturnPress), through its click.
     onClicked: control.trigger()
-    Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) control.trigger() }
-    Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) control.trigger() }
     GameFocusRing { radius: width / 2; border.color: "white" }
 }

@@ -56,9 +56,8 @@ Item {
                 case "submit": keypad.submit(); break
                 }
             }
+            // Return and Enter press it as Space does (the root's ReturnPress), through its click.
             onClicked: press()
-            Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) press() }
-            Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) press() }
 
             background: Rectangle {
                 radius: 12
