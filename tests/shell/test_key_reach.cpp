@@ -1,7 +1,7 @@
 #include "contrast_ratio.h"
 #include "fake_dashboard_sources.h"
-#include "key_reach_arguments_keyargs1.h"
-#include "key_reach_arguments_keyargs2.h"
+#include "key_reach_exam_arguments.h"
+#include "key_reach_more_arguments.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
 #include "recording_link_opener.h"
@@ -395,16 +395,16 @@ class TestKeyReach : public QObject
         return package;
     }
 
-    static void pageRows()
+    // Every page in one theme (a CTest entry each, to keep every entry short on a busy machine).
+    static void pageRows(bool dark)
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("dark");
         for (const RouteEntry &route : RouteGenerator::routes()) {
             if (route.module.isEmpty() || keyReachPagesNotOpened().contains(route.name) || !keyReachArgument(route))
                 continue;
-            for (bool dark : { false, true })
-                QTest::newRow(qPrintable(route.name + (dark ? QStringLiteral(" dark") : QStringLiteral(" light"))))
-                    << route.name << dark;
+            QTest::newRow(qPrintable(route.name + (dark ? QStringLiteral(" dark") : QStringLiteral(" light"))))
+                << route.name << dark;
         }
     }
 
@@ -815,12 +815,18 @@ private slots:
                             + missed.join(QStringLiteral(", "))));
     }
 
-    void pagesAt420_data() { pageRows(); }
-    void pagesAt420() { checkPage(420); }
-    void pagesAt600_data() { pageRows(); }
-    void pagesAt600() { checkPage(600); }
-    void pagesAt1280_data() { pageRows(); }
-    void pagesAt1280() { checkPage(1280); }
+    void lightAt420_data() { pageRows(false); }
+    void lightAt420() { checkPage(420); }
+    void darkAt420_data() { pageRows(true); }
+    void darkAt420() { checkPage(420); }
+    void lightAt600_data() { pageRows(false); }
+    void lightAt600() { checkPage(600); }
+    void darkAt600_data() { pageRows(true); }
+    void darkAt600() { checkPage(600); }
+    void lightAt1280_data() { pageRows(false); }
+    void lightAt1280() { checkPage(1280); }
+    void darkAt1280_data() { pageRows(true); }
+    void darkAt1280() { checkPage(1280); }
 };
 
 BP_TEST_MAIN(TestKeyReach)

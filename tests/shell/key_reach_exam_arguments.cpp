@@ -1,4 +1,4 @@
-#include "key_reach_arguments_keyargs1.h"
+#include "key_reach_exam_arguments.h"
 
 #include "await_task.h"
 #include "fake_file_reader.h"

@@ -1,4 +1,4 @@
-#include "key_reach_arguments_keyargs2.h"
+#include "key_reach_more_arguments.h"
 
 #include "../games/speed_challenge_fixture.h"
 #include "await_task.h"
