@@ -35,7 +35,8 @@ class TestFocusRings : public QObject
                                   "    Button { objectName: \"before\"; x: 20; y: 10; text: \"Before\" }\n"
                                   "    %1\n"
                                   "}\n")
-                       .arg(control.replace(QLatin1String(" {"), QLatin1String(" { objectName: \"control\"; x: 40; y: 80;"))
+                       .arg(control.replace(QLatin1String(" {"),
+                                            QLatin1String(" { objectName: \"control\"; x: 40; y: 80;")))
                        .toUtf8());
         return QUrl::fromLocalFile(path).toString();
     }

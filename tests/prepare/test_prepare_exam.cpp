@@ -365,7 +365,10 @@ private slots:
         const QString before = dto->controller.mode;
         const QStringList checked { "shuffleSwitch", "examModeTile", "studyModeTile" };
         const FocusWalk walk = tabShowingFocus(
-            _root->window(), [&](QQuickItem *focused) { return checked.contains(focused->objectName()) ? focused->objectName() : QString(); },
+            _root->window(),
+            [&](QQuickItem *focused) {
+                return checked.contains(focused->objectName()) ? focused->objectName() : QString();
+            },
             [&](QQuickItem *focused) { return focused->objectName() == target; }, 40, backwards);
         QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         QQuickItem *reached = walk.reached;

@@ -248,6 +248,7 @@ private slots:
             },
             [&](QQuickItem *focused) { return focused == wanted; }, 40, backwards);
         QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         grab(QStringLiteral("faq_focus_%1_%2.png").arg(mode).arg(size.width()));
         QQuickItem *answer = visualChild(fourth, QStringLiteral("faqAnswer"));
         QVERIFY(!answer->isVisible());
