@@ -71,7 +71,8 @@ public:
             say("NOT SHOWN " + name.toUtf8());
             return false;
         }
-        if (tabUntilFocused(_window, [&] { return findTarget(name); }, limit))
+        if (tabUntilFocused(
+                _window, [&] { return findTarget(name); }, limit))
             return true;
         say("NO FOCUS " + name.toUtf8() + " focus on "
             + (_window.activeFocusItem() ? _window.activeFocusItem()->objectName().toUtf8() : QByteArray("nothing")));

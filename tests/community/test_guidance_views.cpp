@@ -480,9 +480,9 @@ private slots:
         _root->window().contentItem()->childItems().first()->setSize(QSizeF(size));
         QQuickWindow &window = _root->window();
         const bool course = chooser == QLatin1String("departmentField");
-        const FocusWalk toChooser = tabShowingFocus(
-            window, { QStringLiteral("departmentField"), QStringLiteral("guidanceCategoryChooser") }, chooser, 40,
-            backwards);
+        const FocusWalk toChooser =
+            tabShowingFocus(window, { QStringLiteral("departmentField"), QStringLiteral("guidanceCategoryChooser") },
+                            chooser, 40, backwards);
         QVERIFY2(toChooser.fault().isEmpty(), qPrintable(toChooser.fault()));
         QTest::keyClick(&window, Qt::Key(key));
         waitOpened(course ? "departmentMenu" : "dropDownMenu");

@@ -46,7 +46,9 @@ class TestGamesPages : public QObject, protected RoutedPageTest
     bool tabTo(QQuickItem *target, bool backwards = false)
     {
         settle();
-        return target && tabUntilFocused(window(), [target] { return target; }, 80, backwards)
+        return target
+            && tabUntilFocused(
+                   window(), [target] { return target; }, 80, backwards)
             && target->property("visualFocus").toBool();
     }
     // Gives the control the keyboard focus (as Tab would) and presses the key on it.

@@ -67,7 +67,9 @@ class TestSpeedChallengePages : public QObject, protected RoutedPageTest
     bool tabTo(QQuickItem *target, bool backwards = false)
     {
         settle();
-        return target && tabUntilFocused(window(), [target] { return target; }, 80, backwards);
+        return target
+            && tabUntilFocused(
+                   window(), [target] { return target; }, 80, backwards);
     }
     // The controls that Tab visits on the top page, by objectName, from the page round to it.
     QStringList tabCycle()

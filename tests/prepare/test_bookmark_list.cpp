@@ -338,9 +338,9 @@ private slots:
         };
         const auto kindOf = [](QQuickItem *focused) {
             const QString name = focused->objectName();
-            return name == QLatin1String("removeBookmark")        ? name
+            return name == QLatin1String("removeBookmark")       ? name
                 : name.startsWith(QLatin1String("bookmarkRow_")) ? QStringLiteral("bookmarkRow")
-                                                                  : QString();
+                                                                 : QString();
         };
         const FocusWalk walk = tabShowingFocus(
             _root->window(),

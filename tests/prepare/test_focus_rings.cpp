@@ -28,16 +28,16 @@ class TestFocusRings : public QObject
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return {};
-        file.write(QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport BrightPath.Core\n"
-                                  "import BrightPath.Prepare\n"
-                                  "Rectangle {\n"
-                                  "    width: 480; height: 240; color: Theme.background\n"
-                                  "    Button { objectName: \"before\"; x: 20; y: 10; text: \"Before\" }\n"
-                                  "    %1\n"
-                                  "}\n")
-                       .arg(control.replace(QLatin1String(" {"),
-                                            QLatin1String(" { objectName: \"control\"; x: 40; y: 80;")))
-                       .toUtf8());
+        file.write(
+            QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport BrightPath.Core\n"
+                           "import BrightPath.Prepare\n"
+                           "Rectangle {\n"
+                           "    width: 480; height: 240; color: Theme.background\n"
+                           "    Button { objectName: \"before\"; x: 20; y: 10; text: \"Before\" }\n"
+                           "    %1\n"
+                           "}\n")
+                .arg(control.replace(QLatin1String(" {"), QLatin1String(" { objectName: \"control\"; x: 40; y: 80;")))
+                .toUtf8());
         return QUrl::fromLocalFile(path).toString();
     }
 
@@ -54,13 +54,14 @@ private slots:
             { "brand switch on", "BrandSwitch { value: true }" },
             { "range selector tile", "SelectorTile { width: 300; label: \"Questions 1 to 20\" }" },
             { "ticked range selector tile", "SelectorTile { width: 300; ticked: true; label: \"Questions 1 to 20\" }" },
-            { "subject tile", "CourseNavigationTile { width: 360; courseCode: \"Physics\"; courseTitle: \"Physics for "
-                              "UTME\"; topicsCount: 5 }" },
+            { "subject tile",
+              "CourseNavigationTile { width: 360; courseCode: \"Physics\"; courseTitle: \"Physics for "
+              "UTME\"; topicsCount: 5 }" },
         };
         for (const char *mode : { "light", "dark" }) {
             for (const auto &[name, control] : controls) {
-                const QByteArray pressed = QByteArray(control).startsWith("BrandSwitch") ? SIGNAL(toggledTo(bool))
-                                                                                          : SIGNAL(clicked());
+                const QByteArray pressed =
+                    QByteArray(control).startsWith("BrandSwitch") ? SIGNAL(toggledTo(bool)) : SIGNAL(clicked());
                 QTest::addRow("%s, %s", name, mode) << mode << control << pressed;
             }
         }

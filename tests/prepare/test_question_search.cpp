@@ -536,8 +536,9 @@ private slots:
         QTRY_VERIFY(itemNamed(_root->root(), QStringLiteral("searchResult_0"), ItemVisibility::VisibleOnly));
         QTRY_VERIFY(_root->window().activeFocusItem()
                     && _root->window().activeFocusItem()->objectName() == QLatin1String("searchField"));
-        const FocusWalk walk = tabShowingFocus(
-            _root->window(), { QStringLiteral("searchResult_"), QStringLiteral("contentType_") }, target, 40, backwards);
+        const FocusWalk walk =
+            tabShowingFocus(_root->window(), { QStringLiteral("searchResult_"), QStringLiteral("contentType_") },
+                            target, 40, backwards);
         QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         QVERIFY(
             screenshots::save(*_root, QStringLiteral("search_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
