@@ -11,6 +11,7 @@
 // Each child says what it saw in lines on its standard output.
 #include "asset_folder_fixture.h"
 #include "app_entry.h"
+#include "focus_shown.h"
 #include "qml_items.h"
 #include "core/dialogs/dialog_service.h"
 #include "shell/home/background_actions_handler.h"
@@ -70,12 +71,9 @@ public:
             say("NOT SHOWN " + name.toUtf8());
             return false;
         }
-        for (int i = 0; i < limit; ++i) {
-            QQuickItem *target = findTarget(name);
-            if (target && target->hasActiveFocus())
-                return true;
-            press(Qt::Key_Tab);
-        }
+        if (tabUntilFocused(
+                _window, [&] { return findTarget(name); }, limit))
+            return true;
         say("NO FOCUS " + name.toUtf8() + " focus on "
             + (_window.activeFocusItem() ? _window.activeFocusItem()->objectName().toUtf8() : QByteArray("nothing")));
         return false;

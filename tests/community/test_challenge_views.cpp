@@ -7,7 +7,6 @@
 #include "asset_folder_fixture.h"
 #include "screenshots.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "main_server_rig.h"
 #include "qml_items.h"
 #include "routed_root.h"
@@ -217,23 +216,15 @@ private slots:
         QTRY_VERIFY(named(QStringLiteral("challengeEventCard_2")));
         QQuickItem *wanted = inside(QStringLiteral("challengeEventCard_2"), "eventAction");
         QVERIFY(wanted);
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
+        const FocusWalk walk = tabShowingFocus(
             _root->window(),
-            [&](QQuickItem *focused) {
-                if (focused->objectName() != QLatin1String("eventAction"))
-                    return false;
-                if (const QString poor = unseenFocus(_root->window(), focused,
-                                                     itemText(itemNamed(focused, QStringLiteral("eventActionText"))));
-                    !poor.isEmpty())
-                    unseen << poor;
-                return focused == wanted;
+            [](QQuickItem *focused) {
+                return focused->objectName() == QLatin1String("eventAction")
+                    ? itemText(itemNamed(focused, QStringLiteral("eventActionText")))
+                    : QString();
             },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+            [&](QQuickItem *focused) { return focused == wanted; }, 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         shoot(QStringLiteral("challenge_action_focus_%1").arg(size.width()), dark);
         QTest::keyClick(&_root->window(), Qt::Key(key));
         QTRY_COMPARE(Router::instance().currentRouteName(), QStringLiteral("list-challenge-leaderboard-page"));

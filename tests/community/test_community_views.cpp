@@ -8,7 +8,6 @@
 #include "community_fixtures.h"
 #include "declared_pictures.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "main_server_rig.h"
 #include "png_bytes.h"
 #include "qml_items.h"
@@ -301,22 +300,16 @@ private slots:
         QQuickItem *wanted = itemNamed(named(QStringLiteral("centerCard_%1").arg(card).toLatin1().constData()), target);
         QVERIFY(wanted && itemShown(wanted));
         const QStringList contacts { "centerPhone", "centerEmail", "centerWebsite" };
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
+        const FocusWalk walk = tabShowingFocus(
             _root->view().window(),
             [&](QQuickItem *focused) {
-                if (!contacts.contains(focused->objectName()))
-                    return false;
-                const QString what = focused->objectName() + QLatin1Char(' ') + focused->property("text").toString();
-                if (const QString poor = unseenFocus(_root->view().window(), focused, what); !poor.isEmpty())
-                    unseen << poor;
-                return focused == wanted;
+                return contacts.contains(focused->objectName())
+                    ? focused->objectName() + QLatin1Char(' ') + focused->property("text").toString()
+                    : QString();
             },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+            [&](QQuickItem *focused) { return focused == wanted; }, 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         shoot(QStringLiteral("centre_contact_focus_%1").arg(target), dark);
         const QString text = reached->property("text").toString();
         const QUrl link = target == QLatin1String("centerPhone") ? UrlLauncher::whatsappLink(text)

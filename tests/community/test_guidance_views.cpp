@@ -11,7 +11,6 @@
 #include "await_task.h"
 #include "content_stand_in.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "memory_package_stores.h"
 #include "qml_items.h"
 #include "routed_root.h"
@@ -481,30 +480,10 @@ private slots:
         _root->window().contentItem()->childItems().first()->setSize(QSizeF(size));
         QQuickWindow &window = _root->window();
         const bool course = chooser == QLatin1String("departmentField");
-        // Walks to the control named `wanted`, checking the focus of those that `checked` names.
-        const auto walkTo = [&](const std::function<bool(const QString &)> &checked, const QString &wanted) {
-            QStringList outOfView;
-            QStringList unseen;
-            QQuickItem *reached = tabTo(
-                window,
-                [&](QQuickItem *focused) {
-                    const QString name = focused->objectName();
-                    if (!checked(name))
-                        return false;
-                    if (const QString poor = unseenFocus(window, focused, name); !poor.isEmpty())
-                        unseen << poor;
-                    return name == wanted;
-                },
-                40, &outOfView, backwards);
-            if (!outOfView.isEmpty() || !unseen.isEmpty())
-                qWarning() << "out of view:" << outOfView << "focus unseen:" << unseen;
-            return outOfView.isEmpty() && unseen.isEmpty() ? reached : nullptr;
-        };
-        QVERIFY(walkTo(
-            [](const QString &name) {
-                return name == QLatin1String("departmentField") || name == QLatin1String("guidanceCategoryChooser");
-            },
-            chooser));
+        const FocusWalk toChooser =
+            tabShowingFocus(window, { QStringLiteral("departmentField"), QStringLiteral("guidanceCategoryChooser") },
+                            chooser, 40, backwards);
+        QVERIFY2(toChooser.fault().isEmpty(), qPrintable(toChooser.fault()));
         QTest::keyClick(&window, Qt::Key(key));
         waitOpened(course ? "departmentMenu" : "dropDownMenu");
         QTRY_VERIFY(focusInOverlay(window));
@@ -517,8 +496,9 @@ private slots:
         const QString prefix = course ? QStringLiteral("departmentEntry_") : QStringLiteral("dropDownEntry_");
         const QString wanted =
             course ? QStringLiteral("departmentEntry_3") : QStringLiteral("dropDownEntry_monotechnic");
-        QQuickItem *entry = walkTo([&prefix](const QString &name) { return name.startsWith(prefix); }, wanted);
-        QVERIFY(entry);
+        const FocusWalk toEntry = tabShowingFocus(window, { prefix }, wanted, 40, backwards);
+        QVERIFY2(toEntry.fault().isEmpty(), qPrintable(toEntry.fault()));
+        QQuickItem *entry = toEntry.reached;
         shoot(QStringLiteral("guidance_chooser_focus_%1_%2").arg(chooser).arg(size.width()), dark);
         const QString picked = itemText(entry);
         QTest::keyClick(&window, Qt::Key(key));

@@ -4,7 +4,6 @@
 #include "contrast_ratio.h"
 #include "exam_test_fixture.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "text_pictures.h"
@@ -543,22 +542,8 @@ private slots:
         QVERIFY(load(view, controller, 0, size));
         item(view, "option_A")->forceActiveFocus(Qt::TabFocusReason);
         const QString wanted = QStringLiteral("questionTile_%1").arg(tile);
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
-            view.window(),
-            [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!name.startsWith(QLatin1String("questionTile_")))
-                    return false;
-                if (const QString poor = unseenFocus(view.window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == wanted;
-            },
-            20, &outOfView);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        const FocusWalk walk = tabShowingFocus(view.window(), { QStringLiteral("questionTile_") }, wanted, 20);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         if (screenshots::wanted())
             shoot(view, QStringLiteral("tile_focus_%1_%2").arg(mode).arg(size.width()));
         QCOMPARE(controller.getCurrentQuestionIndex(0), 0);

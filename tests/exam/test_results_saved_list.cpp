@@ -6,7 +6,6 @@
 #include "exam_fixtures.h"
 #include "exam_storage_fixture.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "test_routes.h"
 #include "qml_view.h"
@@ -355,23 +354,18 @@ private slots:
             }
             return -1;
         };
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
+        const FocusWalk walk = tabShowingFocus(
             view->window(),
             [&](QQuickItem *focused) {
                 const QString name = focused->objectName();
-                if (name != QLatin1String("savedResultCard") && name != QLatin1String("savedResultMenuButton"))
-                    return false;
-                const QString what = QStringLiteral("%1 %2").arg(name).arg(cardIndex(focused));
-                if (const QString poor = unseenFocus(view->window(), focused, what); !poor.isEmpty())
-                    unseen << poor;
-                return name == target && cardIndex(focused) == 3;
+                return name == QLatin1String("savedResultCard") || name == QLatin1String("savedResultMenuButton")
+                    ? QStringLiteral("%1 %2").arg(name).arg(cardIndex(focused))
+                    : QString();
             },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+            [&](QQuickItem *focused) { return focused->objectName() == target && cardIndex(focused) == 3; }, 40,
+            backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         QVERIFY(itemInView(reached));
         QVERIFY(screenshots::save(
             *view, QStringLiteral("saved_result_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));

@@ -1,6 +1,7 @@
 #include "one_dialog.h"
 #include "screenshots.h"
 #include "fake_time.h"
+#include "focus_shown.h"
 #include "qml_items.h"
 #include "routed_root.h"
 #include "stats_row_lines.h"
@@ -45,12 +46,10 @@ class TestGamesPages : public QObject, protected RoutedPageTest
     bool tabTo(QQuickItem *target, bool backwards = false)
     {
         settle();
-        for (int i = 0; i < 80 && target; ++i) {
-            if (focused() == target)
-                return target->property("visualFocus").toBool();
-            key(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        }
-        return false;
+        return target
+            && tabUntilFocused(
+                   window(), [target] { return target; }, 80, backwards)
+            && target->property("visualFocus").toBool();
     }
     // Gives the control the keyboard focus (as Tab would) and presses the key on it.
     void press(QQuickItem *control, Qt::Key k = Qt::Key_Space)

@@ -2,6 +2,7 @@
 #include "screenshots.h"
 #include "held_key.h"
 #include "fake_time.h"
+#include "focus_shown.h"
 #include "qml_items.h"
 #include "routed_root.h"
 #include "core/dialogs/dialog_service.h"
@@ -66,12 +67,9 @@ class TestSpeedChallengePages : public QObject, protected RoutedPageTest
     bool tabTo(QQuickItem *target, bool backwards = false)
     {
         settle();
-        for (int i = 0; i < 80 && target; ++i) {
-            if (focused() == target)
-                return true;
-            key(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-        }
-        return false;
+        return target
+            && tabUntilFocused(
+                   window(), [target] { return target; }, 80, backwards);
     }
     // The controls that Tab visits on the top page, by objectName, from the page round to it.
     QStringList tabCycle()

@@ -6,7 +6,6 @@
 #include "question_bank.h"
 #include "prepare_test_support.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "screenshots.h"
 #include "test_registry.h"
@@ -337,27 +336,20 @@ private slots:
             }
             return -1;
         };
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
+        const auto kindOf = [](QQuickItem *focused) {
+            const QString name = focused->objectName();
+            return name == QLatin1String("removeBookmark")       ? name
+                : name.startsWith(QLatin1String("bookmarkRow_")) ? QStringLiteral("bookmarkRow")
+                                                                 : QString();
+        };
+        const FocusWalk walk = tabShowingFocus(
             _root->window(),
             [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                const QString kind = name == QLatin1String("removeBookmark") ? name
-                    : name.startsWith(QLatin1String("bookmarkRow_"))         ? QStringLiteral("bookmarkRow")
-                                                                             : QString();
-                if (kind.isEmpty())
-                    return false;
-                if (const QString poor =
-                        unseenFocus(_root->window(), focused, QStringLiteral("%1 %2").arg(kind).arg(rowOf(focused)));
-                    !poor.isEmpty())
-                    unseen << poor;
-                return kind == target && rowOf(focused) == 3;
+                const QString kind = kindOf(focused);
+                return kind.isEmpty() ? kind : QStringLiteral("%1 %2").arg(kind).arg(rowOf(focused));
             },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+            [&](QQuickItem *focused) { return kindOf(focused) == target && rowOf(focused) == 3; }, 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         QVERIFY(screenshots::save(*_root,
                                   QStringLiteral("bookmark_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
         const qint64 fourth = list->list().at(3).question_id;

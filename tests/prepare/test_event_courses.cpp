@@ -6,7 +6,6 @@
 #include "../exam/exam_storage_fixture.h"
 #include "subject_content.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "qml_view.h"
 #include "test_registry.h"
@@ -258,22 +257,9 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("eventCourseRow2")));
         // One paper chosen already: its face is edged in the main colour, the focus must show over it.
         chooser()->toggle(0);
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
-            view->window(),
-            [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!name.startsWith(QLatin1String("eventCourseRow")))
-                    return false;
-                if (const QString poor = unseenFocus(view->window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == QLatin1String("eventCourseRow2");
-            },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        const FocusWalk walk = tabShowingFocus(view->window(), { QStringLiteral("eventCourseRow") },
+                                               QStringLiteral("eventCourseRow2"), 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         grab(QStringLiteral("event_paper_focus_%1_%2.png").arg(mode).arg(size.width()));
         QTest::keyClick(&view->window(), Qt::Key(key));
         QTRY_COMPARE(chip(QStringLiteral("selectedChip")), QStringLiteral("2 selected"));

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+
 using namespace banktest;
 
 namespace {
@@ -410,7 +412,14 @@ private slots:
         QVERIFY2(!itemInView(optionD), "the card fits the window: nothing to reach");
         const QList<QQuickItem *> bars = shownVerticalScrollBars(page);
         QVERIFY2(!bars.isEmpty(), "no scroll bar tells of the rest of the card");
-        QTRY_VERIFY2(bars.front()->opacity() > 0.5, "the scroll bar is not drawn");
+        // Drawn, not only there: a bar's handle fades out while the bar rests unless it is kept shown.
+        QTRY_VERIFY2(std::any_of(bars.begin(), bars.end(),
+                                 [](QQuickItem *bar) {
+                                     auto *handle = bar->property("contentItem").value<QQuickItem *>();
+                                     return bar->opacity() > 0.5 && handle && handle->isVisible()
+                                         && handle->opacity() > 0.5;
+                                 }),
+                     "no scroll bar's handle is drawn");
 
         if (way == QLatin1String("wheel")) {
             QQuickItem *card = itemNamed(page, QStringLiteral("flashCard"));

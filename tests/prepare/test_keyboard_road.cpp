@@ -10,6 +10,7 @@
 #include "model/page_args/exam_page_args.h"
 #include "prepare/exam_course/select_exam_course_controller.h"
 #include "prepare/tiles/exam_content_buttons.h"
+#include "focus_shown.h"
 #include "qml_items.h"
 
 #include <QTest>
@@ -25,13 +26,11 @@ class TestKeyboardRoad : public QObject
     // Presses Tab until the item of that name on the current page has the focus.
     bool tabTo(const QString &name, int limit = 60)
     {
-        for (int i = 0; i < limit; ++i) {
-            QQuickItem *target = itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly);
-            if (target && target->hasActiveFocus())
-                return true;
-            QTest::keyClick(&_root->window(), Qt::Key_Tab);
-        }
-        qWarning() << "Tab never reached" << name << "; focus is on" << _root->window().activeFocusItem();
+        if (tabUntilFocused(
+                _root->window(),
+                [&] { return itemNamed(Router::instance().currentItem(), name, ItemVisibility::VisibleOnly); }, limit))
+            return true;
+        qWarning() << "Tab never reached" << name;
         return false;
     }
     void press(Qt::Key key) { QTest::keyClick(&_root->window(), key); }

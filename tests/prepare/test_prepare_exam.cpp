@@ -4,7 +4,6 @@
 
 #include "prepare_test_support.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "test_registry.h"
 
 #include "core/state/app_state.h"
@@ -365,22 +364,14 @@ private slots:
             controller->options()->setMode("study");
         const QString before = dto->controller.mode;
         const QStringList checked { "shuffleSwitch", "examModeTile", "studyModeTile" };
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
+        const FocusWalk walk = tabShowingFocus(
             _root->window(),
             [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!checked.contains(name))
-                    return false;
-                if (const QString poor = unseenFocus(_root->window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == target;
+                return checked.contains(focused->objectName()) ? focused->objectName() : QString();
             },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+            [&](QQuickItem *focused) { return focused->objectName() == target; }, 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         QVERIFY(screenshots::save(*_root,
                                   QStringLiteral("prepare_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
         QTest::keyClick(&_root->window(), Qt::Key(key));

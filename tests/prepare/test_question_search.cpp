@@ -6,7 +6,6 @@
 #include "prepare_test_support.h"
 #include "contrast_ratio.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "screenshots.h"
 #include "test_registry.h"
@@ -537,22 +536,10 @@ private slots:
         QTRY_VERIFY(itemNamed(_root->root(), QStringLiteral("searchResult_0"), ItemVisibility::VisibleOnly));
         QTRY_VERIFY(_root->window().activeFocusItem()
                     && _root->window().activeFocusItem()->objectName() == QLatin1String("searchField"));
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
-            _root->window(),
-            [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!name.startsWith(QLatin1String("searchResult_")) && !name.startsWith(QLatin1String("contentType_")))
-                    return false;
-                if (const QString poor = unseenFocus(_root->window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == target;
-            },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        const FocusWalk walk =
+            tabShowingFocus(_root->window(), { QStringLiteral("searchResult_"), QStringLiteral("contentType_") },
+                            target, 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         QVERIFY(
             screenshots::save(*_root, QStringLiteral("search_focus_%1_%2_%3.png").arg(target, mode).arg(size.width())));
         if (target == QLatin1String("contentType_1")) {

@@ -5,7 +5,6 @@
 #include "question_bank.h"
 #include "prepare_test_support.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "screenshots.h"
 #include "test_registry.h"
@@ -365,22 +364,8 @@ private slots:
             QQuickItem *row = itemNamed(_root->root(), prefix + QLatin1Char('0'), ItemVisibility::VisibleOnly);
             return row && row->width() > 0 && row->height() > 0;
         }());
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
-            _root->window(),
-            [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!name.startsWith(prefix))
-                    return false;
-                if (const QString poor = unseenFocus(_root->window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == prefix + QLatin1Char('3');
-            },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        const FocusWalk walk = tabShowingFocus(_root->window(), { prefix }, prefix + QLatin1Char('3'), 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
         QVERIFY(screenshots::save(*_root, QStringLiteral("%1_focus_%2_%3.png").arg(list, mode).arg(size.width())));
         QTest::keyClick(&_root->window(), Qt::Key(key));
         DisplayHtmlPageController *opened = htmlPage();

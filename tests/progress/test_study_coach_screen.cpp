@@ -338,22 +338,10 @@ private slots:
         openCoach(size);
         const int before = messageCount();
         const QString wanted = QStringLiteral("quickAction_%1").arg(chip);
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
-            appRoot->window(),
-            [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!name.startsWith(QLatin1String("quickAction_")))
-                    return false;
-                if (const QString poor = unseenFocus(appRoot->window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == wanted;
-            },
-            30, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        const FocusWalk walk =
+            tabShowingFocus(appRoot->window(), { QStringLiteral("quickAction_") }, wanted, 30, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         shoot(QStringLiteral("coach_chip_focus_%1_%2").arg(size.width()).arg(mode));
         QTest::keyClick(&appRoot->window(), Qt::Key(key));
         QTRY_COMPARE(messageCount(), before + 2);

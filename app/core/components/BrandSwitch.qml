@@ -3,14 +3,25 @@ import QtQuick.Controls
 import BrightPath.Core
 
 // The brand's switch: a white thumb on a brand-coloured track when on, grey when off. It shows
-// value and reports a change through toggledTo; the owner sets value.
+// value and reports a change through toggledTo; the owner sets value. It is a stop of the keys:
+// Space, Return or Enter toggles it, and it rings its keyboard focus (its track replaces the
+// style's indicator, and with it the style's own focus).
 Switch {
     id: control
 
     property bool value: false
     signal toggledTo(bool value)
 
+    focusPolicy: Qt.StrongFocus
     checked: value
+    Keys.onReturnPressed: (event) => control.pressByKey(event)
+    Keys.onEnterPressed: (event) => control.pressByKey(event)
+    function pressByKey(event) {
+        if (event.isAutoRepeat)
+            return
+        control.toggle()
+        control.toggled()
+    }
     onToggled: {
         const now = checked
         checked = Qt.binding(function() { return control.value })
@@ -38,5 +49,9 @@ Switch {
                 NumberAnimation { duration: Theme.reducedMotion ? 0 : 120 }
             }
         }
+    }
+    ButtonFocusRing {
+        button: control
+        radius: 20
     }
 }

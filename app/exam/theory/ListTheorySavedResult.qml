@@ -81,10 +81,10 @@ PlatformLayout {
             onClicked: results.open(index)
             background: Rectangle {
                 radius: 16
-                color: card.hovered || card.activeFocus ? Qt.tint(Theme.semantic.surface, Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06))
+                color: card.hovered || card.visualFocus ? Qt.tint(Theme.semantic.surface, Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.06))
                                                         : Theme.semantic.surface
-                border.width: card.activeFocus ? 2 : 1
-                border.color: card.activeFocus ? Theme.primary500 : Theme.outlineVariant
+                border.width: card.visualFocus ? 2 : 1
+                border.color: card.visualFocus ? Theme.primary500 : Theme.outlineVariant
             }
             contentItem: Item {}
             RowLayout {

@@ -107,8 +107,8 @@ Dialog {
                 // grey (a brand tint over either took the chevron below that).
                 background: Rectangle {
                     radius: 12
-                    color: row.hovered || row.activeFocus ? (Theme.dark ? Theme.semantic.surface : "white") : "transparent"
-                    border.width: row.activeFocus ? 2 : 1
+                    color: row.hovered || row.visualFocus ? (Theme.dark ? Theme.semantic.surface : "white") : "transparent"
+                    border.width: row.visualFocus ? 2 : 1
                     border.color: Theme.primary500
                 }
                 contentItem: RowLayout {

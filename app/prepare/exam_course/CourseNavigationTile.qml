@@ -28,10 +28,10 @@ AbstractButton {
 
     background: Rectangle {
         radius: 16
-        color: tile.enabled && (tile.hovered || tile.activeFocus)
+        color: tile.enabled && (tile.hovered || tile.visualFocus)
                ? Qt.tint(Theme.surface, Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.08)) : Theme.surface
-        border.width: tile.activeFocus ? 2 : 1
-        border.color: tile.activeFocus ? Theme.primary500 : Theme.outlineVariant
+        border.width: tile.visualFocus ? 2 : 1
+        border.color: tile.visualFocus ? Theme.primary500 : Theme.outlineVariant
     }
     contentItem: Item {}
 

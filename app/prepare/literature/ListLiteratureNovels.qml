@@ -70,7 +70,7 @@ PlatformLayout {
                     background: Rectangle {
                         radius: 16
                         color: card.hovered ? Theme.surfaceContainerLow : Theme.cardColor
-                        border.color: card.activeFocus ? Theme.primary500 : Theme.cardBorder
+                        border.color: card.visualFocus ? Theme.primary500 : Theme.cardBorder
                     }
                     contentItem: ColumnLayout {
                         spacing: 8

@@ -137,17 +137,9 @@ Rectangle {
             BrandSwitch {
                 id: shuffleSwitch
                 objectName: "shuffleSwitch"
-                focusPolicy: Qt.StrongFocus
                 value: card.options ? card.options.shuffle : false
                 Accessible.name: "Shuffle questions"
-                // Return toggles as Space does; the keyboard focus is ringed.
-                Keys.onReturnPressed: (event) => { if (!event.isAutoRepeat) { shuffleSwitch.toggle(); shuffleSwitch.toggled() } }
-                Keys.onEnterPressed: (event) => { if (!event.isAutoRepeat) { shuffleSwitch.toggle(); shuffleSwitch.toggled() } }
                 onToggledTo: (value) => card.options.shuffle = value
-                ButtonFocusRing {
-                    button: shuffleSwitch
-                    radius: 20
-                }
             }
         }
 

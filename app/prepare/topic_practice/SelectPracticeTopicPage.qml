@@ -116,8 +116,8 @@ PlatformLayout {
                 background: Rectangle {
                     radius: 14
                     color: card.chosen ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.10) : Theme.surface
-                    border.width: card.chosen || card.activeFocus ? 2 : 1
-                    border.color: card.chosen || card.activeFocus ? Theme.primary500 : Theme.outline
+                    border.width: card.chosen || card.visualFocus ? 2 : 1
+                    border.color: card.chosen || card.visualFocus ? Theme.primary500 : Theme.outline
                 }
                 contentItem: Item {}
                 RowLayout {

@@ -23,7 +23,7 @@ AbstractButton {
         radius: 10
         color: tile.ticked ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.12)
                            : (tile.hovered ? Qt.rgba(Theme.primary500.r, Theme.primary500.g, Theme.primary500.b, 0.05) : "transparent")
-        border.width: tile.activeFocus ? 2 : 0
+        border.width: tile.visualFocus ? 2 : 0
         border.color: Theme.primary500
     }
     contentItem: RowLayout {

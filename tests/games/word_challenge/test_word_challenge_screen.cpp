@@ -3,7 +3,6 @@
 #include "app_root.h"
 #include "focus_shown.h"
 #include "held_key.h"
-#include "key_walk.h"
 #include "test_registry.h"
 #include "word_game_fixture.h"
 
@@ -569,22 +568,9 @@ private slots:
         QTRY_VERIFY(first->hasActiveFocus());
         QVERIFY(!focusRingShown(first));
         const bool contrastBefore = controller()->highContrast();
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
-            window(),
-            [&](QQuickItem *focused) {
-                const QString name = focused->objectName();
-                if (!name.startsWith(QLatin1String("wordSetting")))
-                    return false;
-                if (const QString poor = unseenFocus(window(), focused, name); !poor.isEmpty())
-                    unseen << poor;
-                return name == target;
-            },
-            20, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+        const FocusWalk walk = tabShowingFocus(window(), { QStringLiteral("wordSetting") }, target, 20, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         QVERIFY(screenshots::save(*_view, QStringLiteral("word_settings_focus_%1_%2.png").arg(target, mode)));
         QTest::keyClick(&window(), Qt::Key(key));
         if (target == QLatin1String("wordSettingContrast")) {

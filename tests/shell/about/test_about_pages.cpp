@@ -2,7 +2,6 @@
 #include "screenshots.h"
 #include "app_root.h"
 #include "focus_shown.h"
-#include "key_walk.h"
 #include "qml_items.h"
 #include "../../storage/database/db_test_support.h"
 #include "test_registry.h"
@@ -240,23 +239,16 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("faq_3")));
         QQuickItem *fourth = item(QStringLiteral("faq_3"));
         QQuickItem *wanted = visualChild(fourth, QStringLiteral("faqHeader"));
-        QStringList outOfView;
-        QStringList unseen;
-        QQuickItem *reached = tabTo(
+        const FocusWalk walk = tabShowingFocus(
             _view->window(),
-            [&](QQuickItem *focused) {
-                if (focused->objectName() != QLatin1String("faqHeader"))
-                    return false;
-                if (const QString poor = unseenFocus(_view->window(), focused,
-                                                     itemText(visualChild(focused, QStringLiteral("faqQuestion"))));
-                    !poor.isEmpty())
-                    unseen << poor;
-                return focused == wanted;
+            [](QQuickItem *focused) {
+                return focused->objectName() == QLatin1String("faqHeader")
+                    ? itemText(visualChild(focused, QStringLiteral("faqQuestion")))
+                    : QString();
             },
-            40, &outOfView, backwards);
-        QVERIFY(reached);
-        QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView.join(QLatin1String(", "))));
-        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1String(", "))));
+            [&](QQuickItem *focused) { return focused == wanted; }, 40, backwards);
+        QVERIFY2(walk.fault().isEmpty(), qPrintable(walk.fault()));
+        QQuickItem *reached = walk.reached;
         grab(QStringLiteral("faq_focus_%1_%2.png").arg(mode).arg(size.width()));
         QQuickItem *answer = visualChild(fourth, QStringLiteral("faqAnswer"));
         QVERIFY(!answer->isVisible());
