@@ -42,9 +42,15 @@ QImage ContentImageProvider::requestImage(const QString &id, QSize *size, const 
     if (ok) {
         const QString name = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
         const ContentPictures::Source source { ImageDisplay::make(examContentId, name).filePath(), {} };
-        if (const QSize natural = ContentPictures::declaredSize(source); !natural.isEmpty())
-            image = ContentPictures::decode(source, requestedPixels(natural, requestedSize));
-        if (image.isNull())
+        ContentPictures::Outcome outcome = ContentPictures::Outcome::Unreadable;
+        if (const QSize natural = ContentPictures::declaredSize(source); !natural.isEmpty()) {
+            // Held by the view's own cache once handed over: here it is only kept.
+            const ContentPictures::Decoded decoded = ContentPictures::decode(source, ContentPictures::identity(source),
+                                                                             requestedPixels(natural, requestedSize));
+            outcome = decoded.outcome;
+            image = decoded.image();
+        }
+        if (outcome == ContentPictures::Outcome::Unreadable)
             qCWarning(lcContent) << "Content image not found or unreadable:" << name;
     }
     if (size)

@@ -4,6 +4,8 @@
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
 #include "declared_pictures.h"
+#include "log_capture.h"
+#include "png_bytes.h"
 #include "resident_memory.h"
 #include "text_pictures.h"
 #include "asset_folder_fixture.h"
@@ -17,6 +19,7 @@
 #include "content/images/content_image_provider.h"
 #include "content/images/content_pictures.h"
 #include "content/images/image_display.h"
+#include "content/images/picture_budget.h"
 #include "content/tex/tex_renderer.h"
 #include "core/util/image_formats.h"
 #include "support/asset_folder.h"
@@ -38,6 +41,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -108,6 +113,35 @@ QByteArray testInlineBytes(const QString &src, const QString &)
 {
     return src.startsWith(testInlinePrefix) ? QByteArray::fromBase64(src.mid(testInlinePrefix.size()).toLatin1())
                                             : QByteArray();
+}
+
+// Writes the pictures into a folder of their own under the extract folder and gives the HTML that
+// shows each one in its own paragraph with those size attributes.
+QString picturePage(const QString &folderName, const QList<QByteArray> &pictures, const QString &size)
+{
+    const QString folder = FileHandler::extractDir + QLatin1Char('/') + folderName + QLatin1Char('/');
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QString html;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        QFile file(folder + QStringLiteral("figure%1.png").arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(pictures[i]) != pictures[i].size())
+            return QString();
+        html += QStringLiteral("<p>Figure %1</p><p><img src=\"%2\" %3></p>").arg(i).arg(file.fileName(), size);
+    }
+    return html;
+}
+
+// Whether a text picture is a box that keeps its room (not the picture yet, or never).
+bool isPictureBox(const TextPicture &picture)
+{
+    return picture.image.size() == QSize(1, 1);
+}
+
+qsizetype decodedCount(const QList<TextPicture> &pictures)
+{
+    return std::count_if(pictures.cbegin(), pictures.cend(),
+                         [](const TextPicture &picture) { return !picture.image.isNull() && !isPictureBox(picture); });
 }
 
 } // namespace
@@ -206,8 +240,9 @@ private slots:
         // The image is read from the asset folder at its own size.
         const QImage angles(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png")));
         QVERIFY(!angles.isNull() && angles.width() <= ContentPictures::maxImageWidth);
+        QCOMPARE(shownPictures(display).size(), 1);
+        QTRY_COMPARE(shownPictures(display).value(0).image.size(), angles.size());
         const QList<TextPicture> shown = shownPictures(display);
-        QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].drawn, angles.size());
         QCOMPARE(shown[0].image.convertToFormat(QImage::Format_ARGB32), angles.convertToFormat(QImage::Format_ARGB32));
         // Laid out and drawn: whatever its frames would warn about has been said.
@@ -502,13 +537,21 @@ private slots:
         QTest::newRow("JPEG drawn 300 wide") << solidJpeg(declared, false) << wide << QSize(300, 300) << false << false;
         QTest::newRow("progressive JPEG drawn 300 wide") << progressive << wide << QSize(300, 300) << false << false;
         QTest::newRow("GIF drawn 300 wide") << gifDeclaring(declared) << wide << QSize(300, 300) << false << false;
-        QTest::newRow("PNG without a size") << png << QString() << QSize(700, 700) << false << false;
+        // Without a size: its own, no wider than the 600 of the text.
+        QTest::newRow("PNG without a size") << png << QString() << QSize(600, 600) << false << false;
+        // A tag's height never lifts the bound: drawn within 700 x 1000, the tag's proportions kept.
+        QTest::newRow("PNG in tags 700 x 4000")
+            << png << QStringLiteral("width=\"700\" height=\"4000\"") << QSize(175, 1000) << false << false;
+        QTest::newRow("PNG strip of 700 x 23967 without a size")
+            << pngDeclaring(QSize(700, 23967)) << QString() << QSize(29, 1000) << false << false;
+        QTest::newRow("inline PNG in tags 700 x 4000")
+            << png << QStringLiteral("width=\"700\" height=\"4000\"") << QSize(175, 1000) << false << true;
         QTest::newRow("progressive JPEG drawn 200 high")
             << progressive << QStringLiteral("height=\"200\"") << QSize(200, 200) << false << false;
         QTest::newRow("the same JPEG twenty times") << progressive << wide << QSize(300, 300) << true << false;
         QTest::newRow("inline PNG drawn 300 wide") << png << wide << QSize(300, 300) << false << true;
         QTest::newRow("inline progressive JPEG without a size")
-            << progressive << QString() << QSize(700, 700) << false << true;
+            << progressive << QString() << QSize(600, 600) << false << true;
         QTest::newRow("the same inline GIF twenty times")
             << gifDeclaring(declared) << wide << QSize(300, 300) << true << true;
     }
@@ -559,9 +602,9 @@ private slots:
         settleInBoundedMemory(
             [&] {
                 const QList<TextPicture> shown = shownPictures(display);
-                return shown.size() == kPictures && std::all_of(shown.cbegin(), shown.cend(), [](const TextPicture &p) {
-                           return !p.image.isNull();
-                       });
+                return shown.size() == kPictures
+                    && std::all_of(shown.cbegin(), shown.cend(),
+                                   [&pixels](const TextPicture &p) { return p.image.size() == pixels; });
             },
             before, needed);
         if (QTest::currentTestFailed())
@@ -634,15 +677,215 @@ private slots:
                                      .arg(sizes[0].width())
                                      .arg(sizes[1].width()));
         QList<TextPicture> shown;
-        QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && !shown[0].image.isNull()
-                                     && !shown[1].image.isNull(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && decodedCount(shown) == 2, 20000);
         const qreal ratio = qGuiApp->devicePixelRatio();
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(shown[i].drawn, sizes[i]);
             QCOMPARE(shown[i].image.size(), QSize(qCeil(sizes[i].width() * ratio), qCeil(sizes[i].height() * ratio)));
         }
         QVERIFY(shown[0].name != shown[1].name);
+    }
+
+    // The text of a page of pictures shows at once, the room of every picture kept at the size
+    // it is drawn, before any picture is decoded; the pictures then fill in, those in the window
+    // first: scrolled to the end, the last pictures come before those above them.
+    void theTextShowsBeforeItsPictures()
+    {
+        PictureBudget budget;
+        PictureBudget::setInstance(&budget);
+        // The pictures under way end before their budget goes.
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        constexpr int kPictures = 30;
+        QList<QByteArray> pictures;
+        for (int i = 0; i < kPictures; ++i)
+            pictures.append(pngDeclaring(QSize(2000, 2000)) + QByteArray::number(i));
+        const QString html = picturePage(QStringLiteral("text-first"), pictures, QStringLiteral("width=\"300\""));
+        QVERIFY(!html.isEmpty());
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        view.root()->setProperty("html", html);
+        QVERIFY(rendered.wait(20000));
+        QVERIFY(controller->ready());
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown.size(), kPictures);
+        for (const TextPicture &picture : shown) {
+            QCOMPARE(picture.drawn, QSize(300, 300));
+            QVERIFY2(isPictureBox(picture), qPrintable(picture.name));
+        }
+        // Scrolled to the end: the last picture is decoded before most of those above it.
+        auto *scroller = view.find<QQuickItem>("scroller");
+        QTRY_VERIFY(display->implicitHeight() > 300 * kPictures);
+        scroller->setProperty("contentY", display->implicitHeight() - scroller->height());
+        QTRY_VERIFY_WITH_TIMEOUT(!isPictureBox(shownPictures(display).last()), 30000);
+        const QList<TextPicture> first = shownPictures(display).mid(0, kPictures - 3);
+        QVERIFY2(decodedCount(first) <= 3, qPrintable(QString::number(decodedCount(first))));
+        QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), kPictures, 30000);
+    }
+
+    // A page that goes, or a text turned to another, stops the decoding of its pictures: at most
+    // the one being read when it went is decoded after it.
+    void aPageThatGoesStopsItsPictures_data()
+    {
+        QTest::addColumn<bool>("viewGoes"); // else the text turns to another
+        QTest::newRow("the view goes") << true;
+        QTest::newRow("another text") << false;
+    }
+
+    void aPageThatGoesStopsItsPictures()
+    {
+        QFETCH(bool, viewGoes);
+        PictureBudget budget;
+        PictureBudget::setInstance(&budget);
+        // The pictures under way end before their budget goes.
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        constexpr int kPictures = 30;
+        QList<QByteArray> pictures;
+        for (int i = 0; i < kPictures; ++i)
+            pictures.append(pngDeclaring(QSize(2000, 2000)) + QByteArray::number(i));
+        const QString html = picturePage(QStringLiteral("page-goes"), pictures, QStringLiteral("width=\"300\""));
+        QVERIFY(!html.isEmpty());
+        auto view = std::make_unique<QmlView>();
+        QVERIFY(load(*view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view->find<QQuickItem>("display");
+        view->root()->setProperty("html", html);
+        QTRY_VERIFY_WITH_TIMEOUT(decodedCount(shownPictures(display)) >= 1, 20000);
+        const qsizetype decodedBefore = decodedCount(shownPictures(display));
+        const qint64 picture =
+            qint64(qCeil(300 * qGuiApp->devicePixelRatio())) * qCeil(300 * qGuiApp->devicePixelRatio()) * 4;
+        if (viewGoes) {
+            view.reset();
+        } else {
+            const QString next =
+                picturePage(QStringLiteral("page-next"), { pngBytes(QSize(20, 20), Qt::red) }, QString());
+            view->root()->setProperty("html", QStringLiteral("<p>The next question</p>") + next);
+            QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY2(budget.usedBytes() <= (decodedBefore + 1) * picture + 20 * 20 * 4,
+                 qPrintable(QStringLiteral("%1 pictures decoded when it went, %2 bytes held after")
+                                .arg(decodedBefore)
+                                .arg(budget.usedBytes())));
+    }
+
+    // Past the budget, a picture keeps its room as a box in the text's colour, stronger than the
+    // box of one not decoded yet, and is logged once, also when the text is shown again (another
+    // theme).
+    void picturesPastTheBudgetKeepTheirRoom()
+    {
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
+        PictureBudget budget(3 * picture, 0);
+        PictureBudget::setInstance(&budget);
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+            Theme::instance().setMode(Theme::Light);
+        });
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures.append(pngBytes(QSize(600, 600), QColor::fromHsv(i * 60, 255, 255)));
+        const QString html = picturePage(QStringLiteral("past-budget"), pictures, QStringLiteral("width=\"300\""));
+        LogCapture log;
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        const auto check = [&] {
+            const auto unshown = [&](const TextPicture &shown) {
+                if (!isPictureBox(shown))
+                    return false;
+                const QColor tint = shown.image.pixelColor(0, 0);
+                const QColor text = display->property("textColor").value<QColor>();
+                return tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8 && qAbs(tint.blue() - text.blue()) < 8;
+            };
+            const auto settled = [&] {
+                const QList<TextPicture> shown = shownPictures(display);
+                return decodedCount(shown) == 3 && std::count_if(shown.cbegin(), shown.cend(), unshown) == 3;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+            for (const TextPicture &shown : shownPictures(display))
+                QCOMPARE(shown.drawn, QSize(300, 300));
+            QCOMPARE(budget.usedBytes(), 3 * picture);
+            const QStringList logged = log.messages().filter(QStringLiteral("not shown"));
+            QVERIFY2(logged.size() == 3, qPrintable(logged.join(QLatin1Char('\n'))));
+        };
+        view.root()->setProperty("html", html);
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        Theme::instance().setMode(Theme::Dark);
+        QVERIFY(rendered.wait(20000));
+        check();
+    }
+
+    // Each picture of a run of text is drawn no wider than the text (a table's pictures within
+    // its 700-wide box); a resize lays the text out again, and the picture is decoded again only
+    // when its drawn size moved by more than an eighth.
+    void picturesFitTheWidthOfTheirText()
+    {
+        const QString html =
+            picturePage(QStringLiteral("fit-width"), { pngBytes(QSize(600, 400), Qt::blue) }, QString());
+        const QString page = html + QStringLiteral("<table><tr><td>")
+            + html.mid(html.indexOf(QLatin1String("<img"))).section(QLatin1Char('>'), 0, 0)
+            + QStringLiteral("></td></tr></table>");
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const auto pixels = [ratio](QSize drawn) {
+            return QSize(qCeil(drawn.width() * ratio), qCeil(drawn.height() * ratio)).boundedTo(QSize(600, 400));
+        };
+        QmlView view;
+        QVERIFY(load(view, page, false, 360));
+        auto *display = view.find<QQuickItem>("display");
+        const auto shownAt = [&](QSize text, QSize table) {
+            const QList<TextPicture> inText =
+                textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0));
+            const QList<TextPicture> inTable =
+                textPictures(itemsNamed(display, QStringLiteral("htmlTableText")).value(0));
+            return inText.size() == 1 && inTable.size() == 1 && inText[0].drawn == text
+                && inText[0].image.size() == pixels(text) && inTable[0].drawn == table
+                && inTable[0].image.size() == pixels(table);
+        };
+        QTRY_VERIFY(shownAt(QSize(360, 240), QSize(600, 400)));
+        view.root()->setProperty("displayWidth", 500);
+        QTRY_VERIFY(shownAt(QSize(500, 333), QSize(600, 400)));
+        const QString decodedFor500 =
+            textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).name;
+        // 490 is within an eighth of 500: the same picture, drawn at the new size.
+        view.root()->setProperty("displayWidth", 490);
+        QTRY_COMPARE(textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).drawn,
+                     QSize(490, 327));
+        const TextPicture at490 = textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0);
+        QCOMPARE(at490.name, decodedFor500);
+        QCOMPARE(at490.image.size(), pixels(QSize(500, 333)));
+    }
+
+    // One picture at two sizes in one text is two pictures, each decoded at its own size.
+    void onePictureAtTwoSizesOnOneLine()
+    {
+        const QString one = picturePage(QStringLiteral("two-sizes"), { pngDeclaring(QSize(1000, 1000)) }, QString());
+        const QString img = one.mid(one.indexOf(QLatin1String("<img"))).section(QLatin1Char('>'), 0, 0);
+        QmlView view;
+        QVERIFY(load(view,
+                     QStringLiteral("<p>") + img + QStringLiteral(" width=\"100\"> and ") + img
+                         + QStringLiteral(" width=\"300\"></p>")));
+        auto *display = view.find<QQuickItem>("display");
+        QTRY_COMPARE(decodedCount(shownPictures(display)), 2);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown[0].drawn, QSize(100, 100));
+        QCOMPARE(shown[1].drawn, QSize(300, 300));
+        QCOMPARE(shown[0].image.size(), QSize(qCeil(100 * ratio), qCeil(100 * ratio)));
+        QCOMPARE(shown[1].image.size(), QSize(qCeil(300 * ratio), qCeil(300 * ratio)));
     }
 
     void imageDisplayLooksInTheExtractedFolderFirst()
