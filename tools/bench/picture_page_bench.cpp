@@ -30,7 +30,9 @@
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtEndian>
@@ -96,7 +98,14 @@ QByteArray declaringPng(QSize size)
     qToBigEndian<quint32>(quint32(size.height()), header.data() + 4);
     header[8] = 8;
     header[9] = 6;
-    const QByteArray row(1 + 4 * qsizetype(size.width()), '\0');
+    // Opaque green: a picture drawn shows in the window's pixels (a box, or black, does not).
+    QByteArray row(1 + 4 * qsizetype(size.width()), '\0');
+    for (qsizetype x = 0; x < size.width(); ++x) {
+        row[1 + 4 * x] = char(0x30);
+        row[2 + 4 * x] = char(0xa0);
+        row[3 + 4 * x] = char(0x40);
+        row[4 + 4 * x] = char(0xff);
+    }
     QByteArray raw;
     for (int y = 0; y < size.height(); ++y)
         raw += row;
@@ -190,29 +199,86 @@ Case makeCase(const QString &name, const QString &folder)
     return made;
 }
 
-// Whether no picture of the view is a box still waiting for its picture.
-bool picturesSettled(QQuickItem *root)
+// The content pictures of the view as the window draws them.
+struct PictureCount
 {
+    int waiting = 0; // a faint box in the text, its picture not decoded yet
+    int unshown = 0; // a box of a stronger tint: past the budget, or unreadable
+    int decoded = 0;
+    // Of those whose middle is in the window: drawn as their picture, a box there (not decoded,
+    // or decoded and not drawn yet), drawn black.
+    int drawnInWindow = 0;
+    int boxInWindow = 0;
+    int blackInWindow = 0;
+    // The fewest device pixels a decoded picture has for each pixel it is drawn on.
+    qreal sharpness = 1e9;
+};
+
+PictureCount countPictures(QQuickItem *root, QQuickWindow &window)
+{
+    PictureCount count;
+    const QImage shown = window.grabWindow();
+    const qreal ratio = window.effectiveDevicePixelRatio();
     for (QQuickItem *edit : root->findChildren<QQuickItem *>(QStringLiteral("htmlBlockText"))) {
         auto *document = edit->property("textDocument").value<QQuickTextDocument *>();
         if (!document)
             continue;
-        for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next()) {
+        QTextDocument *text = document->textDocument();
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat format = it.fragment().charFormat();
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
                 if (!format.isImageFormat()
                     || !format.toImageFormat().name().startsWith(QLatin1String("content-image:")))
                     continue;
-                const QImage image = document->textDocument()
-                                         ->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
-                                         .value<QImage>();
-                // A box waiting is the faintest tint of the text's colour.
-                if (image.size() == QSize(1, 1) && qAlpha(image.pixel(0, 0)) < 30)
-                    return false;
+                const QTextImageFormat picture = format.toImageFormat();
+                const QImage image =
+                    text->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+                const bool box = image.size() == QSize(1, 1);
+                if (box && qAlpha(image.pixel(0, 0)) < 30)
+                    ++count.waiting;
+                else if (box)
+                    ++count.unshown;
+                else {
+                    ++count.decoded;
+                    count.sharpness = std::min(count.sharpness, image.width() / picture.width());
+                }
+                // Where the text lays it out: its middle, in the window's pixels.
+                const QTextLine line = block.layout()->lineForTextPosition(fragment.position() - block.position());
+                if (!line.isValid())
+                    continue;
+                const QPointF middle = text->documentLayout()->blockBoundingRect(block).topLeft()
+                    + QPointF(line.cursorToX(fragment.position() - block.position()) + picture.width() / 2,
+                              line.y() + line.ascent() - picture.height() / 2);
+                const QPoint at = (edit->mapToScene(middle) * ratio).toPoint();
+                if (!shown.rect().contains(at))
+                    continue;
+                // Drawn when the window shows the picture's own middle there.
+                const QColor seen = shown.pixelColor(at);
+                const QColor own = box ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+                if (own.isValid() && qAbs(seen.red() - own.red()) < 24 && qAbs(seen.green() - own.green()) < 24
+                    && qAbs(seen.blue() - own.blue()) < 24)
+                    ++count.drawnInWindow;
+                else if (seen.lightness() < 40)
+                    ++count.blackInWindow;
+                else
+                    ++count.boxInWindow;
             }
         }
     }
-    return true;
+    return count;
+}
+
+// Warnings of pictures not shown or not decoded, counted.
+int picturesLogged = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countPictureWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("not shown")) || message.contains(QLatin1String("could not be decoded"))
+        || message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive))
+        ++picturesLogged;
+    previousHandler(type, context, message);
 }
 
 void waitMs(int ms)
@@ -227,6 +293,7 @@ void waitMs(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(countPictureWarnings);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("question");
     const int width = argc > 2 ? std::max(200, atoi(argv[2])) : 1280;
@@ -291,8 +358,16 @@ int main(int argc, char **argv)
                     textMs, before / 1024, open / 1024, most / 1024, statusKiB("VmRSS") / 1024);
         return 0;
     }
-    while (!picturesSettled(root) && clock.elapsed() < 120000)
+    // Settled once no picture waits and every picture in the window is drawn there (its own
+    // pixels, or its box when it is not shown).
+    PictureCount count;
+    for (;;) {
+        count = countPictures(root, window);
+        if ((count.waiting == 0 && count.boxInWindow <= count.unshown && count.blackInWindow == 0)
+            || clock.elapsed() > 120000)
+            break;
         waitMs(20);
+    }
     const qint64 settledMs = clock.elapsed();
     waitMs(300);
     const qint64 after = statusKiB("VmRSS");
@@ -301,6 +376,10 @@ int main(int argc, char **argv)
                 "before, %lld MiB after (+%lld), peak %lld MiB (+%lld)\n",
                 qPrintable(name), width, window.effectiveDevicePixelRatio(), textMs, settledMs, before / 1024,
                 after / 1024, (after - before) / 1024, peak / 1024, (peak - before) / 1024);
+    std::printf("  pictures: %d decoded (at least %.2f pixels a drawn pixel), %d shown as a box, %d still "
+                "waiting; in the window %d drawn, %d boxes, %d black; %d lines logged\n",
+                count.decoded, count.decoded > 0 ? count.sharpness : 0.0, count.unshown, count.waiting,
+                count.drawnInWindow, count.boxInWindow, count.blackInWindow, picturesLogged);
     if (!shot.isEmpty())
         window.grabWindow().save(shot);
     delete root;

@@ -9,6 +9,7 @@
 #include "core/links/url_launcher.h"
 #include "support/async.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QQuickItem>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -24,6 +26,7 @@
 
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -124,10 +127,13 @@ HtmlDisplayController::Placement pictureRequest(const ImgTag &img, ImageSourceRu
 }
 
 // Each picture's declared size and what it is (worker thread); a picture whose header cannot be
-// read is logged and takes no room.
-QList<HtmlDisplayController::Placement> readPictureHeaders(QList<HtmlDisplayController::Placement> requests)
+// read is logged and takes no room. Ends early, its result not wanted, once `stop` holds.
+QList<HtmlDisplayController::Placement> readPictureHeaders(QList<HtmlDisplayController::Placement> requests,
+                                                           const std::atomic_bool *stop)
 {
     for (HtmlDisplayController::Placement &request : requests) {
+        if (stop->load())
+            break;
         if (request.source.file.isEmpty() && request.source.bytes.isEmpty())
             continue; // outside the content folders (logged there)
         request.natural = ContentPictures::declaredSize(request.source);
@@ -137,6 +143,21 @@ QList<HtmlDisplayController::Placement> readPictureHeaders(QList<HtmlDisplayCont
             request.identity = ContentPictures::identity(request.source);
     }
     return requests;
+}
+
+// The threads that read the headers of the pictures of a text about to show: their own, so that
+// the text never waits behind the decoding and reading on the shared pool. Two: one text's headers
+// while another's are read. Ended with the application (a header read is short: it waits for at
+// most the one picture being read).
+QThreadPool *pictureHeaderThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("pictureHeaders"));
+        pool->setMaxThreadCount(2);
+    }
+    return pool;
 }
 
 // The img element of a content picture at the size it is drawn; nothing for one that cannot be
@@ -507,8 +528,8 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
         shown.append(block);
     }
     if (!requests.isEmpty()) {
-        auto job = [requests] { return readPictureHeaders(requests); };
-        requests = co_await guarded(this, QtConcurrent::run(std::move(job)));
+        auto job = [requests, stop = _stop] { return readPictureHeaders(requests, stop.get()); };
+        requests = co_await guarded(this, QtConcurrent::run(pictureHeaderThreads(), std::move(job)));
         if (generation != _generation)
             co_return;
     }
@@ -517,6 +538,8 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
     // pictures held for the text before, those it shows no more are let go (publish).
     _pictures.clear();
     _failed.clear();
+    _overBudget.clear();
+    _overBudgetLogged = false;
     _shown = std::move(shown);
     _placements = std::move(requests);
     layOutPictures();
@@ -635,32 +658,65 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
         }
         if (decoded.outcome == ContentPictures::Outcome::Unreadable)
             qCWarning(lcContent) << "Content image cannot be read:" << picture.shownAs;
+        else
+            _overBudget.insert(picture.name);
         _failed.insert(picture.name);
         showPicture(picture.name, pictureBox(true));
     }
-    if (generation == _generation)
-        _filling = false;
+    if (generation != _generation)
+        co_return;
+    _filling = false;
+    // Those past the budget are said once for the text shown (another text or colour says it
+    // again), however many they are.
+    if (!_overBudget.isEmpty() && !_overBudgetLogged) {
+        _overBudgetLogged = true;
+        qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(_overBudget.size(),
+                                                                                     _placements.size());
+    }
 }
 
 void HtmlDisplayController::showPicture(const QString &name, const QImage &image)
 {
     _pictures.insert(name, image);
     const QUrl url(name);
+    // The text views see the change as their text's own (showBlockText has nothing to do).
+    const QScopedValueRollback<bool> fitting(_fitting, true);
     for (const QPointer<QQuickTextDocument> &document : std::as_const(_documents)) {
         QTextDocument *text = document ? document->textDocument() : nullptr;
         if (!text)
             continue;
+        struct Place
+        {
+            int position;
+            int length;
+            QTextCharFormat format;
+        };
+        QList<Place> places;
         for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 const QTextCharFormat format = fragment.charFormat();
-                if (!format.isImageFormat() || format.toImageFormat().name() != name)
-                    continue;
-                text->addResource(QTextDocument::ImageResource, url, image);
-                // The text view draws the block again with its new picture (its size is the same).
-                text->markContentsDirty(fragment.position(), fragment.length());
+                if (format.isImageFormat() && format.toImageFormat().name() == name)
+                    places.append({ fragment.position(), fragment.length(), format });
             }
         }
+        if (places.isEmpty())
+            continue;
+        text->addResource(QTextDocument::ImageResource, url, image);
+        // A text view draws a picture again only where its text changed (it keeps what it drew
+        // of the rest; marking the document's layout dirty does not reach it): the picture's
+        // place is given its format again, as one change that is not undone.
+        const bool undo = text->isUndoRedoEnabled();
+        text->setUndoRedoEnabled(false);
+        QTextCursor cursor(text);
+        cursor.beginEditBlock();
+        for (const Place &place : std::as_const(places)) {
+            cursor.setPosition(place.position);
+            cursor.setPosition(place.position + place.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(place.format);
+        }
+        cursor.endEditBlock();
+        text->setUndoRedoEnabled(undo);
     }
 }
 

@@ -233,6 +233,9 @@ private:
     QHash<QString, PictureBudget::Held> _held;
     // Those that will not be decoded (over the budget, or unreadable).
     QSet<QString> _failed;
+    // Those of them over the budget in the text shown, and whether that was logged.
+    QSet<QString> _overBudget;
+    bool _overBudgetLogged = false;
     QList<ShownBlock> _shown;
     QList<Placement> _placements;
     // The text views that show the blocks.

@@ -52,6 +52,8 @@ QImage ContentImageProvider::requestImage(const QString &id, QSize *size, const 
         }
         if (outcome == ContentPictures::Outcome::Unreadable)
             qCWarning(lcContent) << "Content image not found or unreadable:" << name;
+        else if (outcome == ContentPictures::Outcome::OverBudget)
+            qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(1, 1);
     }
     if (size)
         *size = image.size();

@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +30,10 @@ void stopPictureReadsAtQuit()
 }
 
 // One picture decoded at a time: each one read whole (all but a JPEG) holds its declared size
-// while it is read. The pictures over the budget are logged once each.
+// while it is read.
 struct PictureDecoding
 {
     QMutex lock;
-    QMutex loggedLock;
-    QSet<QString> logged;
 };
 
 PictureDecoding &pictureDecoding()
@@ -94,18 +91,6 @@ struct PictureReader
 qint64 bytesOf(QSize size)
 {
     return qint64(size.width()) * size.height() * 4;
-}
-
-void logOnce(const QString &name, const QString &text)
-{
-    PictureDecoding &state = pictureDecoding();
-    const QMutexLocker locker(&state.loggedLock);
-    if (state.logged.contains(name))
-        return;
-    if (state.logged.size() > 4096)
-        state.logged.clear();
-    state.logged.insert(name);
-    qCWarning(lcContent).noquote() << text;
 }
 
 } // namespace
@@ -199,12 +184,6 @@ ContentPictures::Decoded ContentPictures::decode(const Source &source, const QSt
     if (!budget.reserve(bytesOf(pixels))) {
         pixels = smaller.isEmpty() || smaller == size ? QSize() : smaller;
         if (pixels.isEmpty() || !budget.reserve(bytesOf(pixels))) {
-            logOnce(key(identity, size),
-                    QStringLiteral("Content picture of %1 x %2 pixels not shown: the decoded content pictures "
-                                   "would take more than their %3 MiB")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(budget.bytes() / (1024 * 1024)));
             decoded.outcome = Outcome::OverBudget;
             return decoded;
         }

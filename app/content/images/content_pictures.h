@@ -67,7 +67,8 @@ enum class Outcome {
     // Not admitted, or its bytes do not decode (a damaged file); a picture that should have
     // decoded and could not be allocated is logged.
     Unreadable,
-    // It does not fit in the budget beside the pictures held (logged once for each picture).
+    // It does not fit in the budget beside the pictures held (not logged here: the view that
+    // asked says so once for all its pictures).
     OverBudget,
     // Stopped before or while it was read (the view that asked for it went).
     Stopped,

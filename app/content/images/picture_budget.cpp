@@ -23,6 +23,15 @@ qint64 PictureBudget::usedBytes() const
     return _used;
 }
 
+QString PictureBudget::notShownMessage(qsizetype unshown, qsizetype of) const
+{
+    return QStringLiteral("%1 of %2 content pictures not shown (each a box of its size): the decoded content "
+                          "pictures would take more than their %3 MiB")
+        .arg(unshown)
+        .arg(of)
+        .arg(_bytes / (1024 * 1024));
+}
+
 PictureBudget::Held PictureBudget::holdLocked(const QString &name, Entry &entry)
 {
     if (entry.holders++ == 0)

@@ -37,6 +37,10 @@ public:
     // decoded.
     qint64 usedBytes() const;
 
+    // The line that logs pictures of a view not shown because they do not fit (`unshown` of the
+    // view's `of` pictures): a view says it once for its text, not once for each picture.
+    QString notShownMessage(qsizetype unshown, qsizetype of) const;
+
     // The picture of that name, held, when it is held or kept; nothing otherwise.
     Held find(const QString &name);
     // Sets that many bytes aside for a picture about to be decoded, making room by letting kept

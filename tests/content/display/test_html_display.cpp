@@ -42,6 +42,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QtTest>
 
@@ -728,6 +729,43 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), kPictures, 30000);
     }
 
+    // The text of a page of pictures shows while every thread of the shared pool is busy (other
+    // pages' pictures, content being read): reading its pictures' headers waits behind none of it.
+    void theTextShowsWhileTheSharedPoolIsBusy()
+    {
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 5; ++i)
+            pictures.append(pngBytes(QSize(200, 100), QColor::fromHsv(i * 70, 255, 255)));
+        const QString html = picturePage(QStringLiteral("busy-pool"), pictures, QString());
+        QVERIFY(!html.isEmpty());
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        QThreadPool *shared = QThreadPool::globalInstance();
+        QSemaphore held;
+        QSemaphore started;
+        const int threads = shared->maxThreadCount();
+        const auto release = qScopeGuard([&] {
+            held.release(threads);
+            shared->waitForDone();
+        });
+        for (int i = 0; i < threads; ++i) {
+            shared->start([&] {
+                started.release();
+                held.acquire();
+            });
+        }
+        QVERIFY(started.tryAcquire(threads, 20000));
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        view.root()->setProperty("html", html);
+        QVERIFY2(rendered.wait(20000), "the text waited for the shared pool");
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown.size(), 5);
+        for (const TextPicture &picture : shown)
+            QCOMPARE(picture.drawn, QSize(200, 100));
+    }
+
     // A page that goes, or a text turned to another, stops the decoding of its pictures: at most
     // the one being read when it went is decoded after it.
     void aPageThatGoesStopsItsPictures_data()
@@ -778,8 +816,8 @@ private slots:
     }
 
     // Past the budget, a picture keeps its room as a box in the text's colour, stronger than the
-    // box of one not decoded yet, and is logged once, also when the text is shown again (another
-    // theme).
+    // box of one not decoded yet; the text logs them in one line, and one more when it is shown
+    // again (another theme).
     void picturesPastTheBudgetKeepTheirRoom()
     {
         const qreal ratio = qGuiApp->devicePixelRatio();
@@ -800,7 +838,7 @@ private slots:
         QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
         auto *display = view.find<QQuickItem>("display");
         auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
-        const auto check = [&] {
+        const auto check = [&](qsizetype lines) {
             const auto unshown = [&](const TextPicture &shown) {
                 if (!isPictureBox(shown))
                     return false;
@@ -816,17 +854,20 @@ private slots:
             for (const TextPicture &shown : shownPictures(display))
                 QCOMPARE(shown.drawn, QSize(300, 300));
             QCOMPARE(budget.usedBytes(), 3 * picture);
-            const QStringList logged = log.messages().filter(QStringLiteral("not shown"));
-            QVERIFY2(logged.size() == 3, qPrintable(logged.join(QLatin1Char('\n'))));
+            QStringList logged;
+            QTRY_VERIFY2((logged = log.messages().filter(QStringLiteral("not shown"))).size() >= lines,
+                         qPrintable(logged.join(QLatin1Char('\n'))));
+            QVERIFY2(logged.size() == lines, qPrintable(logged.join(QLatin1Char('\n'))));
+            QVERIFY2(logged.last().contains(QStringLiteral("3 of 6")), qPrintable(logged.last()));
         };
         view.root()->setProperty("html", html);
-        check();
+        check(1);
         if (QTest::currentTestFailed())
             return;
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         Theme::instance().setMode(Theme::Dark);
         QVERIFY(rendered.wait(20000));
-        check();
+        check(2);
     }
 
     // Each picture of a run of text is drawn no wider than the text (a table's pictures within
@@ -886,6 +927,115 @@ private slots:
         QCOMPARE(shown[1].drawn, QSize(300, 300));
         QCOMPARE(shown[0].image.size(), QSize(qCeil(100 * ratio), qCeil(100 * ratio)));
         QCOMPARE(shown[1].image.size(), QSize(qCeil(300 * ratio), qCeil(300 * ratio)));
+    }
+
+    // A picture decoded after its text was shown is drawn where its box kept the room: the
+    // window's own pixels (a real X window in test_html_display_xcb) show its two halves, in a
+    // run of text and in a table, light and dark, taken from a file or from the source itself,
+    // and again after the text was laid out at another width.
+    void aPictureThatArrivesIsDrawn_data()
+    {
+        QTest::addColumn<bool>("inTable");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("inlinePicture");
+        QTest::addColumn<qreal>("widthAfter"); // 0: the width stays
+        QTest::newRow("file picture in the text, light") << false << false << false << 0.0;
+        QTest::newRow("file picture in the text, dark") << false << true << false << 0.0;
+        QTest::newRow("file picture in a table") << true << false << false << 0.0;
+        QTest::newRow("inline picture in the text, dark") << false << true << true << 0.0;
+        QTest::newRow("file picture after a resize to 240") << false << false << false << 240.0;
+    }
+
+    void aPictureThatArrivesIsDrawn()
+    {
+        QFETCH(bool, inTable);
+        QFETCH(bool, dark);
+        QFETCH(bool, inlinePicture);
+        QFETCH(qreal, widthAfter);
+        const QColor top(224, 16, 16);
+        const QColor bottom(16, 48, 224);
+        QImage halves(400, 200, QImage::Format_RGB32);
+        halves.fill(top);
+        for (int y = 100; y < 200; ++y) {
+            for (int x = 0; x < 400; ++x)
+                halves.setPixelColor(x, y, bottom);
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(halves.save(&buffer, "PNG"));
+        // Bytes of each row's own after the picture's end: no row finds it decoded by another.
+        png += QTest::currentDataTag();
+        QString source = testInlineSource(png);
+        if (!inlinePicture) {
+            const QString page = picturePage(QStringLiteral("arrives"), { png }, QString());
+            QVERIFY(!page.isEmpty());
+            source = page.section(QLatin1String("src=\""), 1).section(QLatin1Char('"'), 0, 0);
+        }
+        const QString img = QStringLiteral("<img src=\"%1\" width=\"300\">").arg(source);
+        const QString html = inTable ? QStringLiteral("<p>Above</p><table><tr><td>") + img
+                                           + QStringLiteral("</td></tr></table><p>Below</p>")
+                                     : QStringLiteral("<p>Above</p><p>") + img + QStringLiteral("</p><p>Below</p>");
+        ImageSourceRule rule([](const QString &src, const QString &) { return src; }, testInlineBytes);
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>"), dark));
+        view.root()->setProperty("rule", QVariant::fromValue(&rule));
+        view.root()->setProperty("html", html);
+        auto *display = view.find<QQuickItem>("display");
+        if (widthAfter > 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
+            view.root()->setProperty("displayWidth", widthAfter);
+        }
+        const int drawnWidth = widthAfter > 0 ? int(widthAfter) : 300;
+        const QSize drawn(drawnWidth, drawnWidth / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPictures(display).size() == 1 && shownPictures(display)[0].drawn == drawn
+                                     && decodedCount(shownPictures(display)) == 1,
+                                 20000);
+        // Where the text lays the picture out, in the window's pixels.
+        QQuickItem *edit =
+            itemsNamed(display, inTable ? QStringLiteral("htmlTableText") : QStringLiteral("htmlBlockText")).value(0);
+        QVERIFY(edit);
+        QTextDocument *text = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        QRectF place;
+        for (QTextBlock block = text->begin(); block.isValid() && place.isNull(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.charFormat().isImageFormat()
+                    || !fragment.charFormat().toImageFormat().name().startsWith(QLatin1String("content-image:")))
+                    continue;
+                // The picture is the tallest of its line (on the baseline in a run of text, in the
+                // middle in a table cell): it starts where the text view puts its position.
+                QRectF cursor;
+                QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor),
+                                          Q_ARG(int, fragment.position()));
+                place = QRectF(cursor.topLeft(), QSizeF(drawn));
+                break;
+            }
+        }
+        QVERIFY(!place.isNull());
+        place = edit->mapRectToScene(place);
+        const qreal ratio = view.window().effectiveDevicePixelRatio();
+        const auto near = [](QColor seen, QColor wanted) {
+            return qAbs(seen.red() - wanted.red()) < 40 && qAbs(seen.green() - wanted.green()) < 40
+                && qAbs(seen.blue() - wanted.blue()) < 40;
+        };
+        // The grab is of what the window draws: polled until the picture shows or the time is up.
+        QString missing;
+        const auto drawnWhole = [&] {
+            const QImage window = view.window().grabWindow();
+            missing.clear();
+            for (int row = 0; row < 2; ++row) {
+                for (int column = 1; column <= 9; ++column) {
+                    const QPointF point(place.left() + place.width() * column / 10.0,
+                                        place.top() + place.height() * (row == 0 ? 0.25 : 0.75));
+                    const QColor seen = window.pixelColor((point * ratio).toPoint());
+                    if (!near(seen, row == 0 ? top : bottom))
+                        missing += QStringLiteral(" (%1,%2)=%3").arg(point.x()).arg(point.y()).arg(seen.name());
+                }
+            }
+            return missing.isEmpty();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(drawnWhole(), qPrintable(QStringLiteral("not drawn at") + missing), 10000);
     }
 
     void imageDisplayLooksInTheExtractedFolderFirst()
