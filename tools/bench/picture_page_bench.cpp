@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
@@ -30,14 +31,13 @@
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtEndian>
 
 #include <cstdio>
+#include <functional>
 #include <zlib.h>
 
 namespace {
@@ -84,6 +84,11 @@ void resetPeak()
 // A PNG of that size, fully transparent, a few KB to a few hundred (as a server can send one).
 QByteArray declaringPng(QSize size)
 {
+    // Made once for each size (the pictures of a case differ by bytes after the picture's end).
+    static QHash<QPair<int, int>, QByteArray> made;
+    const QPair<int, int> key(size.width(), size.height());
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
     const auto chunk = [](const char *type, const QByteArray &data) {
         const QByteArray body = QByteArray(type, 4) + data;
         QByteArray out(4, '\0');
@@ -114,7 +119,7 @@ QByteArray declaringPng(QSize size)
     compress2(reinterpret_cast<Bytef *>(compressed.data()), &length, reinterpret_cast<const Bytef *>(raw.constData()),
               uLong(raw.size()), 9);
     compressed.resize(qsizetype(length));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
+    return made[key] = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
         + chunk("IEND", QByteArray());
 }
 
@@ -219,7 +224,15 @@ PictureCount countPictures(QQuickItem *root, QQuickWindow &window)
     PictureCount count;
     const QImage shown = window.grabWindow();
     const qreal ratio = window.effectiveDevicePixelRatio();
-    for (QQuickItem *edit : root->findChildren<QQuickItem *>(QStringLiteral("htmlBlockText"))) {
+    QList<QQuickItem *> edits;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("htmlBlockText"))
+            edits.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(root);
+    for (QQuickItem *edit : std::as_const(edits)) {
         auto *document = edit->property("textDocument").value<QQuickTextDocument *>();
         if (!document)
             continue;
@@ -243,13 +256,12 @@ PictureCount countPictures(QQuickItem *root, QQuickWindow &window)
                     ++count.decoded;
                     count.sharpness = std::min(count.sharpness, image.width() / picture.width());
                 }
-                // Where the text lays it out: its middle, in the window's pixels.
-                const QTextLine line = block.layout()->lineForTextPosition(fragment.position() - block.position());
-                if (!line.isValid())
-                    continue;
-                const QPointF middle = text->documentLayout()->blockBoundingRect(block).topLeft()
-                    + QPointF(line.cursorToX(fragment.position() - block.position()) + picture.width() / 2,
-                              line.y() + line.ascent() - picture.height() / 2);
+                // Where the text lays it out (the tallest of its line, starting where the text view
+                // puts its position): its middle, in the window's pixels.
+                QRectF place;
+                QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, place),
+                                          Q_ARG(int, fragment.position()));
+                const QPointF middle = place.topLeft() + QPointF(picture.width() / 2, picture.height() / 2);
                 const QPoint at = (edit->mapToScene(middle) * ratio).toPoint();
                 if (!shown.rect().contains(at))
                     continue;

@@ -138,8 +138,8 @@ private slots:
         QCOMPARE(budget.usedBytes(), qint64(100 * 100 + 200 * 200) * 4);
     }
 
-    // Pictures held by views count against the budget; one that does not fit is not decoded and
-    // is logged once however often it is asked for; a picture no view holds any more is kept
+    // Pictures held by views count against the budget; one that does not fit is not decoded (and
+    // not logged here: the view that asked says it once for all its pictures); a picture no view holds any more is kept
     // until the room is needed; past the budget at the screen's density, a picture still fits at
     // a smaller size.
     void theBudgetBoundsThePicturesHeld()
@@ -161,7 +161,7 @@ private slots:
             QCOMPARE(over.outcome, ContentPictures::Outcome::OverBudget);
             QVERIFY(over.image().isNull());
         }
-        QCOMPARE(budgetLines(log), 1);
+        QCOMPARE(budgetLines(log), 0);
         QCOMPARE(budget.usedBytes(), 3 * picture);
         // Past the budget at 200 x 200, it fits at 100 x 100.
         const ContentPictures::Decoded smaller = decodeInline(fourth, QSize(200, 200), QSize(100, 100));
