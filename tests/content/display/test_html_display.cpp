@@ -991,29 +991,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shownPictures(display).size() == 1 && shownPictures(display)[0].drawn == drawn
                                      && decodedCount(shownPictures(display)) == 1,
                                  20000);
-        // Where the text lays the picture out, in the window's pixels.
+        // Where the text lays the picture out, in the window's pixels (the blocks above it may
+        // still move as they are laid out: asked again at each look).
         QQuickItem *edit =
             itemsNamed(display, inTable ? QStringLiteral("htmlTableText") : QStringLiteral("htmlBlockText")).value(0);
         QVERIFY(edit);
         QTextDocument *text = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
-        QRectF place;
-        for (QTextBlock block = text->begin(); block.isValid() && place.isNull(); block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (!fragment.charFormat().isImageFormat()
-                    || !fragment.charFormat().toImageFormat().name().startsWith(QLatin1String("content-image:")))
-                    continue;
-                // The picture is the tallest of its line (on the baseline in a run of text, in the
-                // middle in a table cell): it starts where the text view puts its position.
-                QRectF cursor;
-                QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor),
-                                          Q_ARG(int, fragment.position()));
-                place = QRectF(cursor.topLeft(), QSizeF(drawn));
-                break;
+        const auto pictureInWindow = [&] {
+            for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    if (!fragment.charFormat().isImageFormat()
+                        || !fragment.charFormat().toImageFormat().name().startsWith(QLatin1String("content-image:")))
+                        continue;
+                    // The picture is the tallest of its line (on the baseline in a run of text, in
+                    // the middle in a table cell): it starts where the text view puts its position.
+                    QRectF cursor;
+                    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor),
+                                              Q_ARG(int, fragment.position()));
+                    return edit->mapRectToScene(QRectF(cursor.topLeft(), QSizeF(drawn)));
+                }
             }
-        }
-        QVERIFY(!place.isNull());
-        place = edit->mapRectToScene(place);
+            return QRectF();
+        };
         const qreal ratio = view.window().effectiveDevicePixelRatio();
         const auto near = [](QColor seen, QColor wanted) {
             return qAbs(seen.red() - wanted.red()) < 40 && qAbs(seen.green() - wanted.green()) < 40
@@ -1022,8 +1022,9 @@ private slots:
         // The grab is of what the window draws: polled until the picture shows or the time is up.
         QString missing;
         const auto drawnWhole = [&] {
+            const QRectF place = pictureInWindow();
             const QImage window = view.window().grabWindow();
-            missing.clear();
+            missing = place.isNull() ? QStringLiteral(" no picture in the text") : QString();
             for (int row = 0; row < 2; ++row) {
                 for (int column = 1; column <= 9; ++column) {
                     const QPointF point(place.left() + place.width() * column / 10.0,
