@@ -573,6 +573,13 @@ bool HtmlDisplayController::layOutPictures()
     return changed;
 }
 
+PictureBudget::Room HtmlDisplayController::holdRepeats(const Placement &picture) const
+{
+    const qsizetype places = std::count_if(_placements.cbegin(), _placements.cend(),
+                                           [&picture](const Placement &other) { return other.name == picture.name; });
+    return PictureBudget::instance().hold(qint64(places - 1) * picture.pixels.width() * picture.pixels.height() * 4);
+}
+
 QImage HtmlDisplayController::pictureBox(bool unshown) const
 {
     QColor tint = _textColor;
@@ -596,21 +603,27 @@ void HtmlDisplayController::publish()
     }
     QHash<QString, QImage> pictures;
     QHash<QString, PictureBudget::Held> held;
+    QHash<QString, PictureBudget::Room> repeats;
     for (const Placement &picture : std::as_const(_placements)) {
         if (picture.name.isEmpty() || pictures.contains(picture.name))
             continue;
-        if (PictureBudget::Held hold = _held.value(picture.name)) {
+        PictureBudget::Held hold = _held.value(picture.name);
+        PictureBudget::Room room = _repeats.value(picture.name);
+        if (!hold) {
+            hold = ContentPictures::held(picture.identity, picture.pixels);
+            room = hold ? holdRepeats(picture) : PictureBudget::Room();
+        }
+        if (hold && room) {
             held.insert(picture.name, hold);
+            repeats.insert(picture.name, room);
             pictures.insert(picture.name, *hold);
-        } else if (PictureBudget::Held kept = ContentPictures::held(picture.identity, picture.pixels)) {
-            held.insert(picture.name, kept);
-            pictures.insert(picture.name, *kept);
         } else {
             pictures.insert(picture.name, pictureBox(_failed.contains(picture.name)));
         }
     }
     _pictures = std::move(pictures);
     _held = std::move(held);
+    _repeats = std::move(repeats);
     _blocks->setBlocks(std::move(blocks));
 }
 
@@ -646,13 +659,19 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
         auto job = [source = picture.source, identity = picture.identity, pixels = picture.pixels, smaller, stop] {
             return ContentPictures::decode(source, identity, pixels, smaller, stop.get());
         };
-        const ContentPictures::Decoded decoded = co_await guarded(this, QtConcurrent::run(std::move(job)));
+        // A picture shown at several places takes the room of each (decoded once).
+        PictureBudget::Room repeats = holdRepeats(picture);
+        ContentPictures::Decoded decoded;
+        decoded.outcome = ContentPictures::Outcome::OverBudget;
+        if (repeats)
+            decoded = co_await guarded(this, QtConcurrent::run(std::move(job)));
         if (generation != _generation || decoded.outcome == ContentPictures::Outcome::Stopped)
             co_return;
         if (!_pictures.contains(picture.name))
             continue; // laid out again at another size meanwhile
         if (decoded.outcome == ContentPictures::Outcome::Decoded) {
             _held.insert(picture.name, decoded.picture);
+            _repeats.insert(picture.name, std::move(repeats));
             showPicture(picture.name, *decoded.picture);
             continue;
         }
@@ -670,8 +689,10 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
     // again), however many they are.
     if (!_overBudget.isEmpty() && !_overBudgetLogged) {
         _overBudgetLogged = true;
-        qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(_overBudget.size(),
-                                                                                     _placements.size());
+        const qsizetype unshown = std::count_if(_placements.cbegin(), _placements.cend(), [this](const Placement &p) {
+            return _overBudget.contains(p.name);
+        });
+        qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(unshown, _placements.size());
     }
 }
 

@@ -221,6 +221,9 @@ private:
     // Shows that image for the picture of that name in every text view that shows it.
     void showPicture(const QString &name, const QImage &image);
     QImage pictureBox(bool unshown) const;
+    // Sets aside the room of the places of that picture after its first (nothing when it does
+    // not fit).
+    PictureBudget::Room holdRepeats(const Placement &picture) const;
 
     QString _html;
     QColor _textColor { Qt::black };
@@ -231,6 +234,8 @@ private:
     QHash<QString, QImage> _pictures;
     // The decoded ones, held against the picture budget.
     QHash<QString, PictureBudget::Held> _held;
+    // The room of the further places of each picture shown at more than one place.
+    QHash<QString, PictureBudget::Room> _repeats;
     // Those that will not be decoded (over the budget, or unreadable).
     QSet<QString> _failed;
     // Those of them over the budget in the text shown, and whether that was logged.

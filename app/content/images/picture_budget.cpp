@@ -83,6 +83,18 @@ bool PictureBudget::reserve(qint64 bytes)
     return true;
 }
 
+PictureBudget::Room PictureBudget::hold(qint64 bytes)
+{
+    if (bytes > 0 && !reserve(bytes))
+        return Room();
+    const std::weak_ptr<PictureBudget *> self = _self;
+    return Room(new char(0), [self, bytes](const void *room) {
+        delete static_cast<const char *>(room);
+        if (const std::shared_ptr<PictureBudget *> budget = self.lock(); budget && bytes > 0)
+            (*budget)->unreserve(bytes);
+    });
+}
+
 void PictureBudget::unreserve(qint64 bytes)
 {
     const QMutexLocker locker(&_lock);

@@ -43,6 +43,13 @@ public:
 
     // The picture of that name, held, when it is held or kept; nothing otherwise.
     Held find(const QString &name);
+    // Room set aside while a copy of this lives: a text draws each place of a picture from a
+    // copy of its own (a picture shown at 200 places is 200 pictures in the window).
+    using Room = std::shared_ptr<const void>;
+    // That many bytes set aside until the room goes (a room of none for 0 bytes); nothing when
+    // they do not fit, kept pictures let go first.
+    Room hold(qint64 bytes);
+
     // Sets that many bytes aside for a picture about to be decoded, making room by letting kept
     // pictures go (the longest unused first); false, and nothing set aside, when even then it
     // does not fit.

@@ -870,6 +870,55 @@ private slots:
         check(2);
     }
 
+    // A picture shown at several places (one file under many names) is drawn from a copy at each
+    // place: it takes the room of each. Within the budget it shows at every place; past it, every
+    // place keeps its room as a box, said in one line.
+    void aPictureAtManyPlacesTakesTheRoomOfEach_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("two places within the budget") << 2 << true;
+        QTest::newRow("six places past the budget") << 6 << false;
+    }
+
+    void aPictureAtManyPlacesTakesTheRoomOfEach()
+    {
+        QFETCH(int, places);
+        QFETCH(bool, shown);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
+        PictureBudget budget(3 * picture, 0);
+        PictureBudget::setInstance(&budget);
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        const QByteArray bytes = pngBytes(QSize(600, 600), Qt::darkGreen) + QTest::currentDataTag();
+        const QString html =
+            picturePage(QStringLiteral("many-places"), QList<QByteArray>(places, bytes), QStringLiteral("width=\"300\""));
+        LogCapture log;
+        QmlView view;
+        QVERIFY(load(view, html));
+        auto *display = view.find<QQuickItem>("display");
+        const auto settled = [&] {
+            const QList<TextPicture> seen = shownPictures(display);
+            if (seen.size() != places)
+                return false;
+            return std::all_of(seen.cbegin(), seen.cend(), [&](const TextPicture &p) {
+                return shown ? p.image.size() == QSize(qCeil(300 * ratio), qCeil(300 * ratio))
+                             : isPictureBox(p) && qAlpha(p.image.pixel(0, 0)) > 30;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+        QVERIFY(budget.usedBytes() <= budget.bytes());
+        QStringList logged;
+        if (!shown)
+            QTRY_VERIFY((logged = log.messages().filter(QStringLiteral("not shown"))).size() == 1);
+        QCOMPARE(log.messages().filter(QStringLiteral("not shown")).size(), shown ? 0 : 1);
+        if (!shown)
+            QVERIFY2(logged[0].contains(QStringLiteral("%1 of %1 content").arg(places)), qPrintable(logged[0]));
+    }
+
     // Each picture of a run of text is drawn no wider than the text (a table's pictures within
     // its 700-wide box); a resize lays the text out again, and the picture is decoded again only
     // when its drawn size moved by more than an eighth.
