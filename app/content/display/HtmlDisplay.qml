@@ -4,7 +4,8 @@ import BrightPath.Content
 
 // Content HTML (questions, options, explanations, notes): each run of rich text in a read-only
 // text view, each top-level table in a box 700 wide (5 above and below) that scrolls sideways,
-// formulas as images on the text baseline, content images through the image rule. Sized to its
+// formulas as images on the text baseline, content images through the image rule (no wider than
+// the text; the text shows at once and each picture fills its room as it is decoded). Sized to its
 // content: give it a width. A "#id" link scrolls the enclosing Flickable to that element; any
 // other link goes to the link launcher.
 Column {
@@ -34,6 +35,7 @@ Column {
         html: root.html
         textColor: root.textColor
         imageRule: root.imageRule
+        textWidth: root.width
     }
 
     function enclosingFlickable(): Flickable {

@@ -9,12 +9,16 @@
 #include "core/links/url_launcher.h"
 #include "support/async.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QQuickItem>
 #include <QQuickTextDocument>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -22,6 +26,7 @@
 
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -96,42 +101,20 @@ QString formulaTag(const MathPlaceholder &math, const TexSvg &svg, const QColor 
 // The names under which content pictures are handed to the text views.
 const QString pictureScheme = QStringLiteral("content-image:");
 
-// A content picture of a fragment's text: where its bytes are, the size its tag gives (0 for
-// none), and what the content called it (for the log).
-struct PictureRequest
-{
-    ContentPictures::Source source;
-    double width = 0;
-    double height = 0;
-    QString shownAs;
-};
-
-// What the text shows for a content picture: the name of the picture decoded for it and the size
-// it is drawn at; no name when it cannot be read.
-struct PlacedPicture
-{
-    QString name;
-    QSize drawn;
-};
-
-struct DecodedPictures
-{
-    QList<PlacedPicture> placed;
-    QHash<QString, QImage> images;
-};
-
-// Where the content picture of an img element is: the bytes the rule takes from its source, else
-// its file, read only inside the content folders; nothing for a picture outside them.
-std::optional<PictureRequest> pictureRequest(const ImgTag &img, ImageSourceRule *rule)
+// Where the content picture of an img element is, and how its tag sizes it: the bytes the rule
+// takes from its source, else its file, read only inside the content folders; no bytes for a
+// picture outside them (logged there).
+HtmlDisplayController::Placement pictureRequest(const ImgTag &img, ImageSourceRule *rule, bool inTable)
 {
     const QString source = img.attributes.value(QStringLiteral("src"));
     const QString alt = img.attributes.value(QStringLiteral("alt"));
-    PictureRequest request;
+    HtmlDisplayController::Placement request;
+    request.inTable = inTable;
     bool ok = false;
-    request.width = img.attributes.value(QStringLiteral("width")).toDouble(&ok);
-    request.width = ok ? request.width : 0;
-    request.height = img.attributes.value(QStringLiteral("height")).toDouble(&ok);
-    request.height = ok ? request.height : 0;
+    request.tagWidth = img.attributes.value(QStringLiteral("width")).toDouble(&ok);
+    request.tagWidth = ok ? request.tagWidth : 0;
+    request.tagHeight = img.attributes.value(QStringLiteral("height")).toDouble(&ok);
+    request.tagHeight = ok ? request.tagHeight : 0;
     if (QByteArray bytes = rule ? rule->inlinePicture(source, alt) : QByteArray(); !bytes.isEmpty()) {
         request.source.bytes = std::move(bytes);
         request.shownAs = alt.isEmpty() ? QStringLiteral("an inline picture") : alt;
@@ -139,55 +122,83 @@ std::optional<PictureRequest> pictureRequest(const ImgTag &img, ImageSourceRule 
     }
     const QString path = rule ? rule->resolve(source, alt) : source;
     request.source.file = ContentImages::fileFor(path);
-    if (request.source.file.isEmpty())
-        return std::nullopt;
     request.shownAs = path;
     return request;
 }
 
-// Each picture decoded at the size its text draws it on a screen of that pixel ratio (worker
-// thread): a picture shown several times at one size is decoded once, under one name.
-DecodedPictures decodePictures(const QList<PictureRequest> &requests, qreal ratio)
+// Each picture's declared size and what it is (worker thread); a picture whose header cannot be
+// read is logged and takes no room. Ends early, its result not wanted, once `stop` holds.
+QList<HtmlDisplayController::Placement> readPictureHeaders(QList<HtmlDisplayController::Placement> requests,
+                                                           const std::atomic_bool *stop)
 {
-    DecodedPictures decoded;
-    QSet<QString> unreadable;
-    for (const PictureRequest &request : requests) {
-        PlacedPicture placed;
-        if (request.source.file.isEmpty() && request.source.bytes.isEmpty()) {
-            decoded.placed.append(placed); // outside the content folders (logged there)
-            continue;
-        }
-        const QSize natural = ContentPictures::declaredSize(request.source);
-        if (!natural.isEmpty()) {
-            const QSize drawn = ContentPictures::drawnSize(natural, request.width, request.height);
-            const QSize pixels = ContentPictures::decodedSize(natural, drawn, ratio);
-            const QString name = pictureScheme + ContentPictures::key(request.source, pixels);
-            if (!decoded.images.contains(name) && !unreadable.contains(name)) {
-                const QImage image = ContentPictures::decode(request.source, pixels);
-                if (image.isNull())
-                    unreadable.insert(name);
-                else
-                    decoded.images.insert(name, image);
-            }
-            if (decoded.images.contains(name))
-                placed = { name, drawn };
-        }
-        if (placed.name.isEmpty())
+    for (HtmlDisplayController::Placement &request : requests) {
+        if (stop->load())
+            break;
+        if (request.source.file.isEmpty() && request.source.bytes.isEmpty())
+            continue; // outside the content folders (logged there)
+        request.natural = ContentPictures::declaredSize(request.source);
+        if (request.natural.isEmpty())
             qCWarning(lcContent) << "Content image cannot be read:" << request.shownAs;
-        decoded.placed.append(placed);
+        else
+            request.identity = ContentPictures::identity(request.source);
     }
-    return decoded;
+    return requests;
 }
 
-// The img element of a decoded content picture at the size it is drawn; nothing for one that
-// cannot be read (it takes no room).
-QString contentImageTag(const PlacedPicture &picture)
+// The threads that read the headers of the pictures of a text about to show: their own, so that
+// the text never waits behind the decoding and reading on the shared pool. Two: one text's headers
+// while another's are read. Ended with the application (a header read is short: it waits for at
+// most the one picture being read).
+QThreadPool *pictureHeaderThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("pictureHeaders"));
+        pool->setMaxThreadCount(2);
+    }
+    return pool;
+}
+
+// The img element of a content picture at the size it is drawn; nothing for one that cannot be
+// read (it takes no room).
+QString contentImageTag(const HtmlDisplayController::Placement &picture)
 {
     if (picture.name.isEmpty())
         return QString();
     return QStringLiteral("<img src=\"") + picture.name.toHtmlEscaped() + QStringLiteral("\" width=\"")
         + QString::number(picture.drawn.width()) + QStringLiteral("\" height=\"")
         + QString::number(picture.drawn.height()) + QStringLiteral("\" />");
+}
+
+// The names of the content pictures shown in the window now, among the text views given.
+QSet<QString> picturesInWindow(const QList<QPointer<QQuickTextDocument>> &documents)
+{
+    QSet<QString> shown;
+    for (const QPointer<QQuickTextDocument> &document : documents) {
+        auto *edit = document ? qobject_cast<QQuickItem *>(document->parent()) : nullptr;
+        QTextDocument *text = document ? document->textDocument() : nullptr;
+        if (!edit || !text || !edit->window() || !edit->isVisible())
+            continue;
+        const QRectF window(0, 0, edit->window()->width(), edit->window()->height());
+        QAbstractTextDocumentLayout *layout = text->documentLayout();
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            bool inWindow = false;
+            bool looked = false;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat() || !format.toImageFormat().name().startsWith(pictureScheme))
+                    continue;
+                if (!looked) {
+                    inWindow = edit->mapRectToScene(layout->blockBoundingRect(block)).intersects(window);
+                    looked = true;
+                }
+                if (inWindow)
+                    shown.insert(format.toImageFormat().name());
+            }
+        }
+    }
+    return shown;
 }
 
 // Fragments made ready for showing, UI thread only: the newest preparedLimit kept.
@@ -389,7 +400,12 @@ HtmlDisplayController::HtmlDisplayController(QObject *parent)
 {
 }
 
-HtmlDisplayController::~HtmlDisplayController() = default;
+HtmlDisplayController::~HtmlDisplayController()
+{
+    // The picture being decoded for this view stops; those queued are not read.
+    if (_stop)
+        *_stop = true;
+}
 
 void HtmlDisplayController::setHtml(const QString &html)
 {
@@ -422,6 +438,19 @@ void HtmlDisplayController::setImageRule(ImageSourceRule *rule)
     rebuild();
 }
 
+void HtmlDisplayController::setTextWidth(qreal width)
+{
+    if (qFuzzyCompare(width, _textWidth))
+        return;
+    _textWidth = width;
+    emit textWidthChanged();
+    if (_placements.isEmpty() || !layOutPictures())
+        return;
+    publish();
+    if (!_filling)
+        spawn(fillPictures(_generation));
+}
+
 void HtmlDisplayController::componentComplete()
 {
     _complete = true;
@@ -440,6 +469,10 @@ void HtmlDisplayController::rebuild()
 {
     if (!_complete)
         return;
+    // The pictures of the text shown before are no longer decoded.
+    if (_stop)
+        *_stop = true;
+    _stop = std::make_shared<std::atomic_bool>(false);
     spawn(build(_html, _textColor, _imageRule, ++_generation));
 }
 
@@ -477,48 +510,235 @@ QCoro::Task<void> HtmlDisplayController::build(QString html, QColor color, QPoin
     if (generation != _generation)
         co_return; // a newer text or colour took over
 
-    // The content pictures, found through the rule here and decoded at the size the text draws
-    // them on a worker thread.
-    QList<PictureRequest> requests;
-    QList<QList<ImgTag>> tagsOf;
+    // The content pictures, found through the rule here; their headers read on a worker thread.
+    QList<ShownBlock> shown;
+    QList<Placement> requests;
     for (const QuestionHtmlBlock &item : pieces) {
-        tagsOf.append(imgTags(item.html));
-        for (const ImgTag &img : tagsOf.last()) {
-            if (formulaOf(img))
-                continue;
-            requests.append(pictureRequest(img, rule).value_or(PictureRequest()));
+        ShownBlock block { { item.isTable, item.html, item.ids, item.links, item.cellHeights }, {} };
+        for (const ImgTag &img : imgTags(item.html)) {
+            TagSlot tag { img.start, img.length, QString(), -1 };
+            if (const std::optional<MathPlaceholder> math = formulaOf(img)) {
+                tag.formula = formulaTag(*math, formulas.value(QString::fromStdString(math->tex)), color);
+            } else {
+                tag.picture = int(requests.size());
+                requests.append(pictureRequest(img, rule, item.isTable));
+            }
+            block.tags.append(tag);
         }
+        shown.append(block);
     }
-    DecodedPictures pictures;
     if (!requests.isEmpty()) {
-        const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-        auto job = [requests, ratio] { return decodePictures(requests, ratio); };
-        pictures = co_await guarded(this, QtConcurrent::run(std::move(job)));
+        auto job = [requests, stop = _stop] { return readPictureHeaders(requests, stop.get()); };
+        requests = co_await guarded(this, QtConcurrent::run(pictureHeaderThreads(), std::move(job)));
         if (generation != _generation)
             co_return;
     }
 
-    QList<HtmlBlockModel::Block> blocks;
-    qsizetype picture = 0;
-    for (qsizetype b = 0; b < pieces.size(); ++b) {
-        const QuestionHtmlBlock &item = pieces[b];
-        HtmlBlockModel::Block block { item.isTable, item.html, item.ids, item.links, item.cellHeights };
-        const QList<ImgTag> &tags = tagsOf[b];
-        QStringList replacements;
-        for (const ImgTag &img : tags) {
-            if (const std::optional<MathPlaceholder> math = formulaOf(img))
-                replacements.append(formulaTag(*math, formulas.value(QString::fromStdString(math->tex)), color));
-            else
-                replacements.append(contentImageTag(pictures.placed.value(picture++)));
-        }
-        for (qsizetype i = tags.size() - 1; i >= 0; --i)
-            block.html.replace(tags[i].start, tags[i].length, replacements[i]);
-        blocks.append(block);
-    }
-    _pictures = std::move(pictures.images);
-    _blocks->setBlocks(std::move(blocks));
+    // The text shows now, each picture held already in place and the others' room kept; of the
+    // pictures held for the text before, those it shows no more are let go (publish).
+    _pictures.clear();
+    _failed.clear();
+    _overBudget.clear();
+    _overBudgetLogged = false;
+    _shown = std::move(shown);
+    _placements = std::move(requests);
+    layOutPictures();
+    publish();
     setReady(true);
     emit rendered();
+    if (!_placements.isEmpty())
+        spawn(fillPictures(generation));
+}
+
+bool HtmlDisplayController::layOutPictures()
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    bool changed = false;
+    for (Placement &picture : _placements) {
+        if (picture.natural.isEmpty())
+            continue;
+        const double widest =
+            picture.inTable || _textWidth <= 0 ? double(ContentPictures::maxImageWidth) : double(_textWidth);
+        const QSize drawn = ContentPictures::drawnSize(picture.natural, picture.tagWidth, picture.tagHeight, widest);
+        const QSize pixels = ContentPictures::decodedSize(picture.natural, drawn, ratio);
+        const auto near = [](int wanted, int decoded) { return std::abs(wanted - decoded) * 8 <= decoded; };
+        if (picture.pixels.isEmpty() || !near(pixels.width(), picture.pixels.width())
+            || !near(pixels.height(), picture.pixels.height())) {
+            picture.pixels = pixels;
+            picture.name = pictureScheme + ContentPictures::key(picture.identity, pixels);
+        }
+        changed = changed || drawn != picture.drawn;
+        picture.drawn = drawn;
+    }
+    return changed;
+}
+
+PictureBudget::Room HtmlDisplayController::holdRepeats(const Placement &picture) const
+{
+    const qsizetype places = std::count_if(_placements.cbegin(), _placements.cend(),
+                                           [&picture](const Placement &other) { return other.name == picture.name; });
+    return PictureBudget::instance().hold(qint64(places - 1) * picture.pixels.width() * picture.pixels.height() * 4);
+}
+
+QImage HtmlDisplayController::pictureBox(bool unshown) const
+{
+    QColor tint = _textColor;
+    tint.setAlphaF(unshown ? 0.16f : 0.06f);
+    QImage box(1, 1, QImage::Format_ARGB32_Premultiplied);
+    box.fill(tint);
+    return box;
+}
+
+void HtmlDisplayController::publish()
+{
+    QList<HtmlBlockModel::Block> blocks;
+    for (const ShownBlock &shown : std::as_const(_shown)) {
+        HtmlBlockModel::Block block = shown.block;
+        for (qsizetype i = shown.tags.size() - 1; i >= 0; --i) {
+            const TagSlot &tag = shown.tags[i];
+            block.html.replace(tag.start, tag.length,
+                               tag.picture >= 0 ? contentImageTag(_placements.value(tag.picture)) : tag.formula);
+        }
+        blocks.append(block);
+    }
+    QHash<QString, QImage> pictures;
+    QHash<QString, PictureBudget::Held> held;
+    QHash<QString, PictureBudget::Room> repeats;
+    for (const Placement &picture : std::as_const(_placements)) {
+        if (picture.name.isEmpty() || pictures.contains(picture.name))
+            continue;
+        PictureBudget::Held hold = _held.value(picture.name);
+        PictureBudget::Room room = _repeats.value(picture.name);
+        if (!hold) {
+            hold = ContentPictures::held(picture.identity, picture.pixels);
+            room = hold ? holdRepeats(picture) : PictureBudget::Room();
+        }
+        if (hold && room) {
+            held.insert(picture.name, hold);
+            repeats.insert(picture.name, room);
+            pictures.insert(picture.name, *hold);
+        } else {
+            pictures.insert(picture.name, pictureBox(_failed.contains(picture.name)));
+        }
+    }
+    _pictures = std::move(pictures);
+    _held = std::move(held);
+    _repeats = std::move(repeats);
+    _blocks->setBlocks(std::move(blocks));
+}
+
+int HtmlDisplayController::nextPictureToDecode() const
+{
+    QSet<QString> inWindow;
+    bool looked = false;
+    int first = -1;
+    for (qsizetype i = 0; i < _placements.size(); ++i) {
+        const Placement &picture = _placements[i];
+        if (picture.name.isEmpty() || _held.contains(picture.name) || _failed.contains(picture.name))
+            continue;
+        if (!looked) {
+            inWindow = picturesInWindow(_documents);
+            looked = true;
+            first = int(i);
+        }
+        if (inWindow.isEmpty() || inWindow.contains(picture.name))
+            return int(i);
+    }
+    return first;
+}
+
+QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
+{
+    _filling = true;
+    const std::shared_ptr<std::atomic_bool> stop = _stop;
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    for (int next = nextPictureToDecode(); next >= 0 && generation == _generation; next = nextPictureToDecode()) {
+        const Placement picture = _placements[next];
+        // Past the budget at the screen's density, the picture is decoded at one pixel a point.
+        const QSize smaller = ratio > 1 ? ContentPictures::decodedSize(picture.natural, picture.drawn, 1) : QSize();
+        auto job = [source = picture.source, identity = picture.identity, pixels = picture.pixels, smaller, stop] {
+            return ContentPictures::decode(source, identity, pixels, smaller, stop.get());
+        };
+        // A picture shown at several places takes the room of each (decoded once).
+        PictureBudget::Room repeats = holdRepeats(picture);
+        ContentPictures::Decoded decoded;
+        decoded.outcome = ContentPictures::Outcome::OverBudget;
+        if (repeats)
+            decoded = co_await guarded(this, QtConcurrent::run(std::move(job)));
+        if (generation != _generation || decoded.outcome == ContentPictures::Outcome::Stopped)
+            co_return;
+        if (!_pictures.contains(picture.name))
+            continue; // laid out again at another size meanwhile
+        if (decoded.outcome == ContentPictures::Outcome::Decoded) {
+            _held.insert(picture.name, decoded.picture);
+            _repeats.insert(picture.name, std::move(repeats));
+            showPicture(picture.name, *decoded.picture);
+            continue;
+        }
+        if (decoded.outcome == ContentPictures::Outcome::Unreadable)
+            qCWarning(lcContent) << "Content image cannot be read:" << picture.shownAs;
+        else
+            _overBudget.insert(picture.name);
+        _failed.insert(picture.name);
+        showPicture(picture.name, pictureBox(true));
+    }
+    if (generation != _generation)
+        co_return;
+    _filling = false;
+    // Those past the budget are said once for the text shown (another text or colour says it
+    // again), however many they are.
+    if (!_overBudget.isEmpty() && !_overBudgetLogged) {
+        _overBudgetLogged = true;
+        const qsizetype unshown = std::count_if(_placements.cbegin(), _placements.cend(), [this](const Placement &p) {
+            return _overBudget.contains(p.name);
+        });
+        qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(unshown, _placements.size());
+    }
+}
+
+void HtmlDisplayController::showPicture(const QString &name, const QImage &image)
+{
+    _pictures.insert(name, image);
+    const QUrl url(name);
+    // The text views see the change as their text's own (showBlockText has nothing to do).
+    const QScopedValueRollback<bool> fitting(_fitting, true);
+    for (const QPointer<QQuickTextDocument> &document : std::as_const(_documents)) {
+        QTextDocument *text = document ? document->textDocument() : nullptr;
+        if (!text)
+            continue;
+        struct Place
+        {
+            int position;
+            int length;
+            QTextCharFormat format;
+        };
+        QList<Place> places;
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (format.isImageFormat() && format.toImageFormat().name() == name)
+                    places.append({ fragment.position(), fragment.length(), format });
+            }
+        }
+        if (places.isEmpty())
+            continue;
+        text->addResource(QTextDocument::ImageResource, url, image);
+        // A text view draws a picture again only where its text changed (it keeps what it drew
+        // of the rest; marking the document's layout dirty does not reach it): the picture's
+        // place is given its format again, as one change that is not undone.
+        const bool undo = text->isUndoRedoEnabled();
+        text->setUndoRedoEnabled(false);
+        QTextCursor cursor(text);
+        cursor.beginEditBlock();
+        for (const Place &place : std::as_const(places)) {
+            cursor.setPosition(place.position);
+            cursor.setPosition(place.position + place.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(place.format);
+        }
+        cursor.endEditBlock();
+        text->setUndoRedoEnabled(undo);
+    }
 }
 
 QString HtmlDisplayController::openLink(const QString &target) const
@@ -588,6 +808,10 @@ void HtmlDisplayController::showBlockText(QQuickTextDocument *document, int bloc
     // Fitting a table changes its text again: that change is the fit's own and shows nothing new.
     if (_fitting)
         return;
+    if (document && !_documents.contains(document)) {
+        _documents.removeAll(nullptr);
+        _documents.append(document);
+    }
     loadImages(document);
     const QScopedValueRollback<bool> fitting(_fitting, true);
     fitTableHeights(document, blockIndex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/html/rich_text_serialiser.h"
+#include "content/images/content_pictures.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -10,9 +11,12 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
+#include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <qcoro/qcorofwd.h>
 
 class QQuickTextDocument;
@@ -80,9 +84,15 @@ private:
 // (QuestionHtml), each formula typeset by the TeX renderer and placed as an image on the text
 // baseline (or its message as text when it cannot be typeset), each content image resolved by the
 // image rule and read only inside the content folders, or taken from the source by the rule when
-// the source carries the image itself; either is decoded at the size the text draws it, off this
-// thread (ContentPictures), and an image that cannot be read takes no room.
+// the source carries the image itself; an image whose header cannot be read takes no room.
 // The blocks are published once every formula is typeset; formulas already typeset cost no wait.
+// The text shows at once with the room of each content picture kept (a faint box in the text's
+// colour); the pictures are then decoded one at a time off this thread (ContentPictures), those
+// in the window first, at the size the text draws them (no wider than the text, at most
+// ContentPictures::maxImageWidth, within the bounds on both sides), and filled in as they come. A
+// picture that does not fit in the process's PictureBudget, or cannot be decoded, stays a box of
+// a stronger tint (logged). Another fragment, or the view's end, stops the decoding of its
+// pictures.
 class HtmlDisplayController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -91,6 +101,8 @@ class HtmlDisplayController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString html READ html WRITE setHtml NOTIFY htmlChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
     Q_PROPERTY(ImageSourceRule *imageRule READ imageRule WRITE setImageRule NOTIFY imageRuleChanged)
+    // The width of the view's text (0: not known yet): no picture of a run of text is drawn wider.
+    Q_PROPERTY(qreal textWidth READ textWidth WRITE setTextWidth NOTIFY textWidthChanged)
     Q_PROPERTY(HtmlBlockModel *blocks READ blocks CONSTANT)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
 
@@ -121,6 +133,8 @@ public:
     void setTextColor(const QColor &color);
     ImageSourceRule *imageRule() const { return _imageRule; }
     void setImageRule(ImageSourceRule *rule);
+    qreal textWidth() const { return _textWidth; }
+    void setTextWidth(qreal width);
     HtmlBlockModel *blocks() const { return _blocks; }
     bool ready() const { return _ready; }
 
@@ -140,6 +154,7 @@ signals:
     void htmlChanged();
     void textColorChanged();
     void imageRuleChanged();
+    void textWidthChanged();
     void readyChanged();
     // The blocks are published (also when they are empty).
     void rendered();
@@ -159,6 +174,57 @@ private:
     QCoro::Task<void> build(QString html, QColor color, QPointer<ImageSourceRule> rule, quint64 generation);
     void setReady(bool ready);
 
+public:
+    // A content picture of the fragment shown: where its bytes are, what it is, how its tag sizes
+    // it, and how the text draws it under which name.
+    struct Placement
+    {
+        ContentPictures::Source source;
+        QString identity;
+        // Empty for a picture whose header cannot be read: it takes no room.
+        QSize natural;
+        double tagWidth = 0;
+        double tagHeight = 0;
+        bool inTable = false;
+        QString shownAs;
+        QSize drawn;
+        QSize pixels;
+        QString name;
+    };
+    // An img element of a block's text: replaced by a formula's tag, or by the tag of a placed
+    // picture (`picture` its index).
+    struct TagSlot
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QString formula;
+        int picture = -1;
+    };
+
+private:
+    struct ShownBlock
+    {
+        HtmlBlockModel::Block block;
+        QList<TagSlot> tags;
+    };
+
+    // Sets the size each picture is drawn at for the text's width, and the size it is decoded at
+    // (kept while within an eighth of what the drawn size asks, so that a resize does not decode
+    // again at every step). Whether a drawn size changed.
+    bool layOutPictures();
+    // Publishes the blocks with each picture's tag, giving each picture the image it shows now:
+    // held already, else a box.
+    void publish();
+    // Decodes the pictures not decoded yet, one at a time, those in the window first.
+    QCoro::Task<void> fillPictures(quint64 generation);
+    int nextPictureToDecode() const;
+    // Shows that image for the picture of that name in every text view that shows it.
+    void showPicture(const QString &name, const QImage &image);
+    QImage pictureBox(bool unshown) const;
+    // Sets aside the room of the places of that picture after its first (nothing when it does
+    // not fit).
+    PictureBudget::Room holdRepeats(const Placement &picture) const;
+
     QString _html;
     QColor _textColor { Qt::black };
     QPointer<ImageSourceRule> _imageRule;
@@ -166,6 +232,23 @@ private:
     // The content pictures of the blocks shown, decoded at the size they are drawn, by the name
     // their text gives them.
     QHash<QString, QImage> _pictures;
+    // The decoded ones, held against the picture budget.
+    QHash<QString, PictureBudget::Held> _held;
+    // The room of the further places of each picture shown at more than one place.
+    QHash<QString, PictureBudget::Room> _repeats;
+    // Those that will not be decoded (over the budget, or unreadable).
+    QSet<QString> _failed;
+    // Those of them over the budget in the text shown, and whether that was logged.
+    QSet<QString> _overBudget;
+    bool _overBudgetLogged = false;
+    QList<ShownBlock> _shown;
+    QList<Placement> _placements;
+    // The text views that show the blocks.
+    QList<QPointer<QQuickTextDocument>> _documents;
+    // Set when the pictures being decoded are no longer wanted.
+    std::shared_ptr<std::atomic_bool> _stop;
+    bool _filling = false;
+    qreal _textWidth = 0;
     bool _ready = false;
     bool _complete = false;
     // While a block's tables are fitted (showBlockText).

@@ -42,10 +42,18 @@ QImage ContentImageProvider::requestImage(const QString &id, QSize *size, const 
     if (ok) {
         const QString name = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
         const ContentPictures::Source source { ImageDisplay::make(examContentId, name).filePath(), {} };
-        if (const QSize natural = ContentPictures::declaredSize(source); !natural.isEmpty())
-            image = ContentPictures::decode(source, requestedPixels(natural, requestedSize));
-        if (image.isNull())
+        ContentPictures::Outcome outcome = ContentPictures::Outcome::Unreadable;
+        if (const QSize natural = ContentPictures::declaredSize(source); !natural.isEmpty()) {
+            // Held by the view's own cache once handed over: here it is only kept.
+            const ContentPictures::Decoded decoded = ContentPictures::decode(source, ContentPictures::identity(source),
+                                                                             requestedPixels(natural, requestedSize));
+            outcome = decoded.outcome;
+            image = decoded.image();
+        }
+        if (outcome == ContentPictures::Outcome::Unreadable)
             qCWarning(lcContent) << "Content image not found or unreadable:" << name;
+        else if (outcome == ContentPictures::Outcome::OverBudget)
+            qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(1, 1);
     }
     if (size)
         *size = image.size();

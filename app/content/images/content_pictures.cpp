@@ -1,12 +1,12 @@
 #include "content_pictures.h"
 
+#include "content/content_log.h"
 #include "core/util/image_formats.h"
 
 #include <QBuffer>
-#include <QCache>
-#include <QCryptographicHash>
-#include <QDateTime>
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QHash>
+#include <QFile>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,40 +16,82 @@
 
 namespace {
 
-// Decoded bytes of the pictures kept, in KiB.
-constexpr qsizetype keptKiB = 32 * 1024;
+// Set as the application quits: a picture being read stops.
+std::atomic_bool pictureReadsQuit { false };
+
+void stopPictureReadsAtQuit()
+{
+    static const bool connected = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { pictureReadsQuit = true; });
+        return true;
+    }();
+    Q_UNUSED(connected);
+}
 
 // One picture decoded at a time: each one read whole (all but a JPEG) holds its declared size
-// while it is read. The pictures kept are looked up and added under the same lock.
-struct Decoding
+// while it is read.
+struct PictureDecoding
 {
     QMutex lock;
-    QCache<QString, QImage> kept { keptKiB };
 };
 
-Decoding &decoding()
+PictureDecoding &pictureDecoding()
 {
-    static Decoding state;
+    static PictureDecoding state;
     return state;
 }
 
-// A reader of the source's bytes, admitted as every picture from outside is.
-struct Reader
+// The bytes of a picture as a reader reads them, until `stop` (or the quit) holds: then the
+// reader finds its bytes ended, and the picture is not decoded.
+class StoppableBuffer : public QBuffer
 {
-    QBuffer buffer;
+public:
+    explicit StoppableBuffer(const std::atomic_bool *stop)
+        : _stop(stop)
+    {
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if ((_stop && _stop->load()) || pictureReadsQuit.load())
+            return -1;
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::atomic_bool *_stop;
+};
+
+// A reader of the source's bytes (a file's read whole: content pictures are small files),
+// admitted as every picture from outside is.
+struct PictureReader
+{
+    StoppableBuffer buffer;
     QImageReader reader;
 
-    explicit Reader(const ContentPictures::Source &source)
+    PictureReader(const ContentPictures::Source &source, const std::atomic_bool *stop)
+        : buffer(stop)
     {
         if (source.file.isEmpty()) {
             buffer.setData(source.bytes);
-            reader.setDevice(&buffer);
         } else {
-            reader.setFileName(source.file);
+            QFile file(source.file);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            buffer.setData(file.readAll());
         }
+        if (buffer.open(QIODevice::ReadOnly))
+            reader.setDevice(&buffer);
     }
-    bool admitted() { return ImageFormats::admit(reader); }
+    bool admitted() { return reader.device() && ImageFormats::admit(reader); }
 };
+
+qint64 bytesOf(QSize size)
+{
+    return qint64(size.width()) * size.height() * 4;
+}
 
 } // namespace
 
@@ -57,14 +99,14 @@ QSize ContentPictures::declaredSize(const Source &source)
 {
     if (source.file.isEmpty() && source.bytes.isEmpty())
         return QSize();
-    Reader read(source);
+    PictureReader read(source, nullptr);
     if (!read.admitted())
         return QSize();
     const QSize size = read.reader.size();
     return size.isValid() && !size.isEmpty() ? size : QSize();
 }
 
-QSize ContentPictures::drawnSize(QSize natural, double width, double height)
+QSize ContentPictures::drawnSize(QSize natural, double width, double height, double widest)
 {
     if (natural.isEmpty())
         return QSize();
@@ -78,54 +120,92 @@ QSize ContentPictures::drawnSize(QSize natural, double width, double height)
     } else if (!hasWidth) {
         width = height * natural.width() / natural.height();
     }
-    if (width > maxImageWidth) {
-        height = height * maxImageWidth / width;
-        width = maxImageWidth;
-    }
-    return QSize(std::max(1, int(std::round(width))), std::max(1, int(std::round(height))));
+    const double most = widest > 0 ? std::min<double>(widest, maxImageWidth) : maxImageWidth;
+    const double scale = std::min({ 1.0, most / width, maxImageHeight / height });
+    return QSize(std::max(1, int(std::round(width * scale))), std::max(1, int(std::round(height * scale))));
 }
 
 QSize ContentPictures::decodedSize(QSize natural, QSize drawn, qreal ratio)
 {
-    const auto side = [ratio](int length, int most) {
-        return std::clamp(int(std::ceil(length * ratio - 1e-9)), 1, std::max(1, most));
+    const qreal bounded = std::clamp<qreal>(ratio, 1, maxPixelRatio);
+    const auto side = [bounded](int length, int most) {
+        return std::clamp(int(std::ceil(length * bounded - 1e-9)), 1, std::max(1, most));
     };
     return QSize(side(drawn.width(), natural.width()), side(drawn.height(), natural.height()));
 }
 
-QString ContentPictures::key(const Source &source, QSize size)
+QString ContentPictures::identity(const Source &source)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (source.file.isEmpty()) {
-        hash.addData(QByteArrayView("bytes"));
-        hash.addData(source.bytes);
-    } else {
-        // A file of a package installed again is another picture.
-        const QFileInfo file(source.file);
-        hash.addData(QByteArrayView("file"));
-        hash.addData(source.file.toUtf8());
-        hash.addData(QByteArray::number(file.size()));
-        hash.addData(QByteArray::number(file.lastModified().toMSecsSinceEpoch()));
+    QByteArray read;
+    if (!source.file.isEmpty()) {
+        QFile file(source.file);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("unread:") + source.file;
+        read = file.readAll();
     }
-    return QString::fromLatin1(hash.result().toHex().left(24)) + QLatin1Char('/') + QString::number(size.width())
-        + QLatin1Char('x') + QString::number(size.height());
+    const QByteArray &bytes = source.file.isEmpty() ? source.bytes : read;
+    // Two hashes of different seeds and the length: a name of 136 bits, made at the speed of a
+    // copy (a page of a hundred inline pictures of 2 MiB is named in a few milliseconds).
+    return QString::number(quint64(qHash(bytes, 0x9e3779b9)), 16) + QLatin1Char('-')
+        + QString::number(quint64(qHash(bytes, 0x7f4a7c15)), 16) + QLatin1Char('-') + QString::number(bytes.size());
 }
 
-QImage ContentPictures::decode(const Source &source, QSize size)
+QString ContentPictures::key(const QString &identity, QSize size)
 {
+    return identity + QLatin1Char('/') + QString::number(size.width()) + QLatin1Char('x')
+        + QString::number(size.height());
+}
+
+PictureBudget::Held ContentPictures::held(const QString &identity, QSize size)
+{
+    return size.isEmpty() ? PictureBudget::Held() : PictureBudget::instance().find(key(identity, size));
+}
+
+ContentPictures::Decoded ContentPictures::decode(const Source &source, const QString &identity, QSize size,
+                                                 QSize smaller, const std::atomic_bool *stop)
+{
+    stopPictureReadsAtQuit();
+    Decoded decoded;
     if (size.isEmpty())
-        return QImage();
-    const QString name = key(source, size);
-    Decoding &state = decoding();
+        return decoded;
+    PictureBudget &budget = PictureBudget::instance();
+    PictureDecoding &state = pictureDecoding();
     const QMutexLocker locker(&state.lock);
-    if (const QImage *kept = state.kept.object(name))
-        return *kept;
-    Reader read(source);
-    if (!read.admitted())
-        return QImage();
-    read.reader.setScaledSize(size);
-    const QImage image = read.reader.read();
-    if (!image.isNull())
-        state.kept.insert(name, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-    return image;
+    const auto stopped = [stop] { return (stop && stop->load()) || pictureReadsQuit.load(); };
+    if (stopped()) {
+        decoded.outcome = Outcome::Stopped;
+        return decoded;
+    }
+    if ((decoded.picture = budget.find(key(identity, size)))) {
+        decoded.outcome = Outcome::Decoded;
+        return decoded;
+    }
+    QSize pixels = size;
+    if (!budget.reserve(bytesOf(pixels))) {
+        pixels = smaller.isEmpty() || smaller == size ? QSize() : smaller;
+        if (pixels.isEmpty() || !budget.reserve(bytesOf(pixels))) {
+            decoded.outcome = Outcome::OverBudget;
+            return decoded;
+        }
+    }
+    PictureReader read(source, stop);
+    QImage image;
+    if (read.admitted()) {
+        read.reader.setScaledSize(pixels);
+        image = read.reader.read();
+        if (image.isNull() && !stopped())
+            qCWarning(lcContent).noquote() << "Content picture of" << pixels.width() << "x" << pixels.height()
+                                           << "pixels could not be decoded or allocated:" << read.reader.errorString();
+        // A picture of 16 bits a channel is held at 8, as the budget counts it.
+        if (image.depth() > 32)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (image.isNull()) {
+        budget.unreserve(bytesOf(pixels));
+        decoded.outcome = stopped() ? Outcome::Stopped : Outcome::Unreadable;
+        return decoded;
+    }
+    decoded.picture = budget.add(key(identity, size), image, bytesOf(pixels));
+    decoded.outcome = Outcome::Decoded;
+    return decoded;
 }

@@ -1,23 +1,34 @@
 #pragma once
 
+#include "content/images/picture_budget.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 // The pictures of content (of content HTML: notes, questions, options, explanations, literature;
 // and of the content image provider) decoded at the size a view draws them, in device pixels, and
 // never at the size their file declares: a note of twenty pictures declaring 4096 x 4096 drawn 300
 // wide holds twenty pictures of 300 x 300 (times the screen's pixel ratio), not twenty of 64 MiB.
-// Every picture is read as every picture from outside is (ImageFormats::admit): of the program's
-// formats and within its pixel bound. A JPEG decodes at a fraction of its size from the start; a
-// picture of the other formats is read whole and scaled a row or a frame at a time, so pictures
-// are decoded one at a time across the process, and a page holds at most one picture at its
-// declared size for the time that picture is read.
+// The drawn size is bounded on both sides, whatever a tag asks. Every picture decoded is held
+// against the process's one PictureBudget: one that does not fit is not decoded. Every picture is
+// read as every picture from outside is (ImageFormats::admit): of the program's formats and
+// within its pixel bound. A JPEG decodes at a fraction of its size from the start; a picture of
+// the other formats is read whole and then scaled, so pictures are decoded one at a time across
+// the process, and the process holds at most one picture at its declared size for the time that
+// picture is read.
 namespace ContentPictures {
 
-// Widest a content picture is drawn (logical pixels); wider ones are scaled down.
+// Widest and tallest a content picture is drawn (logical pixels); larger ones are scaled down,
+// their proportions kept.
 constexpr int maxImageWidth = 700;
+constexpr int maxImageHeight = 1000;
+// The largest screen pixel ratio pictures are decoded for: on a denser screen they are drawn
+// from that many pixels.
+constexpr qreal maxPixelRatio = 3;
 
 // Where a picture's bytes are: a file of the content folders, or (no file) the bytes an inline
 // picture carries.
@@ -33,20 +44,52 @@ QSize declaredSize(const Source &source);
 
 // The size (logical pixels) content draws a picture of that natural size at: the width and the
 // height its tag gives (one of them alone keeps the proportions; 0 or less for none), or the
-// natural size without either; no wider than maxImageWidth, the proportions kept.
-QSize drawnSize(QSize natural, double width, double height);
+// natural size without either; then, the proportions kept, no wider than `widest` (at most
+// maxImageWidth: the width of the text that holds it) and no taller than maxImageHeight.
+QSize drawnSize(QSize natural, double width, double height, double widest = maxImageWidth);
 
 // The pixels a picture drawn at `drawn` on a screen of that pixel ratio is decoded at: the drawn
-// size times the ratio, rounded up, never more than the natural size on either side.
+// size times the ratio (at most maxPixelRatio), rounded up, never more than the natural size on
+// either side.
 QSize decodedSize(QSize natural, QSize drawn, qreal ratio);
 
-// A name of the picture at that size: the same for the same bytes (a file unchanged since, or the
-// same inline bytes) at the same size, another for any other picture or size.
-QString key(const Source &source, QSize size);
+// What the picture is, by its bytes (a file's or the inline ones): the same for the same bytes
+// under any name, another for any other picture. Reads a file whole.
+QString identity(const Source &source);
 
-// The picture decoded at `size` pixels, or a null image when it cannot be read or is not admitted.
-// The pictures decoded last are kept (a few MiB), so that a picture that several views show at
-// one size (the same figure in each option of a question, a page shown again) is decoded once.
-QImage decode(const Source &source, QSize size);
+// The name of the picture of that identity decoded at that size: one picture at two sizes has
+// two names.
+QString key(const QString &identity, QSize size);
+
+// How a decode ended.
+enum class Outcome {
+    Decoded,
+    // Not admitted, or its bytes do not decode (a damaged file); a picture that should have
+    // decoded and could not be allocated is logged.
+    Unreadable,
+    // It does not fit in the budget beside the pictures held (not logged here: the view that
+    // asked says so once for all its pictures).
+    OverBudget,
+    // Stopped before or while it was read (the view that asked for it went).
+    Stopped,
+};
+
+struct Decoded
+{
+    Outcome outcome = Outcome::Unreadable;
+    // The picture, held against the budget while this lives (Decoded only).
+    PictureBudget::Held picture;
+    QImage image() const { return picture ? *picture : QImage(); }
+};
+
+// The picture of that identity held already (by a view, or kept), at `size`; nothing otherwise.
+PictureBudget::Held held(const QString &identity, QSize size);
+
+// The picture decoded at `size` pixels and held against the budget; a picture held already (by
+// another view, or kept) is not decoded again. When it does not fit at `size`, it is decoded at
+// `smaller` (a size that still draws it, less sharp) when that fits. Stops as soon as `stop`
+// holds (checked while the bytes are read), and as the application quits.
+Decoded decode(const Source &source, const QString &identity, QSize size, QSize smaller = QSize(),
+               const std::atomic_bool *stop = nullptr);
 
 }

@@ -295,7 +295,11 @@ bool NetworkRequest::isDecodingRefused(const QNetworkReply &reply, int error)
     if (error != QNetworkReply::UnknownContentError || reply.isFinished() || !isEncoded(reply))
         return false;
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status < 400 || status > 499;
+    if (status < 400 || status > 499)
+        return true;
+    // A 4xx status that Qt reports with this error as the answer ends is told by its text (Qt's
+    // own, never translated here): "Error transferring <address> - server replied: <reason>".
+    return !reply.errorString().contains(QLatin1String(" - server replied: "));
 }
 
 void NetworkRequest::endRefusedDecoding(QNetworkReply *reply)

@@ -136,8 +136,9 @@ public:
     // decompressedSafetyCheckThreshold at a ratio no honest answer has (1 GiB of zeros sent as
     // 1 MB), or that is not a stream it can decode, with a content error, and tells the two apart
     // by nothing; then it neither finishes the reply nor leaves its connection, taking the rest
-    // of the answer for as long as the server sends. (An answer of a 4xx status is not told:
-    // Qt gives some of those statuses the same error as they end.)
+    // of the answer for as long as the server sends. An answer of a 4xx status is refused the
+    // same way; Qt gives some of those statuses the same error as they end, told apart by its
+    // text.
     static bool isDecodingRefused(const QNetworkReply &reply, int error);
     // Ends a reply that Qt has refused to decode (isDecodingRefused): it finishes, and its
     // connection is closed.

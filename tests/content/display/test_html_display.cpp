@@ -4,6 +4,8 @@
 // content images are read only inside the content folders. With BP_SCREENSHOT_DIR set (under Xvfb)
 // shipped questions are saved as pictures, light and dark.
 #include "declared_pictures.h"
+#include "log_capture.h"
+#include "png_bytes.h"
 #include "resident_memory.h"
 #include "text_pictures.h"
 #include "asset_folder_fixture.h"
@@ -17,6 +19,7 @@
 #include "content/images/content_image_provider.h"
 #include "content/images/content_pictures.h"
 #include "content/images/image_display.h"
+#include "content/images/picture_budget.h"
 #include "content/tex/tex_renderer.h"
 #include "core/util/image_formats.h"
 #include "support/asset_folder.h"
@@ -38,6 +41,9 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -108,6 +114,35 @@ QByteArray testInlineBytes(const QString &src, const QString &)
 {
     return src.startsWith(testInlinePrefix) ? QByteArray::fromBase64(src.mid(testInlinePrefix.size()).toLatin1())
                                             : QByteArray();
+}
+
+// Writes the pictures into a folder of their own under the extract folder and gives the HTML that
+// shows each one in its own paragraph with those size attributes.
+QString picturePage(const QString &folderName, const QList<QByteArray> &pictures, const QString &size)
+{
+    const QString folder = FileHandler::extractDir + QLatin1Char('/') + folderName + QLatin1Char('/');
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QString html;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        QFile file(folder + QStringLiteral("figure%1.png").arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(pictures[i]) != pictures[i].size())
+            return QString();
+        html += QStringLiteral("<p>Figure %1</p><p><img src=\"%2\" %3></p>").arg(i).arg(file.fileName(), size);
+    }
+    return html;
+}
+
+// Whether a text picture is a box that keeps its room (not the picture yet, or never).
+bool isPictureBox(const TextPicture &picture)
+{
+    return picture.image.size() == QSize(1, 1);
+}
+
+qsizetype decodedCount(const QList<TextPicture> &pictures)
+{
+    return std::count_if(pictures.cbegin(), pictures.cend(),
+                         [](const TextPicture &picture) { return !picture.image.isNull() && !isPictureBox(picture); });
 }
 
 } // namespace
@@ -206,8 +241,9 @@ private slots:
         // The image is read from the asset folder at its own size.
         const QImage angles(AssetFolder::filePath(QStringLiteral("assets/content/main/images/topic2001_angles.png")));
         QVERIFY(!angles.isNull() && angles.width() <= ContentPictures::maxImageWidth);
+        QCOMPARE(shownPictures(display).size(), 1);
+        QTRY_COMPARE(shownPictures(display).value(0).image.size(), angles.size());
         const QList<TextPicture> shown = shownPictures(display);
-        QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].drawn, angles.size());
         QCOMPARE(shown[0].image.convertToFormat(QImage::Format_ARGB32), angles.convertToFormat(QImage::Format_ARGB32));
         // Laid out and drawn: whatever its frames would warn about has been said.
@@ -502,13 +538,21 @@ private slots:
         QTest::newRow("JPEG drawn 300 wide") << solidJpeg(declared, false) << wide << QSize(300, 300) << false << false;
         QTest::newRow("progressive JPEG drawn 300 wide") << progressive << wide << QSize(300, 300) << false << false;
         QTest::newRow("GIF drawn 300 wide") << gifDeclaring(declared) << wide << QSize(300, 300) << false << false;
-        QTest::newRow("PNG without a size") << png << QString() << QSize(700, 700) << false << false;
+        // Without a size: its own, no wider than the 600 of the text.
+        QTest::newRow("PNG without a size") << png << QString() << QSize(600, 600) << false << false;
+        // A tag's height never lifts the bound: drawn within 700 x 1000, the tag's proportions kept.
+        QTest::newRow("PNG in tags 700 x 4000")
+            << png << QStringLiteral("width=\"700\" height=\"4000\"") << QSize(175, 1000) << false << false;
+        QTest::newRow("PNG strip of 700 x 23967 without a size")
+            << pngDeclaring(QSize(700, 23967)) << QString() << QSize(29, 1000) << false << false;
+        QTest::newRow("inline PNG in tags 700 x 4000")
+            << png << QStringLiteral("width=\"700\" height=\"4000\"") << QSize(175, 1000) << false << true;
         QTest::newRow("progressive JPEG drawn 200 high")
             << progressive << QStringLiteral("height=\"200\"") << QSize(200, 200) << false << false;
         QTest::newRow("the same JPEG twenty times") << progressive << wide << QSize(300, 300) << true << false;
         QTest::newRow("inline PNG drawn 300 wide") << png << wide << QSize(300, 300) << false << true;
         QTest::newRow("inline progressive JPEG without a size")
-            << progressive << QString() << QSize(700, 700) << false << true;
+            << progressive << QString() << QSize(600, 600) << false << true;
         QTest::newRow("the same inline GIF twenty times")
             << gifDeclaring(declared) << wide << QSize(300, 300) << true << true;
     }
@@ -559,9 +603,9 @@ private slots:
         settleInBoundedMemory(
             [&] {
                 const QList<TextPicture> shown = shownPictures(display);
-                return shown.size() == kPictures && std::all_of(shown.cbegin(), shown.cend(), [](const TextPicture &p) {
-                           return !p.image.isNull();
-                       });
+                return shown.size() == kPictures
+                    && std::all_of(shown.cbegin(), shown.cend(),
+                                   [&pixels](const TextPicture &p) { return p.image.size() == pixels; });
             },
             before, needed);
         if (QTest::currentTestFailed())
@@ -634,15 +678,414 @@ private slots:
                                      .arg(sizes[0].width())
                                      .arg(sizes[1].width()));
         QList<TextPicture> shown;
-        QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && !shown[0].image.isNull()
-                                     && !shown[1].image.isNull(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((shown = shownPictures(display)).size() == 2 && decodedCount(shown) == 2, 20000);
         const qreal ratio = qGuiApp->devicePixelRatio();
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(shown[i].drawn, sizes[i]);
             QCOMPARE(shown[i].image.size(), QSize(qCeil(sizes[i].width() * ratio), qCeil(sizes[i].height() * ratio)));
         }
         QVERIFY(shown[0].name != shown[1].name);
+    }
+
+    // The text of a page of pictures shows at once, the room of every picture kept at the size
+    // it is drawn, before any picture is decoded; the pictures then fill in, those in the window
+    // first: scrolled to the end, the last pictures come before those above them.
+    void theTextShowsBeforeItsPictures()
+    {
+        PictureBudget budget;
+        PictureBudget::setInstance(&budget);
+        // The pictures under way end before their budget goes.
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        constexpr int kPictures = 30;
+        QList<QByteArray> pictures;
+        for (int i = 0; i < kPictures; ++i)
+            pictures.append(pngDeclaring(QSize(2000, 2000)) + QByteArray::number(i));
+        const QString html = picturePage(QStringLiteral("text-first"), pictures, QStringLiteral("width=\"300\""));
+        QVERIFY(!html.isEmpty());
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        view.root()->setProperty("html", html);
+        QVERIFY(rendered.wait(20000));
+        QVERIFY(controller->ready());
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown.size(), kPictures);
+        for (const TextPicture &picture : shown) {
+            QCOMPARE(picture.drawn, QSize(300, 300));
+            QVERIFY2(isPictureBox(picture), qPrintable(picture.name));
+        }
+        // Scrolled to the end: the last picture is decoded before most of those above it.
+        auto *scroller = view.find<QQuickItem>("scroller");
+        QTRY_VERIFY(display->implicitHeight() > 300 * kPictures);
+        scroller->setProperty("contentY", display->implicitHeight() - scroller->height());
+        QTRY_VERIFY_WITH_TIMEOUT(!isPictureBox(shownPictures(display).last()), 30000);
+        const QList<TextPicture> first = shownPictures(display).mid(0, kPictures - 3);
+        QVERIFY2(decodedCount(first) <= 3, qPrintable(QString::number(decodedCount(first))));
+        QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), kPictures, 30000);
+    }
+
+    // The text of a page of pictures shows while every thread of the shared pool is busy (other
+    // pages' pictures, content being read): reading its pictures' headers waits behind none of it.
+    void theTextShowsWhileTheSharedPoolIsBusy()
+    {
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 5; ++i)
+            pictures.append(pngBytes(QSize(200, 100), QColor::fromHsv(i * 70, 255, 255)));
+        const QString html = picturePage(QStringLiteral("busy-pool"), pictures, QString());
+        QVERIFY(!html.isEmpty());
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        QThreadPool *shared = QThreadPool::globalInstance();
+        QSemaphore held;
+        QSemaphore started;
+        const int threads = shared->maxThreadCount();
+        const auto release = qScopeGuard([&] {
+            held.release(threads);
+            shared->waitForDone();
+        });
+        for (int i = 0; i < threads; ++i) {
+            shared->start([&] {
+                started.release();
+                held.acquire();
+            });
+        }
+        QVERIFY(started.tryAcquire(threads, 20000));
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        view.root()->setProperty("html", html);
+        QVERIFY2(rendered.wait(20000), "the text waited for the shared pool");
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown.size(), 5);
+        for (const TextPicture &picture : shown)
+            QCOMPARE(picture.drawn, QSize(200, 100));
+    }
+
+    // A page that goes, or a text turned to another, stops the decoding of its pictures: at most
+    // the one being read when it went is decoded after it.
+    void aPageThatGoesStopsItsPictures_data()
+    {
+        QTest::addColumn<bool>("viewGoes"); // else the text turns to another
+        QTest::newRow("the view goes") << true;
+        QTest::newRow("another text") << false;
+    }
+
+    void aPageThatGoesStopsItsPictures()
+    {
+        QFETCH(bool, viewGoes);
+        PictureBudget budget;
+        PictureBudget::setInstance(&budget);
+        // The pictures under way end before their budget goes.
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        constexpr int kPictures = 30;
+        QList<QByteArray> pictures;
+        for (int i = 0; i < kPictures; ++i)
+            pictures.append(pngDeclaring(QSize(2000, 2000)) + QByteArray::number(i));
+        const QString html = picturePage(QStringLiteral("page-goes"), pictures, QStringLiteral("width=\"300\""));
+        QVERIFY(!html.isEmpty());
+        auto view = std::make_unique<QmlView>();
+        QVERIFY(load(*view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view->find<QQuickItem>("display");
+        view->root()->setProperty("html", html);
+        QTRY_VERIFY_WITH_TIMEOUT(decodedCount(shownPictures(display)) >= 1, 20000);
+        const qsizetype decodedBefore = decodedCount(shownPictures(display));
+        const qint64 picture =
+            qint64(qCeil(300 * qGuiApp->devicePixelRatio())) * qCeil(300 * qGuiApp->devicePixelRatio()) * 4;
+        if (viewGoes) {
+            view.reset();
+        } else {
+            const QString next =
+                picturePage(QStringLiteral("page-next"), { pngBytes(QSize(20, 20), Qt::red) }, QString());
+            view->root()->setProperty("html", QStringLiteral("<p>The next question</p>") + next);
+            QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY2(budget.usedBytes() <= (decodedBefore + 1) * picture + 20 * 20 * 4,
+                 qPrintable(QStringLiteral("%1 pictures decoded when it went, %2 bytes held after")
+                                .arg(decodedBefore)
+                                .arg(budget.usedBytes())));
+    }
+
+    // Past the budget, a picture keeps its room as a box in the text's colour, stronger than the
+    // box of one not decoded yet; the text logs them in one line, and one more when it is shown
+    // again (another theme).
+    void picturesPastTheBudgetKeepTheirRoom()
+    {
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
+        PictureBudget budget(3 * picture, 0);
+        PictureBudget::setInstance(&budget);
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+            Theme::instance().setMode(Theme::Light);
+        });
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures.append(pngBytes(QSize(600, 600), QColor::fromHsv(i * 60, 255, 255)));
+        const QString html = picturePage(QStringLiteral("past-budget"), pictures, QStringLiteral("width=\"300\""));
+        LogCapture log;
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>")));
+        auto *display = view.find<QQuickItem>("display");
+        auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
+        const auto check = [&](qsizetype lines) {
+            const auto unshown = [&](const TextPicture &shown) {
+                if (!isPictureBox(shown))
+                    return false;
+                const QColor tint = shown.image.pixelColor(0, 0);
+                const QColor text = display->property("textColor").value<QColor>();
+                return tint.alpha() > 30 && qAbs(tint.red() - text.red()) < 8 && qAbs(tint.blue() - text.blue()) < 8;
+            };
+            const auto settled = [&] {
+                const QList<TextPicture> shown = shownPictures(display);
+                return decodedCount(shown) == 3 && std::count_if(shown.cbegin(), shown.cend(), unshown) == 3;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+            for (const TextPicture &shown : shownPictures(display))
+                QCOMPARE(shown.drawn, QSize(300, 300));
+            QCOMPARE(budget.usedBytes(), 3 * picture);
+            QStringList logged;
+            QTRY_VERIFY2((logged = log.messages().filter(QStringLiteral("not shown"))).size() >= lines,
+                         qPrintable(logged.join(QLatin1Char('\n'))));
+            QVERIFY2(logged.size() == lines, qPrintable(logged.join(QLatin1Char('\n'))));
+            QVERIFY2(logged.last().contains(QStringLiteral("3 of 6")), qPrintable(logged.last()));
+        };
+        view.root()->setProperty("html", html);
+        check(1);
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
+        Theme::instance().setMode(Theme::Dark);
+        QVERIFY(rendered.wait(20000));
+        check(2);
+    }
+
+    // A picture shown at several places (one file under many names) is drawn from a copy at each
+    // place: it takes the room of each. Within the budget it shows at every place; past it, every
+    // place keeps its room as a box, said in one line.
+    void aPictureAtManyPlacesTakesTheRoomOfEach_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("two places within the budget") << 2 << true;
+        QTest::newRow("six places past the budget") << 6 << false;
+    }
+
+    void aPictureAtManyPlacesTakesTheRoomOfEach()
+    {
+        QFETCH(int, places);
+        QFETCH(bool, shown);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
+        PictureBudget budget(3 * picture, 0);
+        PictureBudget::setInstance(&budget);
+        const auto restore = qScopeGuard([] {
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        const QByteArray bytes = pngBytes(QSize(600, 600), Qt::darkGreen) + QTest::currentDataTag();
+        const QString html =
+            picturePage(QStringLiteral("many-places"), QList<QByteArray>(places, bytes), QStringLiteral("width=\"300\""));
+        LogCapture log;
+        QmlView view;
+        QVERIFY(load(view, html));
+        auto *display = view.find<QQuickItem>("display");
+        const auto settled = [&] {
+            const QList<TextPicture> seen = shownPictures(display);
+            if (seen.size() != places)
+                return false;
+            return std::all_of(seen.cbegin(), seen.cend(), [&](const TextPicture &p) {
+                return shown ? p.image.size() == QSize(qCeil(300 * ratio), qCeil(300 * ratio))
+                             : isPictureBox(p) && qAlpha(p.image.pixel(0, 0)) > 30;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+        QVERIFY(budget.usedBytes() <= budget.bytes());
+        QStringList logged;
+        if (!shown)
+            QTRY_VERIFY((logged = log.messages().filter(QStringLiteral("not shown"))).size() == 1);
+        QCOMPARE(log.messages().filter(QStringLiteral("not shown")).size(), shown ? 0 : 1);
+        if (!shown)
+            QVERIFY2(logged[0].contains(QStringLiteral("%1 of %1 content").arg(places)), qPrintable(logged[0]));
+    }
+
+    // Each picture of a run of text is drawn no wider than the text (a table's pictures within
+    // its 700-wide box); a resize lays the text out again, and the picture is decoded again only
+    // when its drawn size moved by more than an eighth.
+    void picturesFitTheWidthOfTheirText()
+    {
+        const QString html =
+            picturePage(QStringLiteral("fit-width"), { pngBytes(QSize(600, 400), Qt::blue) }, QString());
+        const QString page = html + QStringLiteral("<table><tr><td>")
+            + html.mid(html.indexOf(QLatin1String("<img"))).section(QLatin1Char('>'), 0, 0)
+            + QStringLiteral("></td></tr></table>");
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const auto pixels = [ratio](QSize drawn) {
+            return QSize(qCeil(drawn.width() * ratio), qCeil(drawn.height() * ratio)).boundedTo(QSize(600, 400));
+        };
+        QmlView view;
+        QVERIFY(load(view, page, false, 360));
+        auto *display = view.find<QQuickItem>("display");
+        const auto shownAt = [&](QSize text, QSize table) {
+            const QList<TextPicture> inText =
+                textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0));
+            const QList<TextPicture> inTable =
+                textPictures(itemsNamed(display, QStringLiteral("htmlTableText")).value(0));
+            return inText.size() == 1 && inTable.size() == 1 && inText[0].drawn == text
+                && inText[0].image.size() == pixels(text) && inTable[0].drawn == table
+                && inTable[0].image.size() == pixels(table);
+        };
+        QTRY_VERIFY(shownAt(QSize(360, 240), QSize(600, 400)));
+        view.root()->setProperty("displayWidth", 500);
+        QTRY_VERIFY(shownAt(QSize(500, 333), QSize(600, 400)));
+        const QString decodedFor500 =
+            textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).name;
+        // 490 is within an eighth of 500: the same picture, drawn at the new size.
+        view.root()->setProperty("displayWidth", 490);
+        QTRY_COMPARE(textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0).drawn,
+                     QSize(490, 327));
+        const TextPicture at490 = textPictures(itemsNamed(display, QStringLiteral("htmlBlockText")).value(0)).value(0);
+        QCOMPARE(at490.name, decodedFor500);
+        QCOMPARE(at490.image.size(), pixels(QSize(500, 333)));
+    }
+
+    // One picture at two sizes in one text is two pictures, each decoded at its own size.
+    void onePictureAtTwoSizesOnOneLine()
+    {
+        const QString one = picturePage(QStringLiteral("two-sizes"), { pngDeclaring(QSize(1000, 1000)) }, QString());
+        const QString img = one.mid(one.indexOf(QLatin1String("<img"))).section(QLatin1Char('>'), 0, 0);
+        QmlView view;
+        QVERIFY(load(view,
+                     QStringLiteral("<p>") + img + QStringLiteral(" width=\"100\"> and ") + img
+                         + QStringLiteral(" width=\"300\"></p>")));
+        auto *display = view.find<QQuickItem>("display");
+        QTRY_COMPARE(decodedCount(shownPictures(display)), 2);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const QList<TextPicture> shown = shownPictures(display);
+        QCOMPARE(shown[0].drawn, QSize(100, 100));
+        QCOMPARE(shown[1].drawn, QSize(300, 300));
+        QCOMPARE(shown[0].image.size(), QSize(qCeil(100 * ratio), qCeil(100 * ratio)));
+        QCOMPARE(shown[1].image.size(), QSize(qCeil(300 * ratio), qCeil(300 * ratio)));
+    }
+
+    // A picture decoded after its text was shown is drawn where its box kept the room: the
+    // window's own pixels (a real X window in test_html_display_xcb) show its two halves, in a
+    // run of text and in a table, light and dark, taken from a file or from the source itself,
+    // and again after the text was laid out at another width.
+    void aPictureThatArrivesIsDrawn_data()
+    {
+        QTest::addColumn<bool>("inTable");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("inlinePicture");
+        QTest::addColumn<qreal>("widthAfter"); // 0: the width stays
+        QTest::newRow("file picture in the text, light") << false << false << false << 0.0;
+        QTest::newRow("file picture in the text, dark") << false << true << false << 0.0;
+        QTest::newRow("file picture in a table") << true << false << false << 0.0;
+        QTest::newRow("inline picture in the text, dark") << false << true << true << 0.0;
+        QTest::newRow("file picture after a resize to 240") << false << false << false << 240.0;
+    }
+
+    void aPictureThatArrivesIsDrawn()
+    {
+        QFETCH(bool, inTable);
+        QFETCH(bool, dark);
+        QFETCH(bool, inlinePicture);
+        QFETCH(qreal, widthAfter);
+        const QColor top(224, 16, 16);
+        const QColor bottom(16, 48, 224);
+        QImage halves(400, 200, QImage::Format_RGB32);
+        halves.fill(top);
+        for (int y = 100; y < 200; ++y) {
+            for (int x = 0; x < 400; ++x)
+                halves.setPixelColor(x, y, bottom);
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(halves.save(&buffer, "PNG"));
+        // Bytes of each row's own after the picture's end: no row finds it decoded by another.
+        png += QTest::currentDataTag();
+        QString source = testInlineSource(png);
+        if (!inlinePicture) {
+            const QString page = picturePage(QStringLiteral("arrives"), { png }, QString());
+            QVERIFY(!page.isEmpty());
+            source = page.section(QLatin1String("src=\""), 1).section(QLatin1Char('"'), 0, 0);
+        }
+        const QString img = QStringLiteral("<img src=\"%1\" width=\"300\">").arg(source);
+        const QString html = inTable ? QStringLiteral("<p>Above</p><table><tr><td>") + img
+                                           + QStringLiteral("</td></tr></table><p>Below</p>")
+                                     : QStringLiteral("<p>Above</p><p>") + img + QStringLiteral("</p><p>Below</p>");
+        ImageSourceRule rule([](const QString &src, const QString &) { return src; }, testInlineBytes);
+        QmlView view;
+        QVERIFY(load(view, QStringLiteral("<p>Before the page</p>"), dark));
+        view.root()->setProperty("rule", QVariant::fromValue(&rule));
+        view.root()->setProperty("html", html);
+        auto *display = view.find<QQuickItem>("display");
+        if (widthAfter > 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
+            view.root()->setProperty("displayWidth", widthAfter);
+        }
+        const int drawnWidth = widthAfter > 0 ? int(widthAfter) : 300;
+        const QSize drawn(drawnWidth, drawnWidth / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(shownPictures(display).size() == 1 && shownPictures(display)[0].drawn == drawn
+                                     && decodedCount(shownPictures(display)) == 1,
+                                 20000);
+        // Where the text lays the picture out, in the window's pixels (the blocks above it may
+        // still move as they are laid out: asked again at each look).
+        QQuickItem *edit =
+            itemsNamed(display, inTable ? QStringLiteral("htmlTableText") : QStringLiteral("htmlBlockText")).value(0);
+        QVERIFY(edit);
+        QTextDocument *text = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+        const auto pictureInWindow = [&] {
+            for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    if (!fragment.charFormat().isImageFormat()
+                        || !fragment.charFormat().toImageFormat().name().startsWith(QLatin1String("content-image:")))
+                        continue;
+                    // The picture is the tallest of its line (on the baseline in a run of text, in
+                    // the middle in a table cell): it starts where the text view puts its position.
+                    QRectF cursor;
+                    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor),
+                                              Q_ARG(int, fragment.position()));
+                    return edit->mapRectToScene(QRectF(cursor.topLeft(), QSizeF(drawn)));
+                }
+            }
+            return QRectF();
+        };
+        const qreal ratio = view.window().effectiveDevicePixelRatio();
+        const auto near = [](QColor seen, QColor wanted) {
+            return qAbs(seen.red() - wanted.red()) < 40 && qAbs(seen.green() - wanted.green()) < 40
+                && qAbs(seen.blue() - wanted.blue()) < 40;
+        };
+        // The grab is of what the window draws: polled until the picture shows or the time is up.
+        QString missing;
+        const auto drawnWhole = [&] {
+            const QRectF place = pictureInWindow();
+            const QImage window = view.window().grabWindow();
+            missing = place.isNull() ? QStringLiteral(" no picture in the text") : QString();
+            for (int row = 0; row < 2; ++row) {
+                for (int column = 1; column <= 9; ++column) {
+                    const QPointF point(place.left() + place.width() * column / 10.0,
+                                        place.top() + place.height() * (row == 0 ? 0.25 : 0.75));
+                    const QColor seen = window.pixelColor((point * ratio).toPoint());
+                    if (!near(seen, row == 0 ? top : bottom))
+                        missing += QStringLiteral(" (%1,%2)=%3").arg(point.x()).arg(point.y()).arg(seen.name());
+                }
+            }
+            return missing.isEmpty();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(drawnWhole(), qPrintable(QStringLiteral("not drawn at") + missing), 10000);
     }
 
     void imageDisplayLooksInTheExtractedFolderFirst()

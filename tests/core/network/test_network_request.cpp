@@ -497,16 +497,26 @@ private slots:
     // check of the ratio (1 GiB of zeros sent as about 1 MB) or the count of the decoded bytes as
     // they are read (a text that compresses about four to one, past a limit of 256 KiB). The
     // stand-in trickles the answer, so what it managed to send before its connection was closed
-    // tells whether the client read on.
+    // tells whether the client read on. A failure status is no different: 422 (which Qt reports,
+    // as the answer ends, with the error it gives an answer it cannot decode) and 404.
     void encodedAnswersPastTheLimitEndAtOnce_data()
     {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("encoding");
         QTest::addColumn<bool>("bomb"); // else the moderate ratio
+        QTest::addColumn<int>("status");
         for (const char *method : { "GET", "POST" }) {
             for (const char *encoding : { "gzip", "deflate" }) {
-                QTest::addRow("%s, %s, 1 GiB of zeros", method, encoding) << method << QByteArray(encoding) << true;
-                QTest::addRow("%s, %s, 4 MiB of text", method, encoding) << method << QByteArray(encoding) << false;
+                QTest::addRow("%s, %s, 1 GiB of zeros", method, encoding)
+                    << method << QByteArray(encoding) << true << 200;
+                QTest::addRow("%s, %s, 4 MiB of text", method, encoding)
+                    << method << QByteArray(encoding) << false << 200;
+            }
+            for (const int status : { 422, 404 }) {
+                QTest::addRow("%s, gzip, 1 GiB of zeros, status %d", method, status)
+                    << method << QByteArray("gzip") << true << status;
+                QTest::addRow("%s, deflate, 4 MiB of text, status %d", method, status)
+                    << method << QByteArray("deflate") << false << status;
             }
         }
     }
@@ -516,10 +526,12 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QByteArray, encoding);
         QFETCH(bool, bomb);
+        QFETCH(int, status);
         const QByteArray body =
             bomb ? httpEncodedZeros(1024, encoding) : httpEncoded(lowEntropyText(4 << 20), encoding);
         const std::optional<qint64> limit = bomb ? std::nullopt : std::optional<qint64>(256 * 1024);
-        const StandInServer::Reply reply = trickledEncodedAnswer(body, encoding);
+        StandInServer::Reply reply = trickledEncodedAnswer(body, encoding);
+        reply.status = status;
         // A server of its own, so that what it sends belongs to this request alone.
         StandInServer server;
         QVERIFY(server.start());
