@@ -245,8 +245,7 @@ PictureCount countPictures(QQuickItem *root, QQuickWindow &window)
                     || !format.toImageFormat().name().startsWith(QLatin1String("content-image:")))
                     continue;
                 const QTextImageFormat picture = format.toImageFormat();
-                const QImage image =
-                    text->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
+                const QImage image = text->resource(QTextDocument::ImageResource, QUrl(picture.name())).value<QImage>();
                 const bool box = image.size() == QSize(1, 1);
                 if (box && qAlpha(image.pixel(0, 0)) < 30)
                     ++count.waiting;

@@ -689,9 +689,8 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
     // again), however many they are.
     if (!_overBudget.isEmpty() && !_overBudgetLogged) {
         _overBudgetLogged = true;
-        const qsizetype unshown = std::count_if(_placements.cbegin(), _placements.cend(), [this](const Placement &p) {
-            return _overBudget.contains(p.name);
-        });
+        const qsizetype unshown = std::count_if(_placements.cbegin(), _placements.cend(),
+                                                [this](const Placement &p) { return _overBudget.contains(p.name); });
         qCWarning(lcContent).noquote() << PictureBudget::instance().notShownMessage(unshown, _placements.size());
     }
 }

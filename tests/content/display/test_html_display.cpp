@@ -894,8 +894,8 @@ private slots:
             PictureBudget::setInstance(nullptr);
         });
         const QByteArray bytes = pngBytes(QSize(600, 600), Qt::darkGreen) + QTest::currentDataTag();
-        const QString html =
-            picturePage(QStringLiteral("many-places"), QList<QByteArray>(places, bytes), QStringLiteral("width=\"300\""));
+        const QString html = picturePage(QStringLiteral("many-places"), QList<QByteArray>(places, bytes),
+                                         QStringLiteral("width=\"300\""));
         LogCapture log;
         QmlView view;
         QVERIFY(load(view, html));
@@ -1022,9 +1022,9 @@ private slots:
             source = page.section(QLatin1String("src=\""), 1).section(QLatin1Char('"'), 0, 0);
         }
         const QString img = QStringLiteral("<img src=\"%1\" width=\"300\">").arg(source);
-        const QString html = inTable ? QStringLiteral("<p>Above</p><table><tr><td>") + img
-                                           + QStringLiteral("</td></tr></table><p>Below</p>")
-                                     : QStringLiteral("<p>Above</p><p>") + img + QStringLiteral("</p><p>Below</p>");
+        const QString html = inTable
+            ? QStringLiteral("<p>Above</p><table><tr><td>") + img + QStringLiteral("</td></tr></table><p>Below</p>")
+            : QStringLiteral("<p>Above</p><p>") + img + QStringLiteral("</p><p>Below</p>");
         ImageSourceRule rule([](const QString &src, const QString &) { return src; }, testInlineBytes);
         QmlView view;
         QVERIFY(load(view, QStringLiteral("<p>Before the page</p>"), dark));
