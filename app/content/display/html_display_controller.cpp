@@ -160,6 +160,21 @@ QThreadPool *pictureHeaderThreads()
     return pool;
 }
 
+// The thread that decodes the pictures of the texts shown: their own, not the shared pool, where
+// Qt's own drawing converts and scales pictures in parts and waits for them (the window would
+// wait behind a page of decodes). One: pictures are decoded one at a time anyway. Ended with the
+// application (a decode stops at its text's stop flag and at the quit).
+QThreadPool *pictureDecodeThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("pictureDecodes"));
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
 // The img element of a content picture at the size it is drawn; nothing for one that cannot be
 // read (it takes no room).
 QString contentImageTag(const HtmlDisplayController::Placement &picture)
@@ -317,6 +332,11 @@ void HtmlDisplayController::prepare(const QStringList &htmls)
 bool HtmlDisplayController::isPrepared(const QString &html)
 {
     return prepared().blocks.contains(html);
+}
+
+bool HtmlDisplayController::waitForPictureDecodes(int timeoutMs)
+{
+    return pictureDecodeThreads()->waitForDone(timeoutMs);
 }
 
 ImageSourceRule::ImageSourceRule(Function function, QObject *parent)
@@ -664,7 +684,7 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
         ContentPictures::Decoded decoded;
         decoded.outcome = ContentPictures::Outcome::OverBudget;
         if (repeats)
-            decoded = co_await guarded(this, QtConcurrent::run(std::move(job)));
+            decoded = co_await guarded(this, QtConcurrent::run(pictureDecodeThreads(), std::move(job)));
         if (generation != _generation || decoded.outcome == ContentPictures::Outcome::Stopped)
             co_return;
         if (!_pictures.contains(picture.name))

@@ -126,6 +126,8 @@ public:
     static QStringList formulasIn(const QStringList &htmls);
     // Whether a fragment is kept ready (tests and benchmarks).
     static bool isPrepared(const QString &html);
+    // Waits until no picture of a shown text is being decoded (tests and benchmarks).
+    static bool waitForPictureDecodes(int timeoutMs);
 
     QString html() const { return _html; }
     void setHtml(const QString &html);

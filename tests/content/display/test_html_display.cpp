@@ -696,6 +696,7 @@ private slots:
         PictureBudget::setInstance(&budget);
         // The pictures under way end before their budget goes.
         const auto restore = qScopeGuard([] {
+            HtmlDisplayController::waitForPictureDecodes(60000);
             QThreadPool::globalInstance()->waitForDone();
             PictureBudget::setInstance(nullptr);
         });
@@ -782,6 +783,7 @@ private slots:
         PictureBudget::setInstance(&budget);
         // The pictures under way end before their budget goes.
         const auto restore = qScopeGuard([] {
+            HtmlDisplayController::waitForPictureDecodes(60000);
             QThreadPool::globalInstance()->waitForDone();
             PictureBudget::setInstance(nullptr);
         });
@@ -807,7 +809,7 @@ private slots:
             view->root()->setProperty("html", QStringLiteral("<p>The next question</p>") + next);
             QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
         }
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(HtmlDisplayController::waitForPictureDecodes(60000));
         QCoreApplication::processEvents();
         QVERIFY2(budget.usedBytes() <= (decodedBefore + 1) * picture + 20 * 20 * 4,
                  qPrintable(QStringLiteral("%1 pictures decoded when it went, %2 bytes held after")
@@ -825,6 +827,7 @@ private slots:
         PictureBudget budget(3 * picture, 0);
         PictureBudget::setInstance(&budget);
         const auto restore = qScopeGuard([] {
+            HtmlDisplayController::waitForPictureDecodes(60000);
             QThreadPool::globalInstance()->waitForDone();
             PictureBudget::setInstance(nullptr);
             Theme::instance().setMode(Theme::Light);
@@ -890,6 +893,7 @@ private slots:
         PictureBudget budget(3 * picture, 0);
         PictureBudget::setInstance(&budget);
         const auto restore = qScopeGuard([] {
+            HtmlDisplayController::waitForPictureDecodes(60000);
             QThreadPool::globalInstance()->waitForDone();
             PictureBudget::setInstance(nullptr);
         });
