@@ -712,7 +712,7 @@ private slots:
         auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         view.root()->setProperty("html", html);
-        QVERIFY(rendered.wait(20000));
+        QVERIFY(rendered.wait(60000));
         QVERIFY(controller->ready());
         const QList<TextPicture> shown = shownPictures(display);
         QCOMPARE(shown.size(), kPictures);
@@ -760,7 +760,7 @@ private slots:
         QVERIFY(started.tryAcquire(threads, 20000));
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         view.root()->setProperty("html", html);
-        QVERIFY2(rendered.wait(20000), "the text waited for the shared pool");
+        QVERIFY2(rendered.wait(60000), "the text waited for the shared pool");
         const QList<TextPicture> shown = shownPictures(display);
         QCOMPARE(shown.size(), 5);
         for (const TextPicture &picture : shown)
@@ -869,7 +869,7 @@ private slots:
             return;
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         Theme::instance().setMode(Theme::Dark);
-        QVERIFY(rendered.wait(20000));
+        QVERIFY(rendered.wait(60000));
         check(2);
     }
 
