@@ -48,6 +48,21 @@
 
 namespace {
 
+// The budget of a test's pictures while it lasts; the pictures under way end before it goes.
+struct InstalledPictureBudget
+{
+    PictureBudget budget;
+    InstalledPictureBudget() { PictureBudget::setInstance(&budget); }
+    ~InstalledPictureBudget()
+    {
+        HtmlDisplayController::waitForPictureDecodes(60000);
+        QThreadPool::globalInstance()->waitForDone();
+        PictureBudget::setInstance(nullptr);
+    }
+    InstalledPictureBudget(const InstalledPictureBudget &) = delete;
+    InstalledPictureBudget &operator=(const InstalledPictureBudget &) = delete;
+};
+
 const char *const displayScene = R"(
 import QtQuick
 import QtQuick.Controls
@@ -692,14 +707,8 @@ private slots:
     // first: scrolled to the end, the last pictures come before those above them.
     void theTextShowsBeforeItsPictures()
     {
-        PictureBudget budget;
-        PictureBudget::setInstance(&budget);
-        // The pictures under way end before their budget goes.
-        const auto restore = qScopeGuard([] {
-            HtmlDisplayController::waitForPictureDecodes(60000);
-            QThreadPool::globalInstance()->waitForDone();
-            PictureBudget::setInstance(nullptr);
-        });
+        InstalledPictureBudget installed;
+        PictureBudget &budget = installed.budget;
         constexpr int kPictures = 30;
         QList<QByteArray> pictures;
         for (int i = 0; i < kPictures; ++i)
@@ -779,14 +788,8 @@ private slots:
     void aPageThatGoesStopsItsPictures()
     {
         QFETCH(bool, viewGoes);
-        PictureBudget budget;
-        PictureBudget::setInstance(&budget);
-        // The pictures under way end before their budget goes.
-        const auto restore = qScopeGuard([] {
-            HtmlDisplayController::waitForPictureDecodes(60000);
-            QThreadPool::globalInstance()->waitForDone();
-            PictureBudget::setInstance(nullptr);
-        });
+        InstalledPictureBudget installed;
+        PictureBudget &budget = installed.budget;
         constexpr int kPictures = 30;
         QList<QByteArray> pictures;
         for (int i = 0; i < kPictures; ++i)
