@@ -7,7 +7,8 @@
 //       strips      twenty PNGs of 700 x 23967 without a size
 //       inline      sixty inline PNGs declaring 4096 x 4096 at distinct heights
 //       names       the same PNG declaring 4096 x 4096 under 200 file names
-//       question    a question of 151 distinct PNGs declaring 4096 x 4096
+//       question    a question of 151 distinct PNGs declaring 4096 x 4096, each in its paragraph
+//       paragraph   the same 151 in one paragraph
 //       note        a note of 40 honest pictures of 800 x 600
 //       back        the question's page closed 1 s after it opened: memory over the next 5 s
 //       labels      a figure of 600 x 400 with labels at its right edge (for the screenshot)
@@ -192,6 +193,14 @@ Case makeCase(const QString &name, const QString &folder)
                 write(QStringLiteral("q%1.png").arg(i), declaringPng(QSize(4096, 4096)) + QByteArray::number(i));
             html += QStringLiteral("<p>(%1) <img src=\"%2\" width=\"300\"></p>").arg(i).arg(file);
         }
+    } else if (name == QLatin1String("paragraph")) {
+        html += QStringLiteral("<p>");
+        for (int i = 0; i < 151; ++i) {
+            const QString file =
+                write(QStringLiteral("q%1.png").arg(i), declaringPng(QSize(4096, 4096)) + QByteArray::number(i));
+            html += QStringLiteral("(%1) <img src=\"%2\" width=\"300\"> ").arg(i).arg(file);
+        }
+        html += QStringLiteral("</p>");
     } else if (name == QLatin1String("note")) {
         for (int i = 0; i < 40; ++i)
             html += QStringLiteral("<p>Figure %1</p><p><img src=\"%2\"></p>")

@@ -6,6 +6,7 @@ import BrightPath.Core
 // (tableWidth wide, tableMargin above and below) that scrolls sideways where the view is narrower.
 Flickable {
     id: block
+    objectName: "htmlBlock"
     required property bool isTable
     required property string html
     required property var ids

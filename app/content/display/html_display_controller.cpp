@@ -593,11 +593,10 @@ bool HtmlDisplayController::layOutPictures()
     return changed;
 }
 
-PictureBudget::Room HtmlDisplayController::holdRepeats(const Placement &picture) const
+qsizetype HtmlDisplayController::placesOf(const Placement &picture) const
 {
-    const qsizetype places = std::count_if(_placements.cbegin(), _placements.cend(),
-                                           [&picture](const Placement &other) { return other.name == picture.name; });
-    return PictureBudget::instance().hold(qint64(places - 1) * picture.pixels.width() * picture.pixels.height() * 4);
+    return std::count_if(_placements.cbegin(), _placements.cend(),
+                         [&picture](const Placement &other) { return other.name == picture.name; });
 }
 
 QImage HtmlDisplayController::pictureBox(bool unshown) const
@@ -623,19 +622,20 @@ void HtmlDisplayController::publish()
     }
     QHash<QString, QImage> pictures;
     QHash<QString, PictureBudget::Held> held;
-    QHash<QString, PictureBudget::Room> repeats;
+    QHash<QString, PictureBudget::Room> drawnCopies;
     for (const Placement &picture : std::as_const(_placements)) {
         if (picture.name.isEmpty() || pictures.contains(picture.name))
             continue;
         PictureBudget::Held hold = _held.value(picture.name);
-        PictureBudget::Room room = _repeats.value(picture.name);
+        PictureBudget::Room room = _drawnCopies.value(picture.name);
         if (!hold) {
             hold = ContentPictures::held(picture.identity, picture.pixels);
-            room = hold ? holdRepeats(picture) : PictureBudget::Room();
+            room = hold ? PictureBudget::instance().hold(ContentPictures::drawnBytes(hold->size(), placesOf(picture)))
+                        : PictureBudget::Room();
         }
         if (hold && room) {
             held.insert(picture.name, hold);
-            repeats.insert(picture.name, room);
+            drawnCopies.insert(picture.name, room);
             pictures.insert(picture.name, *hold);
         } else {
             pictures.insert(picture.name, pictureBox(_failed.contains(picture.name)));
@@ -643,7 +643,7 @@ void HtmlDisplayController::publish()
     }
     _pictures = std::move(pictures);
     _held = std::move(held);
-    _repeats = std::move(repeats);
+    _drawnCopies = std::move(drawnCopies);
     _blocks->setBlocks(std::move(blocks));
 }
 
@@ -676,22 +676,20 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
         const Placement picture = _placements[next];
         // Past the budget at the screen's density, the picture is decoded at one pixel a point.
         const QSize smaller = ratio > 1 ? ContentPictures::decodedSize(picture.natural, picture.drawn, 1) : QSize();
-        auto job = [source = picture.source, identity = picture.identity, pixels = picture.pixels, smaller, stop] {
-            return ContentPictures::decode(source, identity, pixels, smaller, stop.get());
-        };
-        // A picture shown at several places takes the room of each (decoded once).
-        PictureBudget::Room repeats = holdRepeats(picture);
-        ContentPictures::Decoded decoded;
-        decoded.outcome = ContentPictures::Outcome::OverBudget;
-        if (repeats)
-            decoded = co_await guarded(this, QtConcurrent::run(pictureDecodeThreads(), std::move(job)));
+        // A picture shown at several places takes the room of the window's copies at each
+        // (decoded once).
+        auto job = [source = picture.source, identity = picture.identity, pixels = picture.pixels, smaller,
+                    places = placesOf(picture),
+                    stop] { return ContentPictures::decode(source, identity, pixels, smaller, places, stop.get()); };
+        const ContentPictures::Decoded decoded =
+            co_await guarded(this, QtConcurrent::run(pictureDecodeThreads(), std::move(job)));
         if (generation != _generation || decoded.outcome == ContentPictures::Outcome::Stopped)
             co_return;
         if (!_pictures.contains(picture.name))
             continue; // laid out again at another size meanwhile
         if (decoded.outcome == ContentPictures::Outcome::Decoded) {
             _held.insert(picture.name, decoded.picture);
-            _repeats.insert(picture.name, std::move(repeats));
+            _drawnCopies.insert(picture.name, decoded.drawn);
             showPicture(picture.name, *decoded.picture);
             continue;
         }
@@ -822,6 +820,27 @@ void HtmlDisplayController::loadImages(QQuickTextDocument *document) const
     text->setProperty(givenPictures, given);
 }
 
+namespace {
+
+// Has the text view of a run of text draw only the paragraphs in sight (and those that come into
+// sight as it scrolls), so that the window holds copies of the pictures in sight rather than of
+// every picture of a long text. What is in sight is what the nearest item above it that clips
+// shows (the page's scroller, else the window): the block's own sideways scroller, which does
+// not clip a run of text and is as tall as it, is no viewport of it. (Qt Quick draws a table's
+// text whole: its cells are not culled.)
+void observeViewport(QQuickItem *text)
+{
+    text->setFlag(QQuickItem::ItemObservesViewport);
+    for (QQuickItem *above = text->parentItem(); above; above = above->parentItem()) {
+        if (above->objectName() == QLatin1String("htmlBlock")) {
+            above->setFlag(QQuickItem::ItemIsViewport, false);
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void HtmlDisplayController::showBlockText(QQuickTextDocument *document, int blockIndex)
 {
     // Fitting a table changes its text again: that change is the fit's own and shows nothing new.
@@ -831,6 +850,12 @@ void HtmlDisplayController::showBlockText(QQuickTextDocument *document, int bloc
         _documents.removeAll(nullptr);
         _documents.append(document);
     }
+    // After the text view has taken its text (setting a text turns the viewport off for all
+    // but very long ones).
+    auto *item = document ? qobject_cast<QQuickItem *>(document->parent()) : nullptr;
+    if (item && !_blocks->blocks().value(blockIndex).isTable)
+        QMetaObject::invokeMethod(
+            item, [item] { observeViewport(item); }, Qt::QueuedConnection);
     loadImages(document);
     const QScopedValueRollback<bool> fitting(_fitting, true);
     fitTableHeights(document, blockIndex);

@@ -223,9 +223,8 @@ private:
     // Shows that image for the picture of that name in every text view that shows it.
     void showPicture(const QString &name, const QImage &image);
     QImage pictureBox(bool unshown) const;
-    // Sets aside the room of the places of that picture after its first (nothing when it does
-    // not fit).
-    PictureBudget::Room holdRepeats(const Placement &picture) const;
+    // The places the text draws that picture at.
+    qsizetype placesOf(const Placement &picture) const;
 
     QString _html;
     QColor _textColor { Qt::black };
@@ -236,8 +235,8 @@ private:
     QHash<QString, QImage> _pictures;
     // The decoded ones, held against the picture budget.
     QHash<QString, PictureBudget::Held> _held;
-    // The room of the further places of each picture shown at more than one place.
-    QHash<QString, PictureBudget::Room> _repeats;
+    // The room of the window's copies of each of them, at each place it is drawn.
+    QHash<QString, PictureBudget::Room> _drawnCopies;
     // Those that will not be decoded (over the budget, or unreadable).
     QSet<QString> _failed;
     // Those of them over the budget in the text shown, and whether that was logged.

@@ -161,8 +161,13 @@ PictureBudget::Held ContentPictures::held(const QString &identity, QSize size)
     return size.isEmpty() ? PictureBudget::Held() : PictureBudget::instance().find(key(identity, size));
 }
 
+qint64 ContentPictures::drawnBytes(QSize pixels, qsizetype places)
+{
+    return bytesOf(pixels) * windowCopies * places;
+}
+
 ContentPictures::Decoded ContentPictures::decode(const Source &source, const QString &identity, QSize size,
-                                                 QSize smaller, const std::atomic_bool *stop)
+                                                 QSize smaller, qsizetype places, const std::atomic_bool *stop)
 {
     stopPictureReadsAtQuit();
     Decoded decoded;
@@ -176,14 +181,21 @@ ContentPictures::Decoded ContentPictures::decode(const Source &source, const QSt
         decoded.outcome = Outcome::Stopped;
         return decoded;
     }
-    if ((decoded.picture = budget.find(key(identity, size)))) {
+    if (PictureBudget::Held found = budget.find(key(identity, size))) {
+        if (!(decoded.drawn = budget.hold(drawnBytes(found->size(), places)))) {
+            decoded.outcome = Outcome::OverBudget;
+            return decoded;
+        }
+        decoded.picture = std::move(found);
         decoded.outcome = Outcome::Decoded;
         return decoded;
     }
+    // The picture and its window copies, set aside together.
+    const auto needed = [places](QSize pixels) { return bytesOf(pixels) + drawnBytes(pixels, places); };
     QSize pixels = size;
-    if (!budget.reserve(bytesOf(pixels))) {
+    if (!budget.reserve(needed(pixels))) {
         pixels = smaller.isEmpty() || smaller == size ? QSize() : smaller;
-        if (pixels.isEmpty() || !budget.reserve(bytesOf(pixels))) {
+        if (pixels.isEmpty() || !budget.reserve(needed(pixels))) {
             decoded.outcome = Outcome::OverBudget;
             return decoded;
         }
@@ -196,16 +208,18 @@ ContentPictures::Decoded ContentPictures::decode(const Source &source, const QSt
         if (image.isNull() && !stopped())
             qCWarning(lcContent).noquote() << "Content picture of" << pixels.width() << "x" << pixels.height()
                                            << "pixels could not be decoded or allocated:" << read.reader.errorString();
-        // A picture of 16 bits a channel is held at 8, as the budget counts it.
-        if (image.depth() > 32)
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        // Held in the form the window uploads it in, so that drawing it makes no converted copy
+        // (and a picture of 16 bits a channel at 8, as the budget counts it).
+        if (!image.isNull())
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBX8888);
     }
     if (image.isNull()) {
-        budget.unreserve(bytesOf(pixels));
+        budget.unreserve(needed(pixels));
         decoded.outcome = stopped() ? Outcome::Stopped : Outcome::Unreadable;
         return decoded;
     }
     decoded.picture = budget.add(key(identity, size), image, bytesOf(pixels));
+    decoded.drawn = budget.roomOf(drawnBytes(pixels, places));
     decoded.outcome = Outcome::Decoded;
     return decoded;
 }

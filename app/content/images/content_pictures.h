@@ -29,6 +29,10 @@ constexpr int maxImageHeight = 1000;
 // The largest screen pixel ratio pictures are decoded for: on a denser screen they are drawn
 // from that many pixels.
 constexpr qreal maxPixelRatio = 3;
+// The copies of its pixels the window holds for each place a text draws a picture at, beside the
+// decoded picture: the window uploads each place from a copy of its own, and a renderer without
+// a graphics card (where the process holds them) keeps two. Each is counted in the budget.
+constexpr int windowCopies = 2;
 
 // Where a picture's bytes are: a file of the content folders, or (no file) the bytes an inline
 // picture carries.
@@ -79,17 +83,23 @@ struct Decoded
     Outcome outcome = Outcome::Unreadable;
     // The picture, held against the budget while this lives (Decoded only).
     PictureBudget::Held picture;
+    // The room of the window's copies of it at the places asked for, while this lives.
+    PictureBudget::Room drawn;
     QImage image() const { return picture ? *picture : QImage(); }
 };
 
 // The picture of that identity held already (by a view, or kept), at `size`; nothing otherwise.
 PictureBudget::Held held(const QString &identity, QSize size);
 
-// The picture decoded at `size` pixels and held against the budget; a picture held already (by
-// another view, or kept) is not decoded again. When it does not fit at `size`, it is decoded at
-// `smaller` (a size that still draws it, less sharp) when that fits. Stops as soon as `stop`
-// holds (checked while the bytes are read), and as the application quits.
-Decoded decode(const Source &source, const QString &identity, QSize size, QSize smaller = QSize(),
+// The bytes of the window's copies of a picture of `pixels` drawn at that many places.
+qint64 drawnBytes(QSize pixels, qsizetype places);
+
+// The picture decoded at `size` pixels and held against the budget, with the room of its window
+// copies at `places` places; a picture held already (by another view, or kept) is not decoded
+// again. When the two do not fit at `size`, the picture is decoded at `smaller` (a size that
+// still draws it, less sharp) when they fit there. Stops as soon as `stop` holds (checked while
+// the bytes are read), and as the application quits.
+Decoded decode(const Source &source, const QString &identity, QSize size, QSize smaller = QSize(), qsizetype places = 0,
                const std::atomic_bool *stop = nullptr);
 
 }

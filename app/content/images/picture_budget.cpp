@@ -87,6 +87,11 @@ PictureBudget::Room PictureBudget::hold(qint64 bytes)
 {
     if (bytes > 0 && !reserve(bytes))
         return Room();
+    return roomOf(bytes);
+}
+
+PictureBudget::Room PictureBudget::roomOf(qint64 bytes)
+{
     const std::weak_ptr<PictureBudget *> self = _self;
     return Room(new char(0), [self, bytes](const void *room) {
         delete static_cast<const char *>(room);

@@ -20,8 +20,8 @@ class PictureBudget : public Replaceable<PictureBudget>
 {
 public:
     // The process's budget: a page of forty honest pictures of 800 x 600 at twice the pixels fits,
-    // a few such pages kept below it too.
-    static constexpr qint64 defaultBytes = qint64(192) * 1024 * 1024;
+    // with the window's copies of them.
+    static constexpr qint64 defaultBytes = qint64(224) * 1024 * 1024;
     // Of which pictures no page holds are kept for a later view.
     static constexpr qint64 defaultKeptBytes = qint64(32) * 1024 * 1024;
 
@@ -43,12 +43,14 @@ public:
 
     // The picture of that name, held, when it is held or kept; nothing otherwise.
     Held find(const QString &name);
-    // Room set aside while a copy of this lives: a text draws each place of a picture from a
-    // copy of its own (a picture shown at 200 places is 200 pictures in the window).
+    // Room set aside while a copy of this lives: the window draws each place of a picture from
+    // copies of its own (ContentPictures::windowCopies).
     using Room = std::shared_ptr<const void>;
     // That many bytes set aside until the room goes (a room of none for 0 bytes); nothing when
     // they do not fit, kept pictures let go first.
     Room hold(qint64 bytes);
+    // The room of bytes set aside already (reserve), handed back as it goes.
+    Room roomOf(qint64 reservedBytes);
 
     // Sets that many bytes aside for a picture about to be decoded, making room by letting kept
     // pictures go (the longest unused first); false, and nothing set aside, when even then it

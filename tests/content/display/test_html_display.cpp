@@ -707,8 +707,7 @@ private slots:
     // first: scrolled to the end, the last pictures come before those above them.
     void theTextShowsBeforeItsPictures()
     {
-        InstalledPictureBudget installed;
-        PictureBudget &budget = installed.budget;
+        const InstalledPictureBudget installed;
         constexpr int kPictures = 30;
         QList<QByteArray> pictures;
         for (int i = 0; i < kPictures; ++i)
@@ -826,7 +825,9 @@ private slots:
     void picturesPastTheBudgetKeepTheirRoom()
     {
         const qreal ratio = qGuiApp->devicePixelRatio();
-        const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
+        // A picture shown takes its own room and that of the window's copies.
+        const qint64 picture =
+            qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4 * (1 + ContentPictures::windowCopies);
         PictureBudget budget(3 * picture, 0);
         PictureBudget::setInstance(&budget);
         const auto restore = qScopeGuard([] {
@@ -893,7 +894,8 @@ private slots:
         QFETCH(bool, shown);
         const qreal ratio = qGuiApp->devicePixelRatio();
         const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
-        PictureBudget budget(3 * picture, 0);
+        // The picture and the window's copies at two places.
+        PictureBudget budget((1 + 2 * ContentPictures::windowCopies) * picture, 0);
         PictureBudget::setInstance(&budget);
         const auto restore = qScopeGuard([] {
             HtmlDisplayController::waitForPictureDecodes(60000);
@@ -988,18 +990,23 @@ private slots:
     // A picture decoded after its text was shown is drawn where its box kept the room: the
     // window's own pixels (a real X window in test_html_display_xcb) show its two halves, in a
     // run of text and in a table, light and dark, taken from a file or from the source itself,
-    // and again after the text was laid out at another width.
+    // and again after the text was laid out at another width. Far down a long text, the window
+    // draws only what it shows of a run of text (its copies of the pictures out of sight are not
+    // made) and draws the picture once it is scrolled to.
     void aPictureThatArrivesIsDrawn_data()
     {
         QTest::addColumn<bool>("inTable");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<bool>("inlinePicture");
         QTest::addColumn<qreal>("widthAfter"); // 0: the width stays
-        QTest::newRow("file picture in the text, light") << false << false << false << 0.0;
-        QTest::newRow("file picture in the text, dark") << false << true << false << 0.0;
-        QTest::newRow("file picture in a table") << true << false << false << 0.0;
-        QTest::newRow("inline picture in the text, dark") << false << true << true << 0.0;
-        QTest::newRow("file picture after a resize to 240") << false << false << false << 240.0;
+        QTest::addColumn<bool>("farDown");
+        QTest::newRow("file picture in the text, light") << false << false << false << 0.0 << false;
+        QTest::newRow("file picture in the text, dark") << false << true << false << 0.0 << false;
+        QTest::newRow("file picture in a table") << true << false << false << 0.0 << false;
+        QTest::newRow("inline picture in the text, dark") << false << true << true << 0.0 << false;
+        QTest::newRow("file picture after a resize to 240") << false << false << false << 240.0 << false;
+        QTest::newRow("far down a long text, scrolled to") << false << false << false << 0.0 << true;
+        QTest::newRow("in a table far down, scrolled to") << true << true << false << 0.0 << true;
     }
 
     void aPictureThatArrivesIsDrawn()
@@ -1008,6 +1015,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(bool, inlinePicture);
         QFETCH(qreal, widthAfter);
+        QFETCH(bool, farDown);
         const QColor top(224, 16, 16);
         const QColor bottom(16, 48, 224);
         QImage halves(400, 200, QImage::Format_RGB32);
@@ -1029,9 +1037,12 @@ private slots:
             source = page.section(QLatin1String("src=\""), 1).section(QLatin1Char('"'), 0, 0);
         }
         const QString img = QStringLiteral("<img src=\"%1\" width=\"300\">").arg(source);
-        const QString html = inTable
-            ? QStringLiteral("<p>Above</p><table><tr><td>") + img + QStringLiteral("</td></tr></table><p>Below</p>")
-            : QStringLiteral("<p>Above</p><p>") + img + QStringLiteral("</p><p>Below</p>");
+        QString above = QStringLiteral("<p>Above</p>");
+        for (int line = 0; farDown && line < 80; ++line)
+            above += QStringLiteral("<p>Line %1 of the text above the picture.</p>").arg(line);
+        const QString picture = inTable ? QStringLiteral("<table><tr><td>") + img + QStringLiteral("</td></tr></table>")
+                                        : QStringLiteral("<p>") + img + QStringLiteral("</p>");
+        const QString html = above + picture + QStringLiteral("<p>Below</p>") + (inTable ? above : QString());
         ImageSourceRule rule([](const QString &src, const QString &) { return src; }, testInlineBytes);
         QmlView view;
         QVERIFY(load(view, QStringLiteral("<p>Before the page</p>"), dark));
@@ -1049,6 +1060,7 @@ private slots:
                                  20000);
         // Where the text lays the picture out, in the window's pixels (the blocks above it may
         // still move as they are laid out: asked again at each look).
+        auto *scroller = view.find<QQuickItem>("scroller");
         QQuickItem *edit =
             itemsNamed(display, inTable ? QStringLiteral("htmlTableText") : QStringLiteral("htmlBlockText")).value(0);
         QVERIFY(edit);
@@ -1070,6 +1082,24 @@ private slots:
             }
             return QRectF();
         };
+        if (farDown) {
+            // Each run of text of the page sees only the part of it the page shows.
+            for (QQuickItem *shown : itemsNamed(display, QStringLiteral("htmlBlockText"))) {
+                QTRY_VERIFY_WITH_TIMEOUT(shown->height() > 0, 10000);
+                const QRectF seen = shown->clipRect();
+                const QRectF page =
+                    shown->mapRectFromItem(scroller, QRectF(0, 0, scroller->width(), scroller->height()));
+                QVERIFY2(seen.height() <= page.intersected(QRectF(0, 0, shown->width(), shown->height())).height() + 1,
+                         qPrintable(QStringLiteral("%1 of %2 px high sees %3 px of it, the page shows %4")
+                                        .arg(shown->objectName())
+                                        .arg(shown->height())
+                                        .arg(seen.height())
+                                        .arg(page.height())));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!pictureInWindow().isNull(), 10000);
+            const QRectF place = scroller->mapRectFromScene(pictureInWindow());
+            scroller->setProperty("contentY", place.top() + scroller->property("contentY").toReal() - 40);
+        }
         const qreal ratio = view.window().effectiveDevicePixelRatio();
         const auto near = [](QColor seen, QColor wanted) {
             return qAbs(seen.red() - wanted.red()) < 40 && qAbs(seen.green() - wanted.green()) < 40

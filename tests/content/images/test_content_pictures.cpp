@@ -19,10 +19,10 @@
 namespace {
 
 ContentPictures::Decoded decodeInline(const QByteArray &bytes, QSize size, QSize smaller = QSize(),
-                                      const std::atomic_bool *stop = nullptr)
+                                      const std::atomic_bool *stop = nullptr, qsizetype places = 0)
 {
     const ContentPictures::Source source { QString(), bytes };
-    return ContentPictures::decode(source, ContentPictures::identity(source), size, smaller, stop);
+    return ContentPictures::decode(source, ContentPictures::identity(source), size, smaller, places, stop);
 }
 
 int budgetLines(const LogCapture &log)
@@ -175,6 +175,42 @@ private slots:
         const ContentPictures::Decoded fifth = decodeInline(fourth + "5", QSize(320, 320));
         QCOMPARE(fifth.outcome, ContentPictures::Outcome::Decoded);
         QCOMPARE(budget.usedBytes(), qint64(320) * 320 * 4 + picture / 4);
+    }
+
+    // A picture drawn at places takes the room of the window's copies at each beside its own, and
+    // is decoded at the smaller size where the two fit only there; once its views let it go, only
+    // the picture is kept. One held already takes only the room of its copies.
+    void aDrawnPictureTakesTheRoomOfTheWindowsCopies()
+    {
+        const qint64 picture = qint64(200) * 200 * 4;
+        const qint64 copies = ContentPictures::windowCopies;
+        PictureBudget budget((1 + 2 * copies) * picture, picture);
+        PictureBudget::setInstance(&budget);
+        const auto restore = qScopeGuard([] { PictureBudget::setInstance(nullptr); });
+        const QByteArray bytes = pngDeclaring(QSize(1000, 1000)) + "copies";
+        {
+            const ContentPictures::Decoded atTwo = decodeInline(bytes, QSize(200, 200), QSize(), nullptr, 2);
+            QCOMPARE(atTwo.outcome, ContentPictures::Outcome::Decoded);
+            QCOMPARE(budget.usedBytes(), (1 + 2 * copies) * picture);
+            // Held in the form the window uploads as it is (no converted copy to draw it).
+            QCOMPARE(atTwo.image().format(), QImage::Format_RGBA8888_Premultiplied);
+            // Another view of it at one more place: its copies do not fit.
+            QCOMPARE(decodeInline(bytes, QSize(200, 200), QSize(), nullptr, 1).outcome,
+                     ContentPictures::Outcome::OverBudget);
+        }
+        QCOMPARE(budget.usedBytes(), picture);
+        {
+            // Held already: the room of its copies at one place.
+            const ContentPictures::Decoded again = decodeInline(bytes, QSize(200, 200), QSize(), nullptr, 1);
+            QCOMPARE(again.outcome, ContentPictures::Outcome::Decoded);
+            QCOMPARE(budget.usedBytes(), (1 + copies) * picture);
+        }
+        // At three places it fits only at 100 x 100 (the kept one makes room).
+        const ContentPictures::Decoded atThree =
+            decodeInline(bytes + "3", QSize(200, 200), QSize(100, 100), nullptr, 3);
+        QCOMPARE(atThree.outcome, ContentPictures::Outcome::Decoded);
+        QCOMPARE(atThree.image().size(), QSize(100, 100));
+        QCOMPARE(budget.usedBytes(), (1 + 3 * copies) * picture / 4);
     }
 
     // A picture that should decode and cannot be allocated is logged, and nothing is held for it.
