@@ -10,6 +10,7 @@
 #include "support/async.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QQuickItem>
@@ -31,6 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
@@ -100,6 +104,20 @@ QString formulaTag(const MathPlaceholder &math, const TexSvg &svg, const QColor 
 
 // The names under which content pictures are handed to the text views.
 const QString pictureScheme = QStringLiteral("content-image:");
+
+// Hands the memory freed since the last time back to the system, at most five times a second:
+// the window draws a paragraph's pictures again as each of them comes in, and the copies it lets
+// go of would otherwise stay with the process.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    static QElapsedTimer since;
+    if (since.isValid() && since.elapsed() < 200)
+        return;
+    malloc_trim(0);
+    since.start();
+#endif
+}
 
 // Where the content picture of an img element is, and how its tag sizes it: the bytes the rule
 // takes from its source, else its file, read only inside the content folders; no bytes for a
@@ -595,8 +613,32 @@ bool HtmlDisplayController::layOutPictures()
 
 qsizetype HtmlDisplayController::placesOf(const Placement &picture) const
 {
-    return std::count_if(_placements.cbegin(), _placements.cend(),
-                         [&picture](const Placement &other) { return other.name == picture.name; });
+    qsizetype places = 0;
+    bool found = false;
+    for (const QPointer<QQuickTextDocument> &document : std::as_const(_documents)) {
+        const QTextDocument *text = document ? document->textDocument() : nullptr;
+        for (QTextBlock block = text ? text->begin() : QTextBlock(); block.isValid(); block = block.next()) {
+            int pictures = 0;
+            int its = 0;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                if (!format.isImageFormat() || !format.toImageFormat().name().startsWith(pictureScheme))
+                    continue;
+                pictures += fragment.length();
+                if (format.toImageFormat().name() == picture.name)
+                    its += fragment.length();
+            }
+            found = found || its > 0;
+            places += its * (pictures > 1 ? 2 : 1);
+        }
+    }
+    if (found)
+        return places;
+    // Not in a text shown yet: each place counted as one that shares its paragraph.
+    return 2 * std::count_if(_placements.cbegin(), _placements.cend(), [&picture](const Placement &other) {
+               return other.name == picture.name;
+           });
 }
 
 QImage HtmlDisplayController::pictureBox(bool unshown) const
@@ -691,6 +733,7 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
             _held.insert(picture.name, decoded.picture);
             _drawnCopies.insert(picture.name, decoded.drawn);
             showPicture(picture.name, *decoded.picture);
+            returnFreedMemory();
             continue;
         }
         if (decoded.outcome == ContentPictures::Outcome::Unreadable)

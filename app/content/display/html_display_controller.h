@@ -223,7 +223,9 @@ private:
     // Shows that image for the picture of that name in every text view that shows it.
     void showPicture(const QString &name, const QImage &image);
     QImage pictureBox(bool unshown) const;
-    // The places the text draws that picture at.
+    // The places the text draws that picture at, each counted twice where its paragraph holds
+    // other pictures: the window draws a paragraph again whole as each of its pictures comes in,
+    // and holds the copies it drew before until the new ones are made.
     qsizetype placesOf(const Placement &picture) const;
 
     QString _html;
