@@ -129,8 +129,7 @@ class TestExamCourseView : public QObject
     // A subject of the sample content: its course with topics, the paper and its first questions.
     static ExamCourse sampleSubject(int courseId, int paperId, int limit)
     {
-        const QString folder =
-            QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../content-src/1/questions"));
+        const QString folder = qEnvironmentVariable("BP_SOURCE_DIR") + QStringLiteral("/content-src/1/questions");
         auto read = [&](const QString &name) {
             QFile file(QDir(folder).filePath(name));
             file.open(QIODevice::ReadOnly);
