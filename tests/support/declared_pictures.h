@@ -8,14 +8,15 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
+#include <QRgb>
 #include <QSize>
 #include <QtEndian>
 
 #include <zlib.h>
 
-// A PNG in 8-bit RGBA of that size, fully transparent, made a row at a time without holding its
-// pixels (5792 x 5792 pixels in about 130 KB).
-inline QByteArray pngDeclaring(QSize size)
+// A PNG in 8-bit RGBA of that size in one colour (fully transparent unless one is given), made a
+// row at a time without holding its pixels (5792 x 5792 pixels in about 130 KB).
+inline QByteArray pngDeclaring(QSize size, QRgb fill = 0)
 {
     const auto chunk = [](const char *type, const QByteArray &data) {
         const QByteArray body = QByteArray(type, 4) + data;
@@ -33,7 +34,13 @@ inline QByteArray pngDeclaring(QSize size)
     header[9] = 6; // RGBA
     z_stream stream {};
     deflateInit(&stream, Z_BEST_COMPRESSION);
-    const QByteArray row(1 + 4 * qsizetype(size.width()), '\0'); // filter byte 0, transparent pixels
+    QByteArray row(1 + 4 * qsizetype(size.width()), '\0'); // filter byte 0, then the pixels
+    for (qsizetype x = 0; fill != 0 && x < size.width(); ++x) {
+        row[1 + 4 * x] = char(qRed(fill));
+        row[2 + 4 * x] = char(qGreen(fill));
+        row[3 + 4 * x] = char(qBlue(fill));
+        row[4 + 4 * x] = char(qAlpha(fill));
+    }
     QByteArray compressed;
     QByteArray out(64 * 1024, '\0');
     for (int y = 0; y <= size.height(); ++y) {

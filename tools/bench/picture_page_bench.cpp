@@ -16,6 +16,7 @@
 #include "content/display/html_display_controller.h"
 #include "content/files/file_handler.h"
 #include "support/asset_folder.h"
+#include "../../tests/support/declared_pictures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,11 +36,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
-#include <QtEndian>
 
 #include <cstdio>
 #include <functional>
-#include <zlib.h>
 
 namespace {
 
@@ -82,46 +81,16 @@ void resetPeak()
         clear.write("5");
 }
 
-// A PNG of that size, fully transparent, a few KB to a few hundred (as a server can send one).
+// A PNG of that size, a few KB to a few hundred (as a server can send one), made once for each
+// size (the pictures of a case differ by bytes after the picture's end). Opaque green: a picture
+// drawn shows in the window's pixels (a box, or black, does not).
 QByteArray declaringPng(QSize size)
 {
-    // Made once for each size (the pictures of a case differ by bytes after the picture's end).
     static QHash<QPair<int, int>, QByteArray> made;
     const QPair<int, int> key(size.width(), size.height());
     if (const auto found = made.constFind(key); found != made.cend())
         return *found;
-    const auto chunk = [](const char *type, const QByteArray &data) {
-        const QByteArray body = QByteArray(type, 4) + data;
-        QByteArray out(4, '\0');
-        qToBigEndian<quint32>(quint32(data.size()), out.data());
-        QByteArray crc(4, '\0');
-        qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
-                              crc.data());
-        return out + body + crc;
-    };
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(quint32(size.width()), header.data());
-    qToBigEndian<quint32>(quint32(size.height()), header.data() + 4);
-    header[8] = 8;
-    header[9] = 6;
-    // Opaque green: a picture drawn shows in the window's pixels (a box, or black, does not).
-    QByteArray row(1 + 4 * qsizetype(size.width()), '\0');
-    for (qsizetype x = 0; x < size.width(); ++x) {
-        row[1 + 4 * x] = char(0x30);
-        row[2 + 4 * x] = char(0xa0);
-        row[3 + 4 * x] = char(0x40);
-        row[4 + 4 * x] = char(0xff);
-    }
-    QByteArray raw;
-    for (int y = 0; y < size.height(); ++y)
-        raw += row;
-    uLongf length = compressBound(uLong(raw.size()));
-    QByteArray compressed(qsizetype(length), '\0');
-    compress2(reinterpret_cast<Bytef *>(compressed.data()), &length, reinterpret_cast<const Bytef *>(raw.constData()),
-              uLong(raw.size()), 9);
-    compressed.resize(qsizetype(length));
-    return made[key] = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
-        + chunk("IEND", QByteArray());
+    return made[key] = pngDeclaring(size, qRgba(0x30, 0xa0, 0x40, 0xff));
 }
 
 // An honest picture: a figure with an axis, its labels and ticks to the right edge.
