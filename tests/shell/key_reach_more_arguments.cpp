@@ -347,59 +347,57 @@ std::shared_ptr<CourseTopicPerformance> topicDetailArgs()
         course, course.topics->front(), UserPerformance(0, 0, course.topics->front().questions_count) });
 }
 
-const QHash<QString, std::function<QVariant()>> &studyArgumentBuilders()
+using ArgumentBuilders = QHash<QString, std::function<QVariant()>>;
+
+// The pages of a timed game after its first (its countdown, play, result and review), each given
+// a run at its stage as the page before hands it over; the review takes the ended run's result.
+template <typename Controller>
+void addGamePages(ArgumentBuilders &builders, const QString &game, Controller *(*at)(GameStage))
 {
-    static const QHash<QString, std::function<QVariant()>> builders {
-        { QStringLiteral("/forum-show-threads"), [] { return QVariant::fromValue(forumThread()); } },
-        { QStringLiteral("course-performance-page"),
-          [] {
-              studyContent();
-              auto dto = std::make_shared<CoursePerformanceDto>();
-              dto->examContentId = studyExamContentId;
-              return QVariant::fromValue(dto);
-          } },
-        { QStringLiteral("/topic-performance-page"), [] { return QVariant::fromValue(topicPageArgs()); } },
-        { QStringLiteral("topic-performance-detail-page"), [] { return QVariant::fromValue(topicDetailArgs()); } },
-        { QStringLiteral("/speed-challenge-countdown"),
-          [] { return QVariant::fromValue(speedChallengeAt(GameStage::Countdown)); } },
-        { QStringLiteral("/speed-challenge-play"),
-          [] { return QVariant::fromValue(speedChallengeAt(GameStage::Playing)); } },
-        { QStringLiteral("/speed-challenge-result"),
-          [] { return QVariant::fromValue(speedChallengeAt(GameStage::Finished)); } },
-        { QStringLiteral("/speed-challenge-review"),
-          [] {
-              SpeedChallengeController *run = speedChallengeAt(GameStage::Finished);
-              const QVariant result = QVariant::fromValue(run->resultValue());
-              run->dispose();
-              run->deleteLater();
-              return result;
-          } },
-        { QStringLiteral("/maths-sprint-countdown"),
-          [] { return QVariant::fromValue(mathsSprintAt(GameStage::Countdown)); } },
-        { QStringLiteral("/maths-sprint-play"), [] { return QVariant::fromValue(mathsSprintAt(GameStage::Playing)); } },
-        { QStringLiteral("/maths-sprint-result"),
-          [] { return QVariant::fromValue(mathsSprintAt(GameStage::Finished)); } },
-        { QStringLiteral("/maths-sprint-review"),
-          [] {
-              MathsSprintController *run = mathsSprintAt(GameStage::Finished);
-              const QVariant result = QVariant::fromValue(run->resultValue());
-              run->dispose();
-              run->deleteLater();
-              return result;
-          } },
-        { QStringLiteral("/guidance-select-university-page"),
-          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
-        { QStringLiteral("/guidance-university-offering-page"),
-          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::SchoolFinder)); } },
-        { QStringLiteral("/guidance-department-page"),
-          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
-        { QStringLiteral("/guidance-department-info-page"),
-          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::DepartmentInfo)); } },
-        { QStringLiteral("/guidance-career-page"),
-          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
-        { QStringLiteral("/guidance-career-departments-page"),
-          [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Career)); } },
-    };
+    const auto stage = [at](GameStage reached) { return [at, reached] { return QVariant::fromValue(at(reached)); }; };
+    builders.insert(QStringLiteral("/%1-countdown").arg(game), stage(GameStage::Countdown));
+    builders.insert(QStringLiteral("/%1-play").arg(game), stage(GameStage::Playing));
+    builders.insert(QStringLiteral("/%1-result").arg(game), stage(GameStage::Finished));
+    builders.insert(QStringLiteral("/%1-review").arg(game), [at] {
+        Controller *run = at(GameStage::Finished);
+        const QVariant result = QVariant::fromValue(run->resultValue());
+        run->dispose();
+        run->deleteLater();
+        return result;
+    });
+}
+
+const ArgumentBuilders &studyArgumentBuilders()
+{
+    static const ArgumentBuilders builders = [] {
+        ArgumentBuilders made {
+            { QStringLiteral("/forum-show-threads"), [] { return QVariant::fromValue(forumThread()); } },
+            { QStringLiteral("course-performance-page"),
+              [] {
+                  studyContent();
+                  auto dto = std::make_shared<CoursePerformanceDto>();
+                  dto->examContentId = studyExamContentId;
+                  return QVariant::fromValue(dto);
+              } },
+            { QStringLiteral("/topic-performance-page"), [] { return QVariant::fromValue(topicPageArgs()); } },
+            { QStringLiteral("topic-performance-detail-page"), [] { return QVariant::fromValue(topicDetailArgs()); } },
+            { QStringLiteral("/guidance-select-university-page"),
+              [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
+            { QStringLiteral("/guidance-university-offering-page"),
+              [] { return QVariant::fromValue(guidanceAt(GuidanceStep::SchoolFinder)); } },
+            { QStringLiteral("/guidance-department-page"),
+              [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
+            { QStringLiteral("/guidance-department-info-page"),
+              [] { return QVariant::fromValue(guidanceAt(GuidanceStep::DepartmentInfo)); } },
+            { QStringLiteral("/guidance-career-page"),
+              [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Chosen)); } },
+            { QStringLiteral("/guidance-career-departments-page"),
+              [] { return QVariant::fromValue(guidanceAt(GuidanceStep::Career)); } },
+        };
+        addGamePages(made, QStringLiteral("speed-challenge"), speedChallengeAt);
+        addGamePages(made, QStringLiteral("maths-sprint"), mathsSprintAt);
+        return made;
+    }();
     return builders;
 }
 
