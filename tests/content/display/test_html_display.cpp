@@ -928,6 +928,54 @@ private slots:
             QVERIFY2(logged[0].contains(QStringLiteral("%1 of %1 content").arg(places)), qPrintable(logged[0]));
     }
 
+    // The window draws a paragraph again whole as each of its pictures comes in, holding the
+    // copies it drew before until the new ones are made: pictures that share a paragraph take
+    // twice the room of their copies. Two pictures that fit each in its own paragraph do not
+    // both fit in one.
+    void picturesSharingAParagraphTakeTheRoomOfItsRedrawing_data()
+    {
+        QTest::addColumn<bool>("oneParagraph");
+        QTest::newRow("each in its paragraph") << false;
+        QTest::newRow("both in one paragraph") << true;
+    }
+
+    void picturesSharingAParagraphTakeTheRoomOfItsRedrawing()
+    {
+        QFETCH(bool, oneParagraph);
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        const qint64 picture = qint64(qCeil(300 * ratio)) * qCeil(300 * ratio) * 4;
+        // Two pictures with the window's copies at one place each.
+        PictureBudget budget(2 * (1 + ContentPictures::windowCopies) * picture, 0);
+        PictureBudget::setInstance(&budget);
+        const auto restore = qScopeGuard([] {
+            HtmlDisplayController::waitForPictureDecodes(60000);
+            QThreadPool::globalInstance()->waitForDone();
+            PictureBudget::setInstance(nullptr);
+        });
+        const QString page = picturePage(QStringLiteral("shared-paragraph"),
+                                         { pngBytes(QSize(600, 600), Qt::darkGreen) + QTest::currentDataTag(),
+                                           pngBytes(QSize(600, 600), Qt::darkBlue) + QTest::currentDataTag() },
+                                         QStringLiteral("width=\"300\""));
+        QStringList images;
+        for (const QString &part : page.split(QStringLiteral("<img")).mid(1))
+            images.append(QStringLiteral("<img") + part.section(QLatin1Char('>'), 0, 0) + QLatin1Char('>'));
+        QCOMPARE(images.size(), 2);
+        const QString html = oneParagraph
+            ? QStringLiteral("<p>") + images.join(QLatin1Char(' ')) + QStringLiteral("</p>")
+            : QStringLiteral("<p>") + images.join(QStringLiteral("</p><p>")) + QStringLiteral("</p>");
+        LogCapture log;
+        QmlView view;
+        QVERIFY(load(view, html));
+        auto *display = view.find<QQuickItem>("display");
+        const qsizetype shown = oneParagraph ? 1 : 2;
+        QTRY_VERIFY_WITH_TIMEOUT(shownPictures(display).size() == 2 && decodedCount(shownPictures(display)) == shown
+                                     && log.messages().filter(QStringLiteral("not shown")).size() == 2 - shown,
+                                 20000);
+        QVERIFY(HtmlDisplayController::waitForPictureDecodes(60000));
+        QCOMPARE(decodedCount(shownPictures(display)), shown);
+        QVERIFY(budget.usedBytes() <= budget.bytes());
+    }
+
     // Each picture of a run of text is drawn no wider than the text (a table's pictures within
     // its 700-wide box); a resize lays the text out again, and the picture is decoded again only
     // when its drawn size moved by more than an eighth.
