@@ -723,8 +723,12 @@ QCoro::Task<void> HtmlDisplayController::fillPictures(quint64 generation)
         auto job = [source = picture.source, identity = picture.identity, pixels = picture.pixels, smaller,
                     places = placesOf(picture),
                     stop] { return ContentPictures::decode(source, identity, pixels, smaller, places, stop.get()); };
-        const ContentPictures::Decoded decoded =
-            co_await guarded(this, QtConcurrent::run(pictureDecodeThreads(), std::move(job)));
+        QFuture<ContentPictures::Decoded> decoding = QtConcurrent::run(pictureDecodeThreads(), std::move(job));
+        const ContentPictures::Decoded decoded = co_await guarded(this, decoding);
+        // The future's own copy of the picture and of its room goes now, not when what waited for
+        // it is deleted later.
+        if (decoding.isValid() && decoding.resultCount() > 0)
+            decoding.takeResult();
         if (generation != _generation || decoded.outcome == ContentPictures::Outcome::Stopped)
             co_return;
         if (!_pictures.contains(picture.name))

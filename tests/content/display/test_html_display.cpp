@@ -813,7 +813,9 @@ private slots:
         }
         QVERIFY(HtmlDisplayController::waitForPictureDecodes(60000));
         QCoreApplication::processEvents();
-        QVERIFY2(budget.usedBytes() <= (decodedBefore + 1) * picture + 20 * 20 * 4,
+        // The next text's picture takes its room and that of the window's copies.
+        QVERIFY2(budget.usedBytes()
+                     <= (decodedBefore + 1) * picture + 20 * 20 * 4 * (1 + ContentPictures::windowCopies),
                  qPrintable(QStringLiteral("%1 pictures decoded when it went, %2 bytes held after")
                                 .arg(decodedBefore)
                                 .arg(budget.usedBytes())));
@@ -1131,18 +1133,22 @@ private slots:
             return QRectF();
         };
         if (farDown) {
-            // Each run of text of the page sees only the part of it the page shows.
+            // Each run of text of the page sees only the part of it the page shows (once it has
+            // taken its text).
             for (QQuickItem *shown : itemsNamed(display, QStringLiteral("htmlBlockText"))) {
-                QTRY_VERIFY_WITH_TIMEOUT(shown->height() > 0, 10000);
-                const QRectF seen = shown->clipRect();
-                const QRectF page =
-                    shown->mapRectFromItem(scroller, QRectF(0, 0, scroller->width(), scroller->height()));
-                QVERIFY2(seen.height() <= page.intersected(QRectF(0, 0, shown->width(), shown->height())).height() + 1,
-                         qPrintable(QStringLiteral("%1 of %2 px high sees %3 px of it, the page shows %4")
-                                        .arg(shown->objectName())
-                                        .arg(shown->height())
-                                        .arg(seen.height())
-                                        .arg(page.height())));
+                QString seen;
+                const auto seesThePage = [&] {
+                    const QRectF page =
+                        shown->mapRectFromItem(scroller, QRectF(0, 0, scroller->width(), scroller->height()))
+                            .intersected(QRectF(0, 0, shown->width(), shown->height()));
+                    seen = QStringLiteral("%1 of %2 px high sees %3 px of it, the page shows %4")
+                               .arg(shown->objectName())
+                               .arg(shown->height())
+                               .arg(shown->clipRect().height())
+                               .arg(page.height());
+                    return shown->height() > 0 && shown->clipRect().height() <= page.height() + 1;
+                };
+                QTRY_VERIFY2_WITH_TIMEOUT(seesThePage(), qPrintable(seen), 10000);
             }
             QTRY_VERIFY_WITH_TIMEOUT(!pictureInWindow().isNull(), 10000);
             const QRectF place = scroller->mapRectFromScene(pictureInWindow());
