@@ -720,7 +720,8 @@ private slots:
         auto *controller = qobject_cast<HtmlDisplayController *>(display->property("controller").value<QObject *>());
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         view.root()->setProperty("html", html);
-        QVERIFY(rendered.wait(60000));
+        // Shown already when its pictures' headers were read before the call returned.
+        QVERIFY(!rendered.isEmpty() || rendered.wait(60000));
         QVERIFY(controller->ready());
         const QList<TextPicture> shown = shownPictures(display);
         QCOMPARE(shown.size(), kPictures);
@@ -768,7 +769,7 @@ private slots:
         QVERIFY(started.tryAcquire(threads, 20000));
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         view.root()->setProperty("html", html);
-        QVERIFY2(rendered.wait(60000), "the text waited for the shared pool");
+        QVERIFY2(!rendered.isEmpty() || rendered.wait(60000), "the text waited for the shared pool");
         const QList<TextPicture> shown = shownPictures(display);
         QCOMPARE(shown.size(), 5);
         for (const TextPicture &picture : shown)
@@ -875,7 +876,8 @@ private slots:
             return;
         QSignalSpy rendered(controller, &HtmlDisplayController::rendered);
         Theme::instance().setMode(Theme::Dark);
-        QVERIFY(rendered.wait(60000));
+        // Shown already when its pictures' headers were read before the call returned.
+        QVERIFY(!rendered.isEmpty() || rendered.wait(60000));
         check(2);
     }
 
