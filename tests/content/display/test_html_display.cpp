@@ -810,7 +810,9 @@ private slots:
             const QString next =
                 picturePage(QStringLiteral("page-next"), { pngBytes(QSize(20, 20), Qt::red) }, QString());
             view->root()->setProperty("html", QStringLiteral("<p>The next question</p>") + next);
-            QTRY_COMPARE_WITH_TIMEOUT(decodedCount(shownPictures(display)), 1, 20000);
+            // The next text shown (its one picture, not the page's thirty) and its picture decoded.
+            QTRY_VERIFY_WITH_TIMEOUT(shownPictures(display).size() == 1 && decodedCount(shownPictures(display)) == 1,
+                                     20000);
         }
         QVERIFY(HtmlDisplayController::waitForPictureDecodes(60000));
         QCoreApplication::processEvents();
