@@ -163,6 +163,18 @@ QList<HtmlDisplayController::Placement> readPictureHeaders(QList<HtmlDisplayCont
     return requests;
 }
 
+// The pool of that name, made the first time (a child of the application, which ends it) with
+// that many threads.
+QThreadPool *threadsOfTheirOwn(QPointer<QThreadPool> &pool, const QString &name, int threads)
+{
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(name);
+        pool->setMaxThreadCount(threads);
+    }
+    return pool;
+}
+
 // The threads that read the headers of the pictures of a text about to show: their own, so that
 // the text never waits behind the decoding and reading on the shared pool. Two: one text's headers
 // while another's are read. Ended with the application (a header read is short: it waits for at
@@ -170,12 +182,7 @@ QList<HtmlDisplayController::Placement> readPictureHeaders(QList<HtmlDisplayCont
 QThreadPool *pictureHeaderThreads()
 {
     static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setObjectName(QStringLiteral("pictureHeaders"));
-        pool->setMaxThreadCount(2);
-    }
-    return pool;
+    return threadsOfTheirOwn(pool, QStringLiteral("pictureHeaders"), 2);
 }
 
 // The thread that decodes the pictures of the texts shown: their own, not the shared pool, where
@@ -185,12 +192,7 @@ QThreadPool *pictureHeaderThreads()
 QThreadPool *pictureDecodeThreads()
 {
     static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setObjectName(QStringLiteral("pictureDecodes"));
-        pool->setMaxThreadCount(1);
-    }
-    return pool;
+    return threadsOfTheirOwn(pool, QStringLiteral("pictureDecodes"), 1);
 }
 
 // The img element of a content picture at the size it is drawn; nothing for one that cannot be
